@@ -1,0 +1,13 @@
+#include "content/scenes.hpp"
+
+#include "platform/core/world.hpp"
+
+namespace tilerise {
+
+void RegisterScenes(rt::World& world) {
+    // The game scene: its managers arrive with the play loop; for now it holds
+    // the camera rig only.
+    world.RegisterScene(kGameScene, [](rt::World& w) { w.CreateGameObject("Main Camera"); });
+}
+
+}  // namespace tilerise

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/screen.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/sequence/scheduler.hpp"
+#include "platform/time/time.hpp"
+
+namespace rt {
+
+class InputSystem;
+class TweenManager;
+class Prefab;
+
+// One running game: its objects, scenes, clocks, sequences, tweens and input.
+// Game code reaches the current world through static facades (Time, Screen,
+// FindObjectOfType...); the front-end or the test owns it and steps its frames.
+//
+// One frame, in order: device input -> Start of components not yet started ->
+// Update -> timed sequences whose wait is over -> tweens and delayed calls ->
+// end-of-frame destruction -> pending scene load -> draw.
+class World {
+  public:
+    using SceneBuilder = std::function<void(World&)>;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world static facades talk to: the most recently constructed one that
+    // is still alive, unless another was made current.
+    static World& Current();
+    static World* CurrentOrNull();
+    void MakeCurrent();
+    uint64_t Id() const { return id_; }
+
+    // --- objects ---------------------------------------------------------------
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Runs fn with the lifecycle held back: objects and components made inside it
+    // get Awake and OnEnable once fn returns, after their fields have been set.
+    template <class F>
+    decltype(auto) Build(F&& fn) {
+        BeginBuild();
+        struct End {
+            World* w;
+            ~End() { w->EndBuild(); }
+        } end{this};
+        return fn();
+    }
+    GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    // A prototype of a template: built once, never alive, never found.
+    GameObject* BuildPrototype(const std::function<GameObject*(World&, Transform*)>& builder);
+
+    // Destruction happens at the end of the frame.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& go : objects_) {
+            if (go->destroyQueued_) continue;
+            if (!includeInactive && !go->activeInHierarchy()) continue;
+            for (const auto& c : go->components_) {
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& go : objects_) {
+            if (go->destroyQueued_) continue;
+            if (!includeInactive && !go->activeInHierarchy()) continue;
+            for (const auto& c : go->components_) {
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            }
+        }
+        return out;
+    }
+    // First live object with this name, in creation order.
+    GameObject* Find(const std::string& name) const;
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+
+    // --- scenes ----------------------------------------------------------------
+    void RegisterScene(int buildIndex, SceneBuilder builder);
+    bool HasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
+    // During a frame the load happens at its end; outside a frame at once.
+    void LoadScene(int buildIndex);
+    int ActiveScene() const { return activeScene_; }
+    void SetSceneLoadedHook(std::function<void(int)> hook) { sceneLoaded_ = std::move(hook); }
+
+    // --- application moments -------------------------------------------------
+    // Loads the first scene and sends every component pause(false) once.
+    void Start(int buildIndex);
+    void Step(double dt);
+    void SetApplicationPaused(bool paused);
+    bool IsApplicationPaused() const { return paused_; }
+    // Quit moment: OnApplicationQuit on every component, then the scene goes.
+    void Quit();
+    bool HasQuit() const { return quit_; }
+    bool InFrame() const { return inFrame_; }
+
+    void SetDrawHook(std::function<void(World&)> hook) { draw_ = std::move(hook); }
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    TweenManager& tweens() { return *tweens_; }
+    InputSystem& input() { return *input_; }
+    ScreenInfo& screen() { return screen_; }
+    const ScreenInfo& screen() const { return screen_; }
+    ApplicationSettings& application() { return app_; }
+
+  private:
+    friend class GameObject;
+    friend class Component;
+
+    void BeginBuild();
+    void EndBuild();
+    void AttachComponent(GameObject& go, Component& c);
+    void EnableComponents(GameObject& go);
+    void ActivateTree(GameObject& go);
+    void DeactivateTree(GameObject& go);
+    void ComponentEnabledChanged(Component& c);
+    void QueueStart(Component& c);
+    void RunStarts();
+    void RunUpdates();
+    void ProcessDestroyQueue();
+    void DestroyNow(GameObject& root);
+    void LoadSceneNow(int buildIndex);
+    void TearDown(bool includePersistent);
+
+    template <class F>
+    void Guard(Component& c, const char* moment, F&& fn);
+
+    uint64_t id_;
+    Clock clock_;
+    Scheduler scheduler_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<InputSystem> input_;
+    ScreenInfo screen_;
+    ApplicationSettings app_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> prototypes_;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+
+    int buildDepth_ = 0;
+    int prototypeDepth_ = 0;
+    std::vector<GameObject*> built_;
+
+    std::map<int, SceneBuilder> scenes_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    std::function<void(int)> sceneLoaded_;
+    std::function<void(World&)> draw_;
+
+    bool inFrame_ = false;
+    bool paused_ = false;
+    bool quit_ = false;
+    World* previousCurrent_ = nullptr;
+};
+
+// Static search of the current world, as game code writes it.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::Current().FindObjectOfType<T>(includeInactive);
+}
+
+}  // namespace rt

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+namespace rt {
+
+// The clocks of one world, stepped by the front-end: game time follows the time
+// scale, real time does not. Nothing in the runtime reads a wall clock.
+struct Clock {
+    double gameTime = 0.0;  // seconds of scaled time since the world started
+    double realTime = 0.0;  // seconds of unscaled time since the world started
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+    int64_t frameCount = 0;
+
+    void Advance(double dt) {
+        unscaledDeltaTime = static_cast<float>(dt);
+        deltaTime = static_cast<float>(dt * static_cast<double>(timeScale));
+        realTime += dt;
+        gameTime += dt * static_cast<double>(timeScale);
+        ++frameCount;
+    }
+};
+
+// Static access to the current world's clock, the way game code reads time.
+class Time {
+  public:
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static double time();
+    static double realtimeSinceStartup();
+    static float timeScale();
+    static void SetTimeScale(float scale);
+    static int64_t frameCount();
+};
+
+}  // namespace rt

@@ -22,6 +22,11 @@ class GameObject final : public Object {
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     World& world() const { return *world_; }
@@ -111,6 +116,8 @@ class GameObject final : public Object {
 
     World* world_;
     std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;

@@ -246,7 +246,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
 
 GameObject* World::Find(const std::string& name) const {
     for (const auto& go : objects_) {
-        if (!go->destroyQueued_ && go->activeInHierarchy() && go->name_ == name) return go.get();
+        if (go->activeInHierarchy() && go->name_ == name) return go.get();
     }
     return nullptr;
 }

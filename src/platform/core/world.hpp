@@ -67,7 +67,6 @@ class World {
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& go : objects_) {
-            if (go->destroyQueued_) continue;
             if (!includeInactive && !go->activeInHierarchy()) continue;
             for (const auto& c : go->components_) {
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -79,7 +78,6 @@ class World {
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& go : objects_) {
-            if (go->destroyQueued_) continue;
             if (!includeInactive && !go->activeInHierarchy()) continue;
             for (const auto& c : go->components_) {
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);

@@ -1,3 +1,27 @@
-int main() {
-    return 0;
+// tilerise-sim: the headless driver. See README.md for its options and script.
+#include <fstream>
+#include <iostream>
+
+#include "options.hpp"
+#include "sim_driver.hpp"
+
+int main(int argc, char** argv) {
+    int code = 0;
+    auto options = tilerise::sim::ParseOptions(argc, argv, &code);
+    if (!options) return code;
+
+    std::ifstream file;
+    std::istream* script = &std::cin;
+    if (!options->script.empty() && options->script != "-") {
+        file.open(options->script);
+        if (!file) {
+            std::cerr << "tilerise-sim: cannot open script '" << options->script << "'\n";
+            return 2;
+        }
+        script = &file;
+    }
+
+    tilerise::sim::SimDriver driver(*options, std::cout);
+    if (int setup = driver.Setup(); setup != 0) return setup;
+    return driver.Run(*script);
 }

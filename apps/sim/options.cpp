@@ -1,0 +1,76 @@
+#include "options.hpp"
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+namespace tilerise::sim {
+
+bool SplitSet(const std::string& set, std::string& cls, std::string& field, std::string& value) {
+    auto eq = set.find('=');
+    if (eq == std::string::npos) return false;
+    auto dot = set.find('.');
+    if (dot == std::string::npos || dot > eq || dot == 0 || dot + 1 == eq) return false;
+    cls = set.substr(0, dot);
+    field = set.substr(dot + 1, eq - dot - 1);
+    value = set.substr(eq + 1);
+    return true;
+}
+
+std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode) {
+    SimOptions o;
+    CLI::App app{
+        "tilerise-sim: runs the game's scenes headless on a script and prints a trace "
+        "as JSON lines"};
+    std::string screen = "1080x1920";
+    std::string date;
+    app.add_option("--data-dir", o.dataDir,
+                   "persistent data folder (default: a fresh temporary folder removed at exit)");
+    app.add_option("--seed", o.seed, "seed of the random source")->capture_default_str();
+    app.add_option("--fps", o.fps, "frames per second of the fixed frame time")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
+    app.add_option("--screen", screen, "screen size in pixels, WxH")->capture_default_str();
+    app.add_option("--date", date, "local date and time at start, YYYY-MM-DDTHH:MM:SS");
+    app.add_option("--set", o.sets, "override a configuration field: Class.Field=VALUE");
+    app.add_option("--scene", o.scene, "build index of the first scene")->capture_default_str();
+    app.add_option("script", o.script, "script file ('-' or absent: standard input)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        *exitCode = app.exit(e) == 0 ? 0 : 2;
+        return std::nullopt;
+    }
+    int w = 0;
+    int h = 0;
+    char x = 0;
+    char extra = 0;
+    if (std::sscanf(screen.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 1 ||
+        h < 1 || w > 16384 || h > 16384) {
+        std::cerr << "tilerise-sim: --screen wants WxH in pixels, got '" << screen << "'\n";
+        *exitCode = 2;
+        return std::nullopt;
+    }
+    o.screenWidth = w;
+    o.screenHeight = h;
+    if (!date.empty()) {
+        o.date = rt::DateTime::Parse(date);
+        if (!o.date) {
+            std::cerr << "tilerise-sim: --date wants YYYY-MM-DDTHH:MM:SS, got '" << date << "'\n";
+            *exitCode = 2;
+            return std::nullopt;
+        }
+    }
+    for (const auto& s : o.sets) {
+        std::string c, f, v;
+        if (!SplitSet(s, c, f, v)) {
+            std::cerr << "tilerise-sim: --set wants Class.Field=VALUE, got '" << s << "'\n";
+            *exitCode = 2;
+            return std::nullopt;
+        }
+    }
+    *exitCode = 0;
+    return o;
+}
+
+}  // namespace tilerise::sim

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tilerise::sim {
+
+// One line of a script, split into words; `rest` is the text after the command
+// word (for echo).
+struct ScriptLine {
+    int number = 0;
+    std::vector<std::string> words;
+    std::string rest;
+    bool Empty() const { return words.empty(); }
+};
+
+// Strips the comment ('#' to the end) and splits on blanks.
+ScriptLine ParseScriptLine(const std::string& text, int number);
+
+// Strict number parsing for command arguments: the whole word must be the number.
+bool ParseFloatArg(const std::string& word, double& out);
+bool ParseIntArg(const std::string& word, long long& out);
+
+}  // namespace tilerise::sim

@@ -1,0 +1,232 @@
+#include "sim_driver.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <system_error>
+
+#include "content/scenes.hpp"
+#include "platform/log/log.hpp"
+#include "platform/random/random.hpp"
+#include "platform/time/date_time.hpp"
+
+namespace tilerise::sim {
+namespace {
+
+std::filesystem::path MakeTempDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tilerise-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
+
+}  // namespace
+
+SimDriver::SimDriver(SimOptions options, std::ostream& out)
+    : options_(std::move(options)), trace_(out) {}
+
+SimDriver::~SimDriver() {
+    world_.reset();
+    RemoveHooks();
+    if (ownsDataDir_ && !dataDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+}
+
+void SimDriver::InstallHooks() {
+    logSink_ = rt::Log::AddSink([this](rt::LogLevel level, std::string_view text) {
+        TraceLine line;
+        line["frame"] = world_ ? world_->clock().frameCount : 0;
+        line["log"] = text;
+        line["level"] = rt::LogLevelName(level);
+        trace_.Emit(line);
+    });
+    world_->SetSceneLoadedHook([this](int index) {
+        TraceLine line;
+        line["frame"] = world_->clock().frameCount;
+        line["scene"] = index;
+        trace_.Emit(line);
+    });
+}
+
+void SimDriver::RemoveHooks() {
+    if (logSink_ != 0) rt::Log::RemoveSink(logSink_);
+    logSink_ = 0;
+    rt::LocalClock::SetSource({});
+}
+
+int SimDriver::Setup() {
+    world_ = std::make_unique<rt::World>();
+    InstallHooks();
+
+    if (options_.dataDir.empty()) {
+        dataDir_ = MakeTempDataDir();
+        ownsDataDir_ = true;
+    } else {
+        dataDir_ = options_.dataDir;
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir_, ec);
+        if (ec) {
+            rt::Log::Error("Cannot use the data folder " + dataDir_.string() + ": " + ec.message());
+            return 1;
+        }
+    }
+    if (dataDir_.empty()) {
+        rt::Log::Error("Cannot create a temporary data folder");
+        return 1;
+    }
+
+    rt::Random::InitState(options_.seed);
+    rt::DateTime start = options_.date ? *options_.date : rt::LocalClock::Now();
+    rt::LocalClock::SetSource([this, start] { return start.AddSeconds(world_->clock().realTime); });
+
+    auto& screen = world_->screen();
+    screen.width = options_.screenWidth;
+    screen.height = options_.screenHeight;
+    screen.safeArea = {0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    screen.refreshRate = options_.fps;
+
+    RegisterScenes(*world_);
+    if (!world_->HasScene(options_.scene)) {
+        rt::Log::Error("No scene with build index " + std::to_string(options_.scene));
+        return 2;
+    }
+    world_->Start(options_.scene);
+    return 0;
+}
+
+void SimDriver::StepFrame() {
+    world_->Step(1.0 / options_.fps);
+    if (world_->application().quitRequested) quit_ = true;
+}
+
+void SimDriver::RunFrames(long long n) {
+    for (long long i = 0; i < n && !quit_; ++i)
+        StepFrame();
+}
+
+void SimDriver::LineError(const ScriptLine& line, const std::string& why) {
+    ++errors_;
+    trace_.Error("line " + std::to_string(line.number) + ": " + why);
+}
+
+void SimDriver::NotAvailable(const std::string& command) {
+    trace_.Error("not available: " + command);
+}
+
+void SimDriver::QuitMoment() {
+    if (!world_->HasQuit()) world_->Quit();
+}
+
+bool SimDriver::Execute(const ScriptLine& line) {
+    if (line.Empty()) return true;
+    const std::string& cmd = line.words[0];
+    const size_t argc = line.words.size() - 1;
+    auto arg = [&](size_t i) -> const std::string& { return line.words[i + 1]; };
+    auto wantArgs = [&](size_t n) {
+        if (argc == n) return true;
+        LineError(line, cmd + " wants " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
+        return false;
+    };
+
+    if (cmd == "wait") {
+        double s = 0;
+        if (!wantArgs(1)) return true;
+        if (!ParseFloatArg(arg(0), s) || s < 0) {
+            LineError(line, "wait wants seconds >= 0, got '" + arg(0) + "'");
+            return true;
+        }
+        // Frames until the real time passed reaches S (within a microsecond).
+        RunFrames(static_cast<long long>(std::ceil(s * options_.fps - 1e-6)));
+    } else if (cmd == "frames") {
+        long long n = 0;
+        if (!wantArgs(1)) return true;
+        if (!ParseIntArg(arg(0), n) || n < 0) {
+            LineError(line, "frames wants a count >= 0, got '" + arg(0) + "'");
+            return true;
+        }
+        RunFrames(n);
+    } else if (cmd == "timescale") {
+        double v = 0;
+        if (!wantArgs(1)) return true;
+        if (!ParseFloatArg(arg(0), v) || v < 0) {
+            LineError(line, "timescale wants a value >= 0, got '" + arg(0) + "'");
+            return true;
+        }
+        world_->clock().timeScale = static_cast<float>(v);
+    } else if (cmd == "pause" || cmd == "resume") {
+        if (!wantArgs(0)) return true;
+        world_->SetApplicationPaused(cmd == "pause");
+    } else if (cmd == "quit") {
+        if (!wantArgs(0)) return true;
+        return false;
+    } else if (cmd == "echo") {
+        TraceLine out;
+        out["echo"] = line.rest;
+        trace_.Emit(out);
+    } else if (cmd == "net") {
+        if (!wantArgs(1)) return true;
+        if (arg(0) != "on" && arg(0) != "off") {
+            LineError(line, "net wants on or off, got '" + arg(0) + "'");
+            return true;
+        }
+        NotAvailable(cmd);
+    } else if (cmd == "tap" || cmd == "click") {
+        double x = 0, y = 0;
+        if (!wantArgs(2)) return true;
+        if (!ParseFloatArg(arg(0), x) || !ParseFloatArg(arg(1), y)) {
+            LineError(line, cmd + " wants two numbers");
+            return true;
+        }
+        NotAvailable(cmd);
+    } else if (cmd == "tapcell") {
+        long long c = 0, r = 0;
+        if (!wantArgs(2)) return true;
+        if (!ParseIntArg(arg(0), c) || !ParseIntArg(arg(1), r)) {
+            LineError(line, "tapcell wants a column and a row");
+            return true;
+        }
+        NotAvailable(cmd);
+    } else if (cmd == "settle") {
+        double s = 30;
+        if (argc > 1 || (argc == 1 && (!ParseFloatArg(arg(0), s) || s < 0))) {
+            LineError(line, "settle wants an optional number of seconds >= 0");
+            return true;
+        }
+        NotAvailable(cmd);
+    } else if (cmd == "press") {
+        if (!wantArgs(1)) return true;
+        auto slash = arg(0).find('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == arg(0).size()) {
+            LineError(line, "press wants SCREEN/BUTTON, got '" + arg(0) + "'");
+            return true;
+        }
+        NotAvailable(cmd);
+    } else if (cmd == "dump") {
+        if (!wantArgs(1)) return true;
+        const std::string& what = arg(0);
+        if (what != "board" && what != "nodes" && what != "state" && what != "save") {
+            LineError(line, "dump wants board, nodes, state or save, got '" + what + "'");
+            return true;
+        }
+        NotAvailable("dump " + what);
+    } else {
+        LineError(line, "unknown command '" + cmd + "'");
+    }
+    return true;
+}
+
+int SimDriver::Run(std::istream& script) {
+    std::string text;
+    int number = 0;
+    while (!quit_ && std::getline(script, text)) {
+        ++number;
+        if (!Execute(ParseScriptLine(text, number))) break;
+        trace_.Flush();
+    }
+    QuitMoment();
+    trace_.Flush();
+    return errors_ > 0 ? 2 : 0;
+}
+
+}  // namespace tilerise::sim

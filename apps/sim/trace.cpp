@@ -1,0 +1,23 @@
+#include "trace.hpp"
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+namespace tilerise::sim {
+
+void TraceWriter::Emit(const TraceLine& line) {
+    out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+void TraceWriter::Error(std::string_view text) {
+    TraceLine line;
+    line["error"] = text;
+    Emit(line);
+}
+
+double TraceNumber(float value) {
+    return std::strtod(fmt::format("{}", value).c_str(), nullptr);
+}
+
+}  // namespace tilerise::sim

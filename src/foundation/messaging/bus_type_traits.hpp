@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string_view>
+
+#include <glm/vec3.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+namespace rt {
+struct RaycastHit;
+}
+
+namespace tilerise {
+
+class GridNode;
+
+// What the bus needs to know about a type that travels on it: a readable name for
+// the signature texts of its errors, and how the headless trace encodes a value.
+// ToJson writes into a slot instead of returning, so this header (included by
+// every component that talks on the bus) gets away with the json forward
+// declarations.
+//
+// The primary template is left undefined on purpose: a type without a
+// specialisation cannot be broadcast or listened for. A type's own header
+// provides the specialisation where it can (GameState does); the runtime types
+// and the board cell are declared here because the runtime must not know the
+// game and the cell would otherwise drag the whole board into this header.
+template <class T>
+struct BusTypeTraits;
+
+template <>
+struct BusTypeTraits<int> {
+    static constexpr std::string_view name = "Int32";
+    static void ToJson(const int& value, nlohmann::json& out);
+};
+
+template <>
+struct BusTypeTraits<bool> {
+    static constexpr std::string_view name = "Boolean";
+    static void ToJson(const bool& value, nlohmann::json& out);
+};
+
+template <>
+struct BusTypeTraits<float> {
+    static constexpr std::string_view name = "Single";
+    static void ToJson(const float& value, nlohmann::json& out);
+};
+
+// A world position; traced as [x, y, z].
+template <>
+struct BusTypeTraits<glm::vec3> {
+    static constexpr std::string_view name = "Vector3";
+    static void ToJson(const glm::vec3& value, nlohmann::json& out);
+};
+
+// A pointer-ray hit record; traced as {"hit": "<name of the hit object>"}, or
+// {"hit": null} when the ray hit nothing. Listeners take it as const&.
+template <>
+struct BusTypeTraits<rt::RaycastHit> {
+    static constexpr std::string_view name = "RaycastHit";
+    static void ToJson(const rt::RaycastHit& value, nlohmann::json& out);
+};
+
+// A board cell; traced as {"node": [x, y]}. ToJson is defined next to GridNode by
+// the board code: until then only registration (not broadcasting) links.
+template <>
+struct BusTypeTraits<GridNode*> {
+    static constexpr std::string_view name = "GridNode";
+    static void ToJson(GridNode* const& value, nlohmann::json& out);
+};
+
+}  // namespace tilerise

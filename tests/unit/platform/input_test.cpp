@@ -157,6 +157,42 @@ TEST(InputActions, DisablingFromACallbackStopsTheRestOfTheFrame) {
     EXPECT_EQ(player.click->phase(), rt::InputActionPhase::Disabled);
 }
 
+// Within one device change: a map switched off by a started callback does not go
+// on to perform, and a later action on the same control is not reached.
+TEST(InputActions, DisablingMidDeliveryStopsThatChangeToo) {
+    rt::World world;
+    rt::InputActionMap map("Player");
+    std::vector<std::string> seen;
+    auto& first = map.AddAction("First").AddBinding("<Touchscreen>/press");
+    auto& second = map.AddAction("Second").AddBinding("<Pointer>/press");
+    first.started += [&](const rt::CallbackContext&) { seen.push_back("first.started"); };
+    first.performed += [&](const rt::CallbackContext&) { seen.push_back("first.performed"); };
+    second.started += [&](const rt::CallbackContext&) { seen.push_back("second.started"); };
+    second.performed += [&](const rt::CallbackContext&) { seen.push_back("second.performed"); };
+    map.Enable();
+
+    world.input().QueueTouch(true, {0, 0});
+    world.input().QueueTouch(false, {0, 0});
+    Frames(world, 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"first.started", "first.performed", "second.started",
+                                              "second.performed"}));
+
+    seen.clear();
+    rt::InputCallbackId stop = first.started += [&](const rt::CallbackContext&) { map.Disable(); };
+    world.input().QueueTouch(true, {0, 0});
+    Frames(world, 1);
+    EXPECT_EQ(seen, std::vector<std::string>{"first.started"});
+
+    seen.clear();
+    first.started -= stop;
+    first.performed += [&](const rt::CallbackContext&) { map.Disable(); };
+    map.Enable();
+    world.input().QueueTouch(false, {0, 0});
+    world.input().QueueTouch(true, {0, 0});
+    Frames(world, 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"first.started", "first.performed"}));
+}
+
 TEST(InputActions, MapDestroyedInsideItsOwnCallbackIsLeftAlone) {
     rt::World world;
     auto map = std::make_unique<rt::InputActionMap>("Temp");
@@ -233,18 +269,33 @@ TEST(InputActions, BindingsAndInteractionsAreParsedOrRejected) {
     }
 }
 
+// The cut-off is inclusive and survives durations that round down as floats
+// (0.7f is a hair under 0.7).
 TEST(InputActions, TapDurationParameterMovesTheCutOff) {
-    rt::World world;
-    rt::InputActionMap map("Player");
-    int performed = 0;
-    map.AddAction("Click").AddBinding("<Mouse>/leftButton", "tap(duration=0.5)").performed +=
-        [&](const rt::CallbackContext&) { ++performed; };
-    map.Enable();
-    world.input().QueueMouseButton(true, {0, 0});
-    Frames(world, 19);  // 0.3 s: too long for the default, fine for this one
-    world.input().QueueMouseButton(false, {0, 0});
-    Frames(world, 1);
-    EXPECT_EQ(performed, 1);
+    struct Case {
+        const char* interaction;
+        int heldFrames;
+        int performed;
+    };
+    const Case cases[] = {
+        {"tap(duration=0.5)", 18, 1},
+        {"tap(duration=0.7)", 42, 1},
+        {"tap(duration=0.7)", 43, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.interaction) + " held " + std::to_string(c.heldFrames));
+        rt::World world;
+        rt::InputActionMap map("Player");
+        int performed = 0;
+        map.AddAction("Click").AddBinding("<Mouse>/leftButton", c.interaction).performed +=
+            [&](const rt::CallbackContext&) { ++performed; };
+        map.Enable();
+        world.input().QueueMouseButton(true, {0, 0});
+        Frames(world, c.heldFrames);
+        world.input().QueueMouseButton(false, {0, 0});
+        Frames(world, 1);
+        EXPECT_EQ(performed, c.performed);
+    }
 }
 
 TEST(LegacyInput, MouseButtonDownAndUpHoldForExactlyOneFrame) {

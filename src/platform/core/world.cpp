@@ -8,6 +8,7 @@
 #include "platform/core/prefab.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/log/log.hpp"
+#include "platform/services/services.hpp"
 #include "platform/tween/tween_manager.hpp"
 
 namespace rt {
@@ -353,6 +354,9 @@ void World::Step(double dt) {
     input_->Process();
     RunStarts();
     RunUpdates();
+    // Outside answers (HTTP, SDK callbacks) land here, inside the frame, so a
+    // sequence woken by one resumes in this frame's sequence phase.
+    Services::Pump();
     scheduler_.Tick();
     tweens_->Tick();
     ProcessDestroyQueue();

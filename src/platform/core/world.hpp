@@ -24,7 +24,8 @@ class Prefab;
 // FindObjectOfType...); the front-end or the test owns it and steps its frames.
 //
 // One frame, in order: device input -> Start of components not yet started ->
-// Update -> timed sequences whose wait is over -> tweens and delayed calls ->
+// Update -> outside answers (Services::Pump) -> timed sequences whose wait is
+// over -> tweens and delayed calls ->
 // end-of-frame destruction -> pending scene load -> draw.
 class World {
   public:

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// The application's persistent data folder. The front-end sets it; otherwise it
+// is $XDG_DATA_HOME/tilerise, or ~/.local/share/tilerise when that is unset.
+// The folder is created the first time Path() is asked for it.
+class PersistentData {
+  public:
+    static void SetPath(std::filesystem::path path);
+    static std::filesystem::path Path();
+    // Forgets a path set with SetPath: the next Path() is the default again.
+    static void ResetPath();
+    static std::filesystem::path DefaultPath();
+};
+
+// Whole-file text access. Text is taken and returned as raw bytes.
+class Files {
+  public:
+    // The whole content, or nothing when the file cannot be read (missing, a
+    // folder, no permission, a read error).
+    static std::optional<std::string> ReadAllText(const std::filesystem::path& path);
+    // True when path names a regular file (after following links).
+    static bool Exists(const std::filesystem::path& path);
+    // Removes the file. True when no file is there afterwards (a missing file
+    // counts as deleted); false with a readable error otherwise.
+    static bool Delete(const std::filesystem::path& path, std::string* error = nullptr);
+
+    // Replaces the file's content as a whole: writes a temporary file next to
+    // it, flushes it to disk, renames it over the target and syncs the folder.
+    // Whenever the process stops, the target holds either the old or the new
+    // text, never part of one. On failure the old file is untouched, the
+    // temporary is removed and error (if given) says what went wrong.
+    static bool WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text,
+                                   std::string* error = nullptr);
+};
+
+}  // namespace rt

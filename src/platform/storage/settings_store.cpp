@@ -1,0 +1,146 @@
+#include "platform/storage/settings_store.hpp"
+
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log/log.hpp"
+#include "platform/storage/persistent_data.hpp"
+
+namespace rt {
+namespace {
+
+struct State {
+    bool loaded = false;
+    std::filesystem::path file;
+    std::map<std::string, int, std::less<>> values;
+};
+
+State& Store() {
+    static State state;
+    return state;
+}
+
+// The values of a settings file, or the reason it is not one.
+std::optional<std::map<std::string, int, std::less<>>> Parse(const std::string& text,
+                                                             std::string& reason) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        reason = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        reason = "not a JSON object";
+        return std::nullopt;
+    }
+    std::map<std::string, int, std::less<>> values;
+    for (const auto& [key, value] : doc.items()) {
+        bool fits = false;
+        if (value.is_number_unsigned()) {
+            fits = value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
+        } else if (value.is_number_integer()) {
+            auto v = value.get<int64_t>();
+            fits = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+        }
+        if (!fits) {
+            reason = "the value of \"" + key + "\" is not a 32-bit integer";
+            return std::nullopt;
+        }
+        values.emplace(key, value.get<int>());
+    }
+    return values;
+}
+
+State& Loaded() {
+    State& s = Store();
+    if (s.loaded) return s;
+    s.loaded = true;
+    s.file = PersistentData::Path() / "settings.json";
+    s.values.clear();
+
+    std::error_code ec;
+    if (!std::filesystem::exists(s.file, ec)) return s;
+
+    std::string reason;
+    std::optional<std::map<std::string, int, std::less<>>> values;
+    if (auto text = Files::ReadAllText(s.file)) {
+        values = Parse(*text, reason);
+    } else {
+        reason = "it cannot be read";
+    }
+    if (values) {
+        s.values = std::move(*values);
+        return s;
+    }
+
+    std::filesystem::path bad = s.file;
+    bad += ".bad";
+    std::filesystem::rename(s.file, bad, ec);
+    std::string kept =
+        ec ? "could not move it aside (" + ec.message() + "); the next save will replace it"
+           : "kept it as '" + bad.string() + "'";
+    Log::Warning("Settings file '" + s.file.string() + "' is unusable (" + reason +
+                 "): starting with empty settings, " + kept);
+    return s;
+}
+
+}  // namespace
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) {
+    const auto& values = Loaded().values;
+    auto it = values.find(key);
+    return it == values.end() ? defaultValue : it->second;
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) {
+    auto& values = Loaded().values;
+    auto it = values.find(key);
+    if (it == values.end()) {
+        values.emplace(std::string(key), value);
+    } else {
+        it->second = value;
+    }
+}
+
+bool SettingsStore::HasKey(std::string_view key) {
+    const auto& values = Loaded().values;
+    return values.find(key) != values.end();
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    auto& values = Loaded().values;
+    if (auto it = values.find(key); it != values.end()) values.erase(it);
+}
+
+void SettingsStore::DeleteAll() {
+    Loaded().values.clear();
+}
+
+bool SettingsStore::Save() {
+    State& s = Loaded();
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : s.values)
+        doc[key] = value;
+    std::string error;
+    // Keys are the game's own constants; replacing a broken byte beats throwing.
+    std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (!Files::WriteAllTextAtomic(s.file, text, &error)) {
+        Log::Warning("Settings not saved: " + error);
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path SettingsStore::FilePath() {
+    return Loaded().file;
+}
+
+void SettingsStore::Reset() {
+    Store() = State{};
+}
+
+}  // namespace rt

@@ -22,12 +22,6 @@ std::optional<std::filesystem::path>& ConfiguredPath() {
     return path;
 }
 
-// The folder we already created (or tried to), so Path() touches the disk once.
-std::optional<std::filesystem::path>& EnsuredPath() {
-    static std::optional<std::filesystem::path> path;
-    return path;
-}
-
 std::string ErrnoText(int err) {
     return std::error_code(err, std::generic_category()).message();
 }
@@ -102,14 +96,13 @@ std::filesystem::path PersistentData::DefaultPath() {
 
 std::filesystem::path PersistentData::Path() {
     std::filesystem::path path = ConfiguredPath().value_or(DefaultPath());
-    if (EnsuredPath() != path) {
-        EnsuredPath() = path;
-        std::error_code ec;
-        std::filesystem::create_directories(path, ec);
-        if (ec)
-            Log::Warning("Cannot create the persistent data folder '" + path.string() +
-                         "': " + ec.message());
-    }
+    // Asked for rarely (once per file), so check every time: the folder may
+    // have been removed since.
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec)
+        Log::Warning("Cannot create the persistent data folder '" + path.string() +
+                     "': " + ec.message());
     return path;
 }
 

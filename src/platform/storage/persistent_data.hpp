@@ -9,7 +9,7 @@ namespace rt {
 
 // The application's persistent data folder. The front-end sets it; otherwise it
 // is $XDG_DATA_HOME/tilerise, or ~/.local/share/tilerise when that is unset.
-// The folder is created the first time Path() is asked for it.
+// Path() creates the folder when it is missing.
 class PersistentData {
   public:
     static void SetPath(std::filesystem::path path);

@@ -6,12 +6,38 @@
 #include <system_error>
 
 #include "content/scenes.hpp"
+#include "foundation/messaging/messenger.hpp"
 #include "platform/log/log.hpp"
 #include "platform/random/random.hpp"
+#include "platform/storage/persistent_data.hpp"
 #include "platform/time/date_time.hpp"
 
 namespace tilerise::sim {
 namespace {
+
+const char* HapticName(rt::HapticStrength s) {
+    switch (s) {
+        case rt::HapticStrength::Light:
+            return "light";
+        case rt::HapticStrength::Medium:
+            return "medium";
+        case rt::HapticStrength::Heavy:
+            return "heavy";
+    }
+    return "light";
+}
+
+const char* StatusName(rt::ProgressionStatus s) {
+    switch (s) {
+        case rt::ProgressionStatus::Start:
+            return "start";
+        case rt::ProgressionStatus::Fail:
+            return "fail";
+        case rt::ProgressionStatus::Complete:
+            return "complete";
+    }
+    return "start";
+}
 
 std::filesystem::path MakeTempDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tilerise-sim-XXXXXX").string();
@@ -41,6 +67,62 @@ void SimDriver::InstallHooks() {
         line["level"] = rt::LogLevelName(level);
         trace_.Emit(line);
     });
+    auto frame = [this] { return world_ ? world_->clock().frameCount : 0; };
+    Messenger::SetTraceHook([this, frame](std::string_view name, const nlohmann::json& args) {
+        TraceLine line;
+        line["frame"] = frame();
+        line["time"] = std::round(world_->clock().gameTime * 1e6) / 1e6;
+        line["event"] = name;
+        line["args"] = args;
+        trace_.Emit(line);
+    });
+
+    auto haptics = std::make_shared<rt::HeadlessHaptics>();
+    haptics->SetObserver([this, frame](rt::HapticStrength strength) {
+        TraceLine line;
+        line["frame"] = frame();
+        line["haptic"] = HapticName(strength);
+        trace_.Emit(line);
+    });
+    rt::Services::SetHaptics(haptics);
+
+    auto analytics = std::make_shared<rt::HeadlessAnalytics>();
+    analytics->SetObserver([this, frame](const rt::AnalyticsCall& call) {
+        TraceLine a;
+        switch (call.kind) {
+            case rt::AnalyticsCall::Kind::Initialize:
+                a["type"] = "initialise";
+                break;
+            case rt::AnalyticsCall::Kind::Progression:
+                a["type"] = "progression";
+                a["status"] = StatusName(call.status);
+                a["name"] = call.name;
+                break;
+            case rt::AnalyticsCall::Kind::Design:
+                a["type"] = "design";
+                a["event"] = call.name;
+                a["value"] = call.value;
+                break;
+        }
+        TraceLine line;
+        line["frame"] = frame();
+        line["analytics"] = a;
+        trace_.Emit(line);
+    });
+    rt::Services::SetAnalytics(analytics);
+
+    auto opener = std::make_shared<rt::HeadlessUrlOpener>();
+    opener->SetObserver([this, frame](const std::string& url) {
+        TraceLine line;
+        line["frame"] = frame();
+        line["open_url"] = url;
+        trace_.Emit(line);
+    });
+    rt::Services::SetUrlOpener(opener);
+
+    reachability_ = std::make_shared<rt::HeadlessReachability>();
+    rt::Services::SetReachability(reachability_);
+
     world_->SetSceneLoadedHook([this](int index) {
         TraceLine line;
         line["frame"] = world_->clock().frameCount;
@@ -52,6 +134,8 @@ void SimDriver::InstallHooks() {
 void SimDriver::RemoveHooks() {
     if (logSink_ != 0) rt::Log::RemoveSink(logSink_);
     logSink_ = 0;
+    Messenger::SetTraceHook({});
+    rt::Services::Reset();
     rt::LocalClock::SetSource({});
 }
 
@@ -75,6 +159,7 @@ int SimDriver::Setup() {
         rt::Log::Error("Cannot create a temporary data folder");
         return 1;
     }
+    rt::PersistentData::SetPath(dataDir_);
 
     rt::Random::InitState(options_.seed);
     rt::DateTime start = options_.date ? *options_.date : rt::LocalClock::Now();
@@ -170,7 +255,7 @@ bool SimDriver::Execute(const ScriptLine& line) {
             LineError(line, "net wants on or off, got '" + arg(0) + "'");
             return true;
         }
-        NotAvailable(cmd);
+        reachability_->SetReachable(arg(0) == "on");
     } else if (cmd == "tap" || cmd == "click") {
         double x = 0, y = 0;
         if (!wantArgs(2)) return true;

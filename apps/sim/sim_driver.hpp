@@ -8,6 +8,7 @@
 
 #include "options.hpp"
 #include "platform/core/world.hpp"
+#include "platform/services/services.hpp"
 #include "script.hpp"
 #include "trace.hpp"
 
@@ -50,6 +51,7 @@ class SimDriver {
     int logSink_ = 0;
     int errors_ = 0;
     bool quit_ = false;
+    std::shared_ptr<rt::HeadlessReachability> reachability_;
 };
 
 }  // namespace tilerise::sim

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/messaging/message.hpp"
+#include "foundation/messaging/messenger.hpp"
+#include "gameflow/game_state.hpp"
+#include "platform/log/log.hpp"
+#include "platform/services/services.hpp"
+#include "sim_driver.hpp"
+
+namespace {
+
+std::vector<nlohmann::json> Lines(const std::string& text) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+// The driver's hooks turn what the game does into trace lines, in order.
+TEST(SimTrace, BroadcastsLogsHapticsAnalyticsAndAddressesBecomeLines) {
+    std::ostringstream out;
+    {
+        tilerise::sim::SimOptions options;
+        tilerise::sim::SimDriver driver(options, out);
+        ASSERT_EQ(driver.Setup(), 0);
+        driver.world().Step(1.0 / 60);
+        tilerise::Messenger::Broadcast(tilerise::Message::PreGameStateChange,
+                                       tilerise::GameState::Gameplay,
+                                       tilerise::GameState::PreGameplay);
+        tilerise::Messenger::Broadcast(tilerise::Message::OnEnergyUpdate, 4);
+        rt::Log::Warning("careful");
+        rt::Services::Haptics().Pulse(rt::HapticStrength::Heavy);
+        rt::Services::Analytics().Progression(rt::ProgressionStatus::Fail, "3");
+        rt::Services::Analytics().Design("tile_unlocked", 7);
+        rt::Services::UrlOpener().Open("https://example.org/privacy");
+    }
+    auto lines = Lines(out.str());
+    std::vector<nlohmann::json> tail(lines.end() - 7, lines.end());
+    EXPECT_EQ(tail[0],
+              nlohmann::json::parse(R"({"frame":1,"time":0.016667,"event":"PreGameStateChange",
+                                                "args":["Gameplay","PreGameplay"]})"));
+    EXPECT_EQ(tail[1]["event"], "OnTapUpdate");
+    EXPECT_EQ(tail[1]["args"], nlohmann::json::parse("[4]"));
+    EXPECT_EQ(tail[2], nlohmann::json::parse(R"({"frame":1,"log":"careful","level":"warning"})"));
+    EXPECT_EQ(tail[3], nlohmann::json::parse(R"({"frame":1,"haptic":"heavy"})"));
+    EXPECT_EQ(tail[4],
+              nlohmann::json::parse(
+                  R"({"frame":1,"analytics":{"type":"progression","status":"fail","name":"3"}})"));
+    EXPECT_EQ(
+        tail[5],
+        nlohmann::json::parse(
+            R"({"frame":1,"analytics":{"type":"design","event":"tile_unlocked","value":7}})"));
+    EXPECT_EQ(tail[6],
+              nlohmann::json::parse(R"({"frame":1,"open_url":"https://example.org/privacy"})"));
+    // The key order of a broadcast line is frame, time, event, args.
+    std::string text = out.str();
+    EXPECT_NE(text.find(R"({"frame":1,"time":0.016667,"event":"PreGameStateChange")"),
+              std::string::npos);
+}
+
+TEST(SimTrace, HooksAreRemovedWithTheDriver) {
+    std::ostringstream out;
+    {
+        tilerise::sim::SimOptions options;
+        tilerise::sim::SimDriver driver(options, out);
+        ASSERT_EQ(driver.Setup(), 0);
+    }
+    auto before = out.str();
+    rt::LogCapture capture;  // keeps the line off stderr
+    tilerise::Messenger::Broadcast(tilerise::Message::OnBoardReady);
+    rt::Log::Info("after");
+    EXPECT_EQ(out.str(), before);
+}
+
+}  // namespace

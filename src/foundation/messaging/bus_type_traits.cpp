@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/game_object.hpp"
+#include "platform/physics/raycast_hit.hpp"
+
 namespace tilerise {
 
 void BusTypeTraits<int>::ToJson(const int& value, nlohmann::json& out) {
@@ -18,6 +21,16 @@ void BusTypeTraits<float>::ToJson(const float& value, nlohmann::json& out) {
 
 void BusTypeTraits<glm::vec3>::ToJson(const glm::vec3& value, nlohmann::json& out) {
     out = nlohmann::json::array({value.x, value.y, value.z});
+}
+
+void BusTypeTraits<rt::RaycastHit>::ToJson(const rt::RaycastHit& value, nlohmann::json& out) {
+    const rt::GameObject* hit = value.gameObject();
+    out = nlohmann::json::object();
+    if (hit != nullptr) {
+        out["hit"] = hit->name();
+    } else {
+        out["hit"] = nullptr;
+    }
 }
 
 }  // namespace tilerise

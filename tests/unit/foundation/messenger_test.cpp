@@ -13,6 +13,9 @@
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_state.hpp"
+#include "platform/core/world.hpp"
+#include "platform/physics/box_collider.hpp"
+#include "platform/physics/raycast_hit.hpp"
 
 namespace tilerise {
 namespace {
@@ -145,6 +148,7 @@ TEST_F(MessengerTest, BroadcasterWithAnotherSignatureRaisesBeforeAnyListenerRuns
         "Broadcasting message OnClick but listeners have a different signature than the "
         "broadcaster.";
     const std::vector<std::function<void()>> wrongBroadcasts = {
+        [] { Messenger::Broadcast(Message::OnClick, rt::RaycastHit{}); },
         [] { Messenger::Broadcast(Message::OnClick, 1); },
         [] { Messenger::Broadcast(Message::OnClick, 1, true); },
         [] { Messenger::Broadcast(Message::OnClick, 1.0f); },
@@ -436,6 +440,14 @@ TEST_F(MessengerTest, TraceHookSeesEveryBroadcastFirstWithEncodedArguments) {
                          GameState::Gameplay);
     Messenger::Broadcast(Message::OnNewBiggestNumber, 12, true);
     Messenger::Broadcast("Ratio", 0.25f);
+    rt::World world;
+    rt::RaycastHit hit;
+    world.Build([&] {
+        hit.collider =
+            world.CreateGameObject("Node: (0.50, 0.50, 0.00)")->AddComponent<rt::BoxCollider>();
+    });
+    Messenger::Broadcast(Message::OnClick, hit);
+    Messenger::Broadcast(Message::OnClick, rt::RaycastHit{});
     EXPECT_THROW(Messenger::Broadcast(Message::OnCombo), BroadcastException);
 
     EXPECT_EQ(trace, (std::vector<std::string>{
@@ -444,6 +456,8 @@ TEST_F(MessengerTest, TraceHookSeesEveryBroadcastFirstWithEncodedArguments) {
                          R"(PostGameStateChange ["GameOverLose","Gameplay"])",
                          "OnNewBiggestNumber [12,true]",
                          "Ratio [0.25]",
+                         R"json(OnClick [{"hit":"Node: (0.50, 0.50, 0.00)"}])json",
+                         R"(OnClick [{"hit":null}])",
                          "OnCombo []",
                      }));
     EXPECT_EQ(log.at(0), "trace");

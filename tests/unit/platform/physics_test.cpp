@@ -12,7 +12,7 @@
 
 namespace {
 
-struct BoxSpec {
+struct BoxSetup {
     std::string name;
     glm::vec3 position{0.0f};
     glm::vec3 size{1.0f};
@@ -23,15 +23,15 @@ struct BoxSpec {
 
 class PhysicsRaycast : public ::testing::Test {
   protected:
-    rt::BoxCollider* Box(const BoxSpec& spec) {
+    rt::BoxCollider* Box(const BoxSetup& setup) {
         return world.Build([&] {
-            auto* go = world.CreateGameObject(spec.name);
-            go->transform().SetLocalPosition(spec.position);
-            go->transform().SetLocalEulerAngles(spec.euler);
-            go->transform().SetLocalScale(spec.scale);
+            auto* go = world.CreateGameObject(setup.name);
+            go->transform().SetLocalPosition(setup.position);
+            go->transform().SetLocalEulerAngles(setup.euler);
+            go->transform().SetLocalScale(setup.scale);
             auto* box = go->AddComponent<rt::BoxCollider>();
-            box->size = spec.size;
-            box->center = spec.center;
+            box->size = setup.size;
+            box->center = setup.center;
             return box;
         });
     }
@@ -136,7 +136,7 @@ TEST_F(PhysicsRaycast, BoxesBehindTheOriginOrBeyondMaxDistanceAreMissed) {
 TEST_F(PhysicsRaycast, BoxesFollowTheirTransformsRotationAndScale) {
     struct Case {
         const char* what;
-        BoxSpec spec;
+        BoxSetup setup;
         glm::vec2 at;
         bool hits;
         float entryZ;
@@ -178,10 +178,10 @@ TEST_F(PhysicsRaycast, BoxesFollowTheirTransformsRotationAndScale) {
         rt::World fresh;
         fresh.Build([&] {
             auto* go = fresh.CreateGameObject("box");
-            go->transform().SetLocalEulerAngles(c.spec.euler);
-            go->transform().SetLocalScale(c.spec.scale);
+            go->transform().SetLocalEulerAngles(c.setup.euler);
+            go->transform().SetLocalScale(c.setup.scale);
             auto* box = go->AddComponent<rt::BoxCollider>();
-            box->center = c.spec.center;
+            box->center = c.setup.center;
         });
         rt::RaycastHit hit;
         ASSERT_EQ(rt::Physics::Raycast(Forward(c.at.x, c.at.y), hit), c.hits);

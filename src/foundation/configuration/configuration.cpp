@@ -1,0 +1,39 @@
+#include "foundation/configuration/configuration.hpp"
+
+namespace tilerise {
+
+std::optional<ConfigOverride> ConfigOverride::Parse(std::string_view text) {
+    auto eq = text.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    std::string_view target = text.substr(0, eq);
+    auto dot = target.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size()) return std::nullopt;
+    return ConfigOverride{std::string(target.substr(0, dot)), std::string(target.substr(dot + 1)),
+                          std::string(text.substr(eq + 1))};
+}
+
+nlohmann::json ConfigOverride::Value() const {
+    // `--set X.Url=https://...` should not need shell-proof JSON quoting.
+    nlohmann::json parsed = nlohmann::json::parse(value, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) return value;
+    return parsed;
+}
+
+namespace config_fields {
+
+rt::Prefab TemplateByName(const nlohmann::json& value) {
+    if (!value.is_string())
+        throw rt::FieldError("must name a template (got " + rt::ConfigReader::Describe(value) +
+                             ")");
+    const std::string name = value.get<std::string>();
+    const rt::Prefab* prefab = rt::PrefabRegistry::Find(name);
+    if (prefab == nullptr) throw rt::FieldError("no template named \"" + name + "\"");
+    return *prefab;
+}
+
+std::vector<rt::Prefab> TemplateList(const nlohmann::json& value) {
+    return rt::ConfigReader::ListOf<rt::Prefab>(value, TemplateByName);
+}
+
+}  // namespace config_fields
+}  // namespace tilerise

@@ -1,0 +1,60 @@
+#include "foundation/configuration/gui_configuration.hpp"
+
+#include "interface/gui_screen.hpp"
+
+namespace tilerise {
+namespace {
+
+RectOffset ReadRectOffset(const nlohmann::json& value) {
+    if (!value.is_object())
+        throw rt::FieldError("must be an object with left, right, top and bottom (got " +
+                             rt::ConfigReader::Describe(value) + ")");
+    RectOffset out;
+    for (const auto& [key, side] : value.items()) {
+        int* target = key == "left"     ? &out.left
+                      : key == "right"  ? &out.right
+                      : key == "top"    ? &out.top
+                      : key == "bottom" ? &out.bottom
+                                        : nullptr;
+        if (target == nullptr) throw rt::FieldError("unknown field", "." + key);
+        try {
+            *target = rt::ConfigReader::ToInt(side);
+        } catch (const rt::FieldError& e) {
+            throw rt::FieldError(e.what(), "." + key);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void GUIConfiguration::ReadFields(rt::ConfigReader& reader, const ConfigurationLoad&) {
+    reader.ReadWith("AllGUIScreens", AllGUIScreens, config_fields::TemplateList);
+    reader.Read("ForceSafeAreaForIphone", ForceSafeAreaForIphone);
+    reader.ReadWith("SafeAreaPadding", SafeAreaPadding, ReadRectOffset);
+    reader.Read("AdsEnabled", AdsEnabled);
+    reader.Read("winPanelDelay", winPanelDelay);
+    reader.Read("winPanelWithExplosivesDelay", winPanelWithExplosivesDelay);
+    reader.Read("privacyPolicyURL", privacyPolicyURL);
+    reader.Read("showScreenTime", showScreenTime);
+    reader.Read("hideScreenTime", hideScreenTime);
+    reader.Read("showPopupTime", showPopupTime);
+    reader.Read("hidePopusTime", hidePopusTime);
+
+    reader.RequireNonNegative("winPanelDelay", winPanelDelay);
+    reader.RequireNonNegative("winPanelWithExplosivesDelay", winPanelWithExplosivesDelay);
+    reader.RequireNonNegative("showScreenTime", showScreenTime);
+    reader.RequireNonNegative("hideScreenTime", hideScreenTime);
+    reader.RequireNonNegative("showPopupTime", showPopupTime);
+    reader.RequireNonNegative("hidePopusTime", hidePopusTime);
+}
+
+rt::Prefab GUIConfiguration::GetGUIScreen(GUIScreenType type) const {
+    for (const rt::Prefab& screen : AllGUIScreens) {
+        const GUIScreen* component = screen.GetComponent<GUIScreen>();
+        if (component != nullptr && component->GUIScreenType == type) return screen;
+    }
+    return {};
+}
+
+}  // namespace tilerise

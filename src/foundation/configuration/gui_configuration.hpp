@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/configuration/configuration.hpp"
+#include "interface/gui_screen_type.hpp"
+#include "platform/core/prefab.hpp"
+
+namespace tilerise {
+
+// Offsets from the edges of a rectangle, in whole pixels.
+struct RectOffset {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+    friend bool operator==(const RectOffset&, const RectOffset&) = default;
+};
+
+// The screen templates and a few interface timings.
+class GUIConfiguration final : public ConfigurationAsset<GUIConfiguration> {
+  public:
+    static constexpr std::string_view kClassName = "GUIConfiguration";
+    static constexpr std::string_view kDefaultPrivacyPolicyURL =
+        "https://tilerise.example/privacy-policy";
+
+    std::vector<rt::Prefab> AllGUIScreens;  // templates whose root has a GUIScreen
+    bool ForceSafeAreaForIphone = false;
+    RectOffset SafeAreaPadding;
+    bool AdsEnabled = false;
+    float winPanelDelay = 1.5f;
+    float winPanelWithExplosivesDelay = 1.5f;
+    std::string privacyPolicyURL{kDefaultPrivacyPolicyURL};
+    float showScreenTime = 0.7f;
+    float hideScreenTime = 0.7f;
+    float showPopupTime = 0.7f;
+    float hidePopusTime = 0.7f;
+
+    void ReadFields(rt::ConfigReader& reader, const ConfigurationLoad& load);
+
+    // The first template in AllGUIScreens whose GUIScreenType is `type`, or an
+    // empty template when there is none. Reads the templates' prototypes in the
+    // current world.
+    rt::Prefab GetGUIScreen(GUIScreenType type) const;
+};
+
+}  // namespace tilerise

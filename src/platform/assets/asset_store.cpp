@@ -1,0 +1,83 @@
+#include "platform/assets/asset_store.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <fmt/format.h>
+
+namespace rt {
+namespace {
+
+struct Roots {
+    std::filesystem::path explicitRoot;
+    std::filesystem::path fallback;
+};
+
+Roots& State() {
+    static Roots roots;
+    return roots;
+}
+
+std::filesystem::path ExecutableDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path();
+}
+
+bool HasConfigurationFolder(const std::filesystem::path& root) {
+    std::error_code ec;
+    return !root.empty() &&
+           std::filesystem::is_directory(root / AssetStore::kConfigurationFolder, ec);
+}
+
+}  // namespace
+
+void AssetStore::SetRoot(std::filesystem::path root) {
+    State().explicitRoot = std::move(root);
+}
+
+void AssetStore::SetFallbackRoot(std::filesystem::path root) {
+    State().fallback = std::move(root);
+}
+
+std::filesystem::path AssetStore::Root() {
+    const Roots& roots = State();
+    if (!roots.explicitRoot.empty()) return roots.explicitRoot;
+    if (auto dir = ExecutableDir(); !dir.empty()) {
+        for (const auto& candidate : {dir.parent_path() / "assets", dir / "assets"}) {
+            if (HasConfigurationFolder(candidate)) return candidate;
+        }
+    }
+    return roots.fallback;
+}
+
+std::filesystem::path AssetStore::ConfigurationPath(std::string_view className) {
+    return Root() / kConfigurationFolder / (std::string(className) + ".json");
+}
+
+std::optional<nlohmann::json> AssetStore::ReadConfiguration(std::string_view className) {
+    const std::string fileName = std::string(className) + ".json";
+    if (Root().empty()) return std::nullopt;
+    const auto path = ConfigurationPath(className);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw ConfigError(fmt::format("{}: is not a file ({})", fileName, path.string()));
+
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof())
+        throw ConfigError(fmt::format("{}: cannot be read ({})", fileName, path.string()));
+    try {
+        return nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's message already carries "line L, column C".
+        throw ConfigError(fmt::format("{}: not valid JSON: {}", fileName,
+                                      ConfigReader::CleanJsonMessage(e.what())));
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,176 @@
+#include "platform/assets/config_reader.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+namespace rt {
+
+ConfigReader::ConfigReader(std::string fileName, const nlohmann::json& object,
+                           std::set<std::string, std::less<>> overridden, bool fileMissing)
+    : fileName_(std::move(fileName)),
+      object_(object),
+      overridden_(std::move(overridden)),
+      fileMissing_(fileMissing) {
+    RequireObject(fileName_, object_);
+}
+
+void ConfigReader::RequireObject(const std::string& fileName, const nlohmann::json& value) {
+    if (!value.is_object())
+        throw ConfigError(fmt::format("{}: must hold a JSON object of fields (got {})", fileName,
+                                      Describe(value)));
+}
+
+const nlohmann::json* ConfigReader::Find(std::string_view field) const {
+    auto it = object_.find(field);
+    return it == object_.end() ? nullptr : &*it;
+}
+
+bool ConfigReader::Has(std::string_view field) const {
+    return Find(field) != nullptr;
+}
+
+const nlohmann::json* ConfigReader::Raw(std::string_view field) {
+    known_.emplace(field);
+    return Find(field);
+}
+
+int ConfigReader::ToInt(const nlohmann::json& v) {
+    if (!v.is_number_integer()) throw FieldError("must be an integer (got " + Describe(v) + ")");
+    constexpr auto lo = std::numeric_limits<int>::min();
+    constexpr auto hi = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)
+                               : (v.get<std::int64_t>() < lo || v.get<std::int64_t>() > hi))
+        throw FieldError("is out of the integer range (got " + v.dump() + ")");
+    return v.get<int>();
+}
+
+bool ConfigReader::Read(std::string_view field, int& out) {
+    return ReadWith(field, out, ToInt);
+}
+
+float ConfigReader::ToFloat(const nlohmann::json& v) {
+    if (!v.is_number()) throw FieldError("must be a number (got " + Describe(v) + ")");
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        throw FieldError("must be a finite number (got " + v.dump() + ")");
+    return static_cast<float>(d);
+}
+
+bool ConfigReader::Read(std::string_view field, float& out) {
+    return ReadWith(field, out, ToFloat);
+}
+
+bool ConfigReader::Read(std::string_view field, bool& out) {
+    return ReadWith(field, out, [](const nlohmann::json& v) {
+        if (!v.is_boolean()) throw FieldError("must be true or false (got " + Describe(v) + ")");
+        return v.get<bool>();
+    });
+}
+
+bool ConfigReader::Read(std::string_view field, std::string& out) {
+    return ReadWith(field, out, [](const nlohmann::json& v) {
+        if (!v.is_string()) throw FieldError("must be a string (got " + Describe(v) + ")");
+        return v.get<std::string>();
+    });
+}
+
+bool ConfigReader::Read(std::string_view field, std::vector<float>& out) {
+    return ReadWith(field, out, [](const nlohmann::json& v) { return ListOf<float>(v, ToFloat); });
+}
+
+bool ConfigReader::Read(std::string_view field, std::vector<std::string>& out) {
+    return ReadWith(field, out, [](const nlohmann::json& v) {
+        return ListOf<std::string>(v, [](const nlohmann::json& e) {
+            if (!e.is_string()) throw FieldError("must be a string (got " + Describe(e) + ")");
+            return e.get<std::string>();
+        });
+    });
+}
+
+void ConfigReader::RequireBetween(std::string_view field, int value, int lo, int hi) const {
+    if (value < lo || value > hi)
+        Fail(field, fmt::format("must be between {} and {} (got {})", lo, hi, value));
+}
+
+void ConfigReader::RequireAtLeast(std::string_view field, int value, int lo) const {
+    if (value < lo) Fail(field, fmt::format("must be at least {} (got {})", lo, value));
+}
+
+void ConfigReader::RequireNonNegative(std::string_view field, float value) const {
+    if (value < 0.0f) Fail(field, fmt::format("must not be negative (got {})", value));
+}
+
+void ConfigReader::RequireNonNegative(std::string_view field,
+                                      const std::vector<float>& values) const {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] < 0.0f)
+            FailAt(field, fmt::format("[{}]", i),
+                   fmt::format("must not be negative (got {})", values[i]));
+    }
+}
+
+void ConfigReader::Fail(std::string_view field, std::string_view why) const {
+    FailAt(field, {}, why);
+}
+
+void ConfigReader::FailAt(std::string_view field, std::string_view path,
+                          std::string_view why) const {
+    std::string line = fmt::format("{}: {}{}", fileName_, field, path);
+    if (overridden_.count(field) != 0) line += " (overridden)";
+    line += ": ";
+    line += why;
+    // A value that no one wrote is still a bad value, but the fix is to write one.
+    if (overridden_.count(field) == 0 && !Has(field))
+        line += fileMissing_ ? "; the file is missing" : "; the field is missing";
+    throw ConfigError(line);
+}
+
+void ConfigReader::Finish() const {
+    for (const auto& [name, value] : object_.items()) {
+        if (known_.count(name) == 0) FailAt(name, {}, "unknown field");
+    }
+}
+
+std::string ConfigReader::Describe(const nlohmann::json& value) {
+    std::string text = value.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    if (value.is_string() || value.is_number() || value.is_boolean() || value.is_null())
+        return std::string(value.type_name()) + " " + text;
+    return std::string(value.type_name());
+}
+
+std::string ConfigReader::CleanJsonMessage(std::string_view what) {
+    // "[json.exception.type_error.302] type must be ..." -> "type must be ..."
+    if (!what.empty() && what.front() == '[') {
+        auto end = what.find("] ");
+        if (end != std::string_view::npos) what.remove_prefix(end + 2);
+    }
+    std::string out(what);
+    for (char& c : out) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return out;
+}
+
+std::optional<glm::vec4> ConfigReader::ParseHexColor(std::string_view text) {
+    if (text.size() != 7 && text.size() != 9) return std::nullopt;
+    if (text.front() != '#') return std::nullopt;
+    auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+        int hi = nibble(text[1 + i * 2]);
+        int lo = nibble(text[2 + i * 2]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    return glm::vec4(channels[0], channels[1], channels[2], channels[3]);
+}
+
+}  // namespace rt

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
+
+namespace rt {
+
+// A configuration file the game cannot start with. what() is one line that names
+// the file and, where there is one, the field:
+//   "LevelsConfiguration.json: Width: must be between 1 and 64 (got 0)"
+class ConfigError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Thrown by a field converter for a value it cannot take; the reader turns it into
+// a ConfigError that names the file and the field. `path` locates the part of the
+// value at fault ("[2]", ".color").
+class FieldError : public std::runtime_error {
+  public:
+    explicit FieldError(const std::string& why, std::string path = {})
+        : std::runtime_error(why), path_(std::move(path)) {}
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// Reads the fields of one configuration file into typed members, strictly: an int
+// takes only an integer, a float any number, a bool only a bool, a string only a
+// string. A field that is absent leaves the member as it is (its value on
+// construction). Every field read is remembered, so that Finish() can reject the
+// fields nobody asked for, which are almost always typos.
+class ConfigReader {
+  public:
+    // `fileName` is what messages call the file ("LevelsConfiguration.json").
+    // `overridden` names the fields whose value came from an override instead of
+    // the file, so that a bad override is not blamed on the file. `fileMissing`
+    // says the file does not exist (the object then holds only overrides).
+    ConfigReader(std::string fileName, const nlohmann::json& object,
+                 std::set<std::string, std::less<>> overridden = {}, bool fileMissing = false);
+
+    const std::string& fileName() const { return fileName_; }
+    bool Has(std::string_view field) const;
+    // The raw value of a field, or null when absent; marks the field as known.
+    const nlohmann::json* Raw(std::string_view field);
+
+    // Each returns true when the field was present (and read).
+    bool Read(std::string_view field, int& out);
+    bool Read(std::string_view field, float& out);
+    bool Read(std::string_view field, bool& out);
+    bool Read(std::string_view field, std::string& out);
+    bool Read(std::string_view field, std::vector<float>& out);
+    bool Read(std::string_view field, std::vector<std::string>& out);
+
+    // Reads a field through `convert(const nlohmann::json&) -> T`. The converter
+    // reports a bad value by throwing FieldError; a json or standard exception it
+    // lets through is reported the same way.
+    template <class T, class Convert>
+    bool ReadWith(std::string_view field, T& out, Convert&& convert) {
+        const nlohmann::json* value = Raw(field);
+        if (value == nullptr) return false;
+        try {
+            out = convert(*value);
+        } catch (const FieldError& e) {
+            FailAt(field, e.path(), e.what());
+        } catch (const ConfigError&) {
+            throw;
+        } catch (const nlohmann::json::exception& e) {
+            FailAt(field, {}, CleanJsonMessage(e.what()));
+        } catch (const std::exception& e) {
+            FailAt(field, {}, e.what());
+        }
+        return true;
+    }
+
+    // Range checks on the value a member ends up with, whether it came from the
+    // file or is still its value on construction.
+    void RequireBetween(std::string_view field, int value, int lo, int hi) const;
+    void RequireAtLeast(std::string_view field, int value, int lo) const;
+    void RequireNonNegative(std::string_view field, float value) const;
+    void RequireNonNegative(std::string_view field, const std::vector<float>& values) const;
+
+    [[noreturn]] void Fail(std::string_view field, std::string_view why) const;
+    [[noreturn]] void FailAt(std::string_view field, std::string_view path,
+                             std::string_view why) const;
+
+    // Rejects the first field (by name) that no Read asked for.
+    void Finish() const;
+
+    // Throws the error the constructor gives for a file whose top level is not an
+    // object of fields.
+    static void RequireObject(const std::string& fileName, const nlohmann::json& value);
+
+    // Helpers shared by converters.
+    // A JSON list through `element(const nlohmann::json&) -> T`; a FieldError of an
+    // element is located by its index ("[2]").
+    template <class T, class Element>
+    static std::vector<T> ListOf(const nlohmann::json& value, Element&& element);
+    static std::string Describe(const nlohmann::json& value);
+    // A JSON integer that fits an int; FieldError otherwise.
+    static int ToInt(const nlohmann::json& value);
+    // Any finite JSON number that fits a float; FieldError otherwise.
+    static float ToFloat(const nlohmann::json& value);
+    static std::string CleanJsonMessage(std::string_view what);
+    // "#RRGGBB" or "#RRGGBBAA" into a colour with channels in [0, 1].
+    static std::optional<glm::vec4> ParseHexColor(std::string_view text);
+
+  private:
+    const nlohmann::json* Find(std::string_view field) const;
+
+    std::string fileName_;
+    nlohmann::json object_;
+    std::set<std::string, std::less<>> overridden_;
+    bool fileMissing_ = false;
+    std::set<std::string, std::less<>> known_;
+};
+
+template <class T, class Element>
+std::vector<T> ConfigReader::ListOf(const nlohmann::json& value, Element&& element) {
+    if (!value.is_array()) throw FieldError("must be a list (got " + Describe(value) + ")");
+    std::vector<T> out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        try {
+            out.push_back(element(value[i]));
+        } catch (const FieldError& e) {
+            throw FieldError(e.what(), "[" + std::to_string(i) + "]" + e.path());
+        }
+    }
+    return out;
+}
+
+}  // namespace rt

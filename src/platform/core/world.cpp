@@ -154,7 +154,9 @@ void World::EnableComponents(GameObject& go) {
     Ref<GameObject> goRef(&go);
     for (size_t i = 0; i < go.components_.size(); ++i) {
         if (!goRef || !go.activeInHierarchy()) return;
-        Component& c = *go.components_[i];
+        Component* cp = go.components_[i].get();
+        if (cp == nullptr) continue;
+        Component& c = *cp;
         Ref<Component> ref(&c);
         if (c.destroyQueued_) continue;
         if (!c.awake_) {
@@ -176,10 +178,12 @@ void World::ActivateTree(GameObject& go) {
     EnableComponents(go);
     if (!ref) return;
     std::vector<Ref<GameObject>> children;
-    for (Transform* t : go.transform_.children())
-        children.emplace_back(&t->gameObject());
+    for (Transform* t : go.transform_.children()) {
+        if (t != nullptr) children.emplace_back(&t->gameObject());
+    }
     for (auto& child : children) {
-        if (child && child->activeSelf_) ActivateTree(*child);
+        GameObject* c = child.Get();
+        if (c != nullptr && c->activeSelf_) ActivateTree(*c);
     }
 }
 
@@ -187,7 +191,9 @@ void World::DeactivateTree(GameObject& go) {
     if (go.prototype_ || go.pendingActivation_) return;
     Ref<GameObject> ref(&go);
     for (size_t i = 0; i < go.components_.size(); ++i) {
-        Component& c = *go.components_[i];
+        Component* cp = go.components_[i].get();
+        if (cp == nullptr) continue;
+        Component& c = *cp;
         scheduler_.StopAll(&c);
         if (c.live_) {
             c.live_ = false;
@@ -196,10 +202,12 @@ void World::DeactivateTree(GameObject& go) {
         }
     }
     std::vector<Ref<GameObject>> children;
-    for (Transform* t : go.transform_.children())
-        children.emplace_back(&t->gameObject());
+    for (Transform* t : go.transform_.children()) {
+        if (t != nullptr) children.emplace_back(&t->gameObject());
+    }
     for (auto& child : children) {
-        if (child && child->activeSelf_) DeactivateTree(*child);
+        GameObject* c = child.Get();
+        if (c != nullptr && c->activeSelf_) DeactivateTree(*c);
     }
 }
 
@@ -268,7 +276,9 @@ void World::DestroyNow(GameObject& root) {
         if (go == nullptr) continue;
         go->destroyQueued_ = true;
         for (size_t i = 0; i < go->components_.size(); ++i) {
-            Component& c = *go->components_[i];
+            Component* cp = go->components_[i].get();
+            if (cp == nullptr) continue;
+            Component& c = *cp;
             scheduler_.StopAll(&c);
             if (c.awake_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
         }

@@ -10,7 +10,8 @@ namespace tilerise {
 // applying `overrides` on top of the files, and caches each as its class's
 // instance. A missing file leaves every field at its value on construction. The
 // first problem throws rt::ConfigError; a front-end prints what() as its one
-// error line and exits non-zero.
+// error line and exits non-zero. Templates named by the files are looked up in
+// rt::PrefabRegistry, so the content's templates must be registered first.
 void LoadAllConfigurations(const Overrides& overrides = {});
 
 // Forgets every cached configuration, so the next read loads from disk again.

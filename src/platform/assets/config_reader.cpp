@@ -127,10 +127,17 @@ void ConfigReader::FailAt(std::string_view field, std::string_view path,
     throw ConfigError(line);
 }
 
-void ConfigReader::Finish() const {
+std::vector<std::string> ConfigReader::UnknownFields() const {
+    std::vector<std::string> unknown;
     for (const auto& [name, value] : object_.items()) {
-        if (known_.count(name) == 0) FailAt(name, {}, "unknown field");
+        if (known_.count(name) == 0) unknown.push_back(name);
     }
+    return unknown;
+}
+
+void ConfigReader::Finish() const {
+    auto unknown = UnknownFields();
+    if (!unknown.empty()) FailAt(unknown.front(), {}, "unknown field");
 }
 
 std::string ConfigReader::Describe(const nlohmann::json& value) {

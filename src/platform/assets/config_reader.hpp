@@ -94,7 +94,9 @@ class ConfigReader {
     [[noreturn]] void FailAt(std::string_view field, std::string_view path,
                              std::string_view why) const;
 
-    // Rejects the first field (by name) that no Read asked for.
+    // The fields of the object that no Read has asked for yet, by name.
+    std::vector<std::string> UnknownFields() const;
+    // Rejects the first unknown field.
     void Finish() const;
 
     // Throws the error the constructor gives for a file whose top level is not an

@@ -12,9 +12,13 @@
 #include <CLI/CLI.hpp>
 
 #include "content/scenes.hpp"
+#include "foundation/configuration/configuration_loader.hpp"
+#include "platform/assets/asset_store.hpp"
+#include "platform/assets/config_reader.hpp"
 #include "platform/core/world.hpp"
 #include "platform/log/log.hpp"
 #include "platform/random/random.hpp"
+#include "platform/storage/persistent_data.hpp"
 
 namespace {
 
@@ -43,6 +47,26 @@ int main(int argc, char** argv) {
     if (std::sscanf(o.window.c_str(), "%dx%d", &width, &height) != 2 || width < 1 || height < 1) {
         std::cerr << "tilerise: --window wants WxH\n";
         return 2;
+    }
+
+    if (!o.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.dataDir, ec);
+        if (ec) {
+            std::cerr << "tilerise: cannot use the data folder " << o.dataDir << ": "
+                      << ec.message() << "\n";
+            return 1;
+        }
+        rt::PersistentData::SetPath(o.dataDir);
+    }
+    // The assets next to the executable when installed, else the source tree's.
+    rt::AssetStore::SetFallbackRoot(TILERISE_ASSETS_DIR);
+    tilerise::RegisterTemplates();
+    try {
+        tilerise::LoadAllConfigurations();
+    } catch (const rt::ConfigError& e) {
+        std::cerr << "tilerise: " << e.what() << "\n";
+        return 1;
     }
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -6,7 +6,10 @@
 #include <system_error>
 
 #include "content/scenes.hpp"
+#include "foundation/configuration/configuration_loader.hpp"
 #include "foundation/messaging/messenger.hpp"
+#include "platform/assets/asset_store.hpp"
+#include "platform/assets/config_reader.hpp"
 #include "platform/log/log.hpp"
 #include "platform/random/random.hpp"
 #include "platform/storage/persistent_data.hpp"
@@ -170,6 +173,26 @@ int SimDriver::Setup() {
     screen.height = options_.screenHeight;
     screen.safeArea = {0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
     screen.refreshRate = options_.fps;
+
+    // Configuration: the shipped files, then the --set overrides, all checked; the
+    // first problem stops start-up with one line naming the file and the field.
+    Overrides overrides;
+    for (const auto& text : options_.sets) {
+        auto o = ConfigOverride::Parse(text);
+        if (!o) {
+            rt::Log::Error("--set wants Class.Field=VALUE, got '" + text + "'");
+            return 2;
+        }
+        overrides.push_back(*o);
+    }
+    rt::AssetStore::SetRoot(TILERISE_ASSETS_DIR);
+    RegisterTemplates();
+    try {
+        LoadAllConfigurations(overrides);
+    } catch (const rt::ConfigError& e) {
+        rt::Log::Error(e.what());
+        return 1;
+    }
 
     RegisterScenes(*world_);
     if (!world_->HasScene(options_.scene)) {

@@ -4,6 +4,10 @@
 
 namespace tilerise {
 
+void RegisterTemplates() {
+    // The board's templates arrive with the play loop.
+}
+
 void RegisterScenes(rt::World& world) {
     // The game scene: its managers arrive with the play loop; for now it holds
     // the camera rig only.

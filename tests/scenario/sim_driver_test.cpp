@@ -61,6 +61,18 @@ TEST(SimDriver, OptionsAreCheckedAndAMissingScriptStopsAtOnce) {
     }
 }
 
+TEST(SimDriver, ABadConfigurationOverrideStopsStartUpWithOneLine) {
+    auto run = RunSim("echo never\n", "--set LevelsConfiguration.Height=65");
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_EQ(run.lines[0]["level"], "error");
+    std::string text = run.lines[0]["log"];
+    EXPECT_NE(text.find("LevelsConfiguration.json"), std::string::npos) << text;
+    EXPECT_NE(text.find("Height"), std::string::npos) << text;
+    auto good = RunSim("echo ok\n", "--set LevelsConfiguration.Width=3");
+    EXPECT_EQ(good.exitCode, 0);
+}
+
 TEST(SimDriver, QuitEndsTheScriptEarly) {
     auto run = RunSim("echo a\nquit\necho b\n");
     EXPECT_EQ(run.exitCode, 0);

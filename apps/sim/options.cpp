@@ -4,18 +4,9 @@
 
 #include <CLI/CLI.hpp>
 
-namespace tilerise::sim {
+#include "foundation/configuration/configuration.hpp"
 
-bool SplitSet(const std::string& set, std::string& cls, std::string& field, std::string& value) {
-    auto eq = set.find('=');
-    if (eq == std::string::npos) return false;
-    auto dot = set.find('.');
-    if (dot == std::string::npos || dot > eq || dot == 0 || dot + 1 == eq) return false;
-    cls = set.substr(0, dot);
-    field = set.substr(dot + 1, eq - dot - 1);
-    value = set.substr(eq + 1);
-    return true;
-}
+namespace tilerise::sim {
 
 std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode) {
     SimOptions o;
@@ -32,7 +23,9 @@ std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode) {
         ->capture_default_str();
     app.add_option("--screen", screen, "screen size in pixels, WxH")->capture_default_str();
     app.add_option("--date", date, "local date and time at start, YYYY-MM-DDTHH:MM:SS");
-    app.add_option("--set", o.sets, "override a configuration field: Class.Field=VALUE");
+    app.add_option("--set", o.sets,
+                   "override a configuration field: Class.Field=VALUE (repeatable)")
+        ->allow_extra_args(false);
     app.add_option("--scene", o.scene, "build index of the first scene")->capture_default_str();
     app.add_option("script", o.script, "script file ('-' or absent: standard input)");
     try {
@@ -62,8 +55,7 @@ std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode) {
         }
     }
     for (const auto& s : o.sets) {
-        std::string c, f, v;
-        if (!SplitSet(s, c, f, v)) {
+        if (!ConfigOverride::Parse(s)) {
             std::cerr << "tilerise-sim: --set wants Class.Field=VALUE, got '" << s << "'\n";
             *exitCode = 2;
             return std::nullopt;

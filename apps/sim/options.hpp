@@ -25,7 +25,4 @@ struct SimOptions {
 // code in *exitCode (0 for --help).
 std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode);
 
-// "Class.Field=VALUE" into its three parts; false when malformed.
-bool SplitSet(const std::string& set, std::string& cls, std::string& field, std::string& value);
-
 }  // namespace tilerise::sim

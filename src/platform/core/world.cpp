@@ -172,19 +172,26 @@ void World::EnableComponents(GameObject& go) {
     }
 }
 
-void World::ActivateTree(GameObject& go) {
-    if (go.prototype_ || go.pendingActivation_ || !go.activeInHierarchy()) return;
-    Ref<GameObject> ref(&go);
-    EnableComponents(go);
-    if (!ref) return;
+// Visits the children that are active themselves; a moment run on one child may
+// destroy or re-parent another, so the list is taken first and checked per child.
+template <class F>
+void World::ForEachActiveChild(GameObject& go, F&& fn) {
     std::vector<Ref<GameObject>> children;
     for (Transform* t : go.transform_.children()) {
         if (t != nullptr) children.emplace_back(&t->gameObject());
     }
     for (auto& child : children) {
         GameObject* c = child.Get();
-        if (c != nullptr && c->activeSelf_) ActivateTree(*c);
+        if (c != nullptr && c->activeSelf_) fn(*c);
     }
+}
+
+void World::ActivateTree(GameObject& go) {
+    if (go.prototype_ || go.pendingActivation_ || !go.activeInHierarchy()) return;
+    Ref<GameObject> ref(&go);
+    EnableComponents(go);
+    if (!ref) return;
+    ForEachActiveChild(go, [this](GameObject& child) { ActivateTree(child); });
 }
 
 void World::DeactivateTree(GameObject& go) {
@@ -201,14 +208,7 @@ void World::DeactivateTree(GameObject& go) {
             if (!ref) return;
         }
     }
-    std::vector<Ref<GameObject>> children;
-    for (Transform* t : go.transform_.children()) {
-        if (t != nullptr) children.emplace_back(&t->gameObject());
-    }
-    for (auto& child : children) {
-        GameObject* c = child.Get();
-        if (c != nullptr && c->activeSelf_) DeactivateTree(*c);
-    }
+    ForEachActiveChild(go, [this](GameObject& child) { DeactivateTree(child); });
 }
 
 void World::ComponentEnabledChanged(Component& c) {

@@ -128,6 +128,8 @@ class World {
     void EndBuild();
     void AttachComponent(GameObject& go, Component& c);
     void EnableComponents(GameObject& go);
+    template <class F>
+    void ForEachActiveChild(GameObject& go, F&& fn);
     void ActivateTree(GameObject& go);
     void DeactivateTree(GameObject& go);
     void ComponentEnabledChanged(Component& c);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string_view>
+
+#include "foundation/singleton/singleton_behaviour.hpp"
+#include "platform/sequence/sequence.hpp"
+
+namespace rt {
+struct RaycastHit;
+}
+
+namespace tilerise {
+
+// Decides which taps count, spends a unit of energy per tap and hands the tapped
+// node on to merge resolution. Owns the run's energy: every change arrives as
+// "OnTapUpdate", and an announced 0 ends the run unless the tap that spent the
+// last unit is the one announcing it (merge resolution then gets its say).
+class TapManager : public SingletonBehaviour<TapManager> {
+  public:
+    static constexpr std::string_view kClassName = "TapManager";
+
+    int EnergyLeft() const { return energyLeft; }
+    void SetEnergyLeft(int value) { energyLeft = value; }
+
+    // Set only while the tap that spent the last unit announces 0.
+    bool messageFromHere = false;
+
+    // "OnClick": refuses misses, empty nodes, the biggest number on the board and,
+    // during the tutorial, 2s and 6s; otherwise spends a unit and announces
+    // "OnTapUpdate", "OnGridUpdate" and "OnUpdateColliders".
+    void CheckTap(const rt::RaycastHit& hit);
+    // "OnTapUpdate".
+    void UpdateEnergy(int value);
+    // "OnNewBiggestNumber": newHighest is false for the upkeep's threshold notice.
+    void OnNewBiggestNumber(int number, bool newHighest);
+
+    void AddOneEnergy();
+    void AddEnergyFromRVOrIAP(int amount);
+    // One unit at once, then one every 0.35 s (the last wait included).
+    rt::Sequence AddEnergyInSequence(int amount);
+    // Stores exactly one free reshuffle.
+    static void AddReshuffle();
+    void DEV_AddEnergyRV();
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    int energyLeft = 0;
+};
+
+}  // namespace tilerise

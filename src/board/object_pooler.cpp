@@ -1,0 +1,66 @@
+#include "board/object_pooler.hpp"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "board/tile.hpp"
+#include "foundation/configuration/assets_configuration.hpp"
+#include "foundation/configuration/color_theme.hpp"
+#include "foundation/helpers/collections_extensions.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+
+namespace tilerise {
+
+void ObjectPooler::Awake() {
+    if (const auto& theme = AssetsConfiguration::instance().ColorThemeSO)
+        objectToPool = theme->TilePrefab;
+    for (int i = 0; i < AmountToPool; ++i) {
+        rt::GameObject* obj = CreatePooled(glm::vec3(0.0f));
+        obj->SetActive(false);
+    }
+}
+
+rt::GameObject* ObjectPooler::CreatePooled(const glm::vec3& pos) {
+    rt::GameObject* obj =
+        objectToPool.Instantiate(world(), pos, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &transform());
+    pooledObjects.push_back(obj);
+    return obj;
+}
+
+rt::GameObject* ObjectPooler::GetPooledObject(const glm::vec3& pos) {
+    CollectionsExtensions::Shuffle(pooledObjects);
+    const size_t limit =
+        std::min(pooledObjects.size(), static_cast<size_t>(std::max(AmountToPool, 0)));
+    for (size_t i = 0; i < limit; ++i) {
+        rt::GameObject* obj = pooledObjects[i];
+        if (!obj->activeInHierarchy()) {
+            PrepareObject(obj, pos);
+            return obj;
+        }
+    }
+    // Free tiles past the search limit are not looked at, so the pool grows.
+    return CreatePooled(pos);
+}
+
+void ObjectPooler::PrepareObject(rt::GameObject* obj, const glm::vec3& pos) {
+    obj->SetActive(true);
+    obj->transform().SetPosition(pos);
+}
+
+std::vector<Tile*> ObjectPooler::GetActiveTiles() const {
+    std::vector<Tile*> tiles;
+    for (rt::GameObject* obj : pooledObjects) {
+        if (!obj->activeInHierarchy()) continue;
+        if (Tile* tile = obj->GetComponent<Tile>()) tiles.push_back(tile);
+    }
+    return tiles;
+}
+
+void ObjectPooler::DisableObjects() {
+    for (rt::GameObject* obj : pooledObjects)
+        obj->SetActive(false);
+}
+
+}  // namespace tilerise

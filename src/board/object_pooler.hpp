@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "foundation/singleton/singleton_behaviour.hpp"
+#include "platform/core/prefab.hpp"
+
+namespace tilerise {
+
+class Tile;
+
+// The stock of tile objects. Tiles are made once and handed out again and
+// again: a free tile is an inactive one, and deactivating a tile returns it.
+class ObjectPooler : public SingletonBehaviour<ObjectPooler> {
+  public:
+    static constexpr std::string_view kClassName = "ObjectPooler";
+
+    std::vector<rt::GameObject*> pooledObjects;
+    rt::Prefab objectToPool;
+    // Stock made up front and the number of entries each search looks at.
+    int AmountToPool = 0;
+
+    // A free tile placed at pos, or a new one when none of the first
+    // AmountToPool entries (after a reshuffle of the list) is free.
+    rt::GameObject* GetPooledObject(const glm::vec3& pos);
+    void PrepareObject(rt::GameObject* obj, const glm::vec3& pos);
+    // The tiles in use, in the pool's current (arbitrary) order.
+    std::vector<Tile*> GetActiveTiles() const;
+    void DisableObjects();
+
+  protected:
+    void Awake() override;
+
+  private:
+    rt::GameObject* CreatePooled(const glm::vec3& pos);
+};
+
+}  // namespace tilerise

@@ -1,0 +1,139 @@
+#include "board/tile.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "foundation/configuration/assets_configuration.hpp"
+#include "foundation/configuration/color_theme.hpp"
+#include "foundation/configuration/gameplay_configuration.hpp"
+#include "foundation/messaging/message.hpp"
+#include "foundation/messaging/messenger.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/random/random.hpp"
+#include "platform/render/trail_renderer.hpp"
+#include "platform/tween/tweens.hpp"
+#include "rules/score_manager.hpp"
+#include "rules/spawn_manager.hpp"
+
+namespace tilerise {
+
+void Tile::Awake() {
+    theme_ = AssetsConfiguration::instance().ColorThemeSO;
+    tileMaterials.clear();
+    if (theme_ != nullptr) {
+        for (const rt::Material& material : theme_->TileMaterials)
+            tileMaterials.push_back(&material);
+    }
+    for (size_t i = 0; i < tileMaterials.size(); ++i)
+        materials[static_cast<int>(i)] = tileMaterials[i];
+    animator = GetComponent<rt::Animator>();
+}
+
+void Tile::InitMaterial() {
+    const int rnd = rt::Random::Range(std::max(0, maxNumber - 10), maxNumber);
+    InitMaterial(rnd);
+}
+
+void Tile::InitMaterial(int rnd) {
+    const AssetsConfiguration& assets = AssetsConfiguration::instance();
+    if (currentBuilding) world().Destroy(currentBuilding.Get());
+
+    const int buildingCount = static_cast<int>(assets.BuildingPrefabs.size());
+    buildingIndex = rnd % buildingCount;
+    currentBuilding = assets.BuildingPrefabs[static_cast<size_t>(buildingIndex)].Instantiate(
+        world(), &transform());
+
+    const rt::Material* material = materials.at(rnd % static_cast<int>(tileMaterials.size()));
+    HideLongTrail();
+    Render->SetSharedMaterial(material);
+    SetTrailColor(shortTrail, material->color);
+    SetTrailColor(longTrail, material->color);
+    Label->text = std::to_string(rnd + 1);
+    Number = rnd + 1;
+}
+
+void Tile::Increment(bool isTap) {
+    const int n = Number + 1;
+    // Announced before the tile shows it; the spawner moves BiggestNumber itself,
+    // so every raise past it within one chain announces again.
+    if (SpawnManager::instance()->CheckBiggestNumber(n)) {
+        Messenger::Broadcast(Message::OnNewBiggestNumber, n, true);
+        ScoreManager::AddPoints(100);
+    }
+    InitMaterial(Number);
+    if (isTap) {
+        PlaySelect();
+        ShowScaffoldingVFX();
+    }
+}
+
+void Tile::PlayState(const char* state) {
+    animator->Play(state, -1, 0.0f);
+}
+
+void Tile::PlayIdle() {
+    PlayState(Idle);
+}
+void Tile::PlaySelect() {
+    PlayState(Select);
+}
+void Tile::PlayMerge() {
+    PlayState(Merge);
+}
+void Tile::PlayEliminated() {
+    PlayState(Eliminated);
+}
+
+void Tile::ShowScaffoldingVFX() {
+    vfxSelected->main.startLifetime =
+        AssetsConfiguration::instance().ScaffoldingLifetime[static_cast<size_t>(buildingIndex)];
+    vfxSelected->Play();
+}
+
+void Tile::MoveToPosition(const glm::vec3& pos) {
+    const glm::vec3 current = transform().position();
+    const float half =
+        GameplayConfiguration::instance().ShuffleAnimTime * glm::length(pos - current) * 0.5f;
+    const glm::vec3 lifted = current + (pos - current) * 0.5f + glm::vec3(0.0f, 0.0f, -0.5f);
+    rt::Tweens::NewSequence()
+        .Append(rt::Tweens::Move(transform(), lifted, half).SetEase(rt::Ease::InQuad))
+        .Append(rt::Tweens::Move(transform(), pos, half).SetEase(rt::Ease::OutQuad));
+}
+
+void Tile::ShowLongTrail() {
+    longTrail->SetActive(true);
+}
+void Tile::HideLongTrail() {
+    longTrail->SetActive(false);
+}
+void Tile::ShowShortTrail() {
+    shortTrail->SetActive(true);
+}
+void Tile::HideShortTrail() {
+    shortTrail->SetActive(false);
+}
+
+void Tile::SetTrailColor(rt::GameObject* trail, const glm::vec4& color) {
+    // Hidden trails are recoloured too: the long trail is always hidden when a
+    // tile takes its number and is shown only afterwards.
+    for (rt::TrailRenderer* renderer : trail->GetComponentsInChildren<rt::TrailRenderer>(true)) {
+        std::vector<rt::GradientColorKey> colorKeys = renderer->colorGradient.colorKeys;
+        std::vector<rt::GradientAlphaKey> alphaKeys = renderer->colorGradient.alphaKeys;
+        if (colorKeys.empty()) {
+            colorKeys.push_back({color, 1.0f});
+        } else {
+            colorKeys[0] = {color, 1.0f};
+        }
+        rt::Gradient gradient;
+        gradient.SetKeys(std::move(colorKeys), std::move(alphaKeys));
+        renderer->colorGradient = gradient;
+    }
+    if (auto* particles = trail->GetComponentInChildren<rt::ParticleSystem>(true))
+        particles->main.startColor = color;
+}
+
+}  // namespace tilerise

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/core/component.hpp"
+#include "platform/core/object.hpp"
+#include "platform/render/animator.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/particle_system.hpp"
+#include "platform/render/text_label.hpp"
+
+namespace tilerise {
+
+class ColorTheme;
+
+// The numbered piece on a board cell. Its number picks its material, building
+// model, label and trail colour. Tiles come from the pool and are never
+// created or destroyed in play, so every field is re-set by InitMaterial.
+class Tile : public rt::Component {
+  public:
+    // The colour theme's materials, shared by every tile (they stay owned by the
+    // theme, which the tile keeps alive).
+    std::vector<const rt::Material*> tileMaterials;
+    std::map<int, const rt::Material*> materials;
+    int maxNumber = 2;
+    rt::Animator* animator = nullptr;
+
+    static constexpr const char* Idle = "Idle";
+    static constexpr const char* Select = "Select";
+    static constexpr const char* Merge = "Merge";
+    static constexpr const char* Eliminated = "Eliminated";
+
+    // Wired by the tile template.
+    rt::GameObject* longTrail = nullptr;
+    rt::GameObject* shortTrail = nullptr;
+    rt::ParticleSystem* vfxSelected = nullptr;
+    rt::MeshRenderer* Render = nullptr;
+    rt::TextLabel* Label = nullptr;
+
+    // 0 until the tile is first initialised; the spawn draw reads it as such.
+    int Number = 0;
+    rt::Ref<rt::GameObject> currentBuilding;
+    int buildingIndex = 0;
+
+    // A fresh tile starts at a random low level.
+    void InitMaterial();
+    // Level rnd shows number rnd + 1; materials and buildings cycle past the
+    // end of their lists.
+    void InitMaterial(int rnd);
+    // Raises the number by one, announcing a new biggest number first.
+    void Increment(bool isTap);
+
+    void PlayIdle();
+    void PlaySelect();
+    void PlayMerge();
+    void PlayEliminated();
+    void ShowScaffoldingVFX();
+
+    // A short hop to pos, lifted towards the camera at its midpoint; nothing
+    // waits for it.
+    void MoveToPosition(const glm::vec3& pos);
+
+    void ShowLongTrail();
+    void HideLongTrail();
+    void ShowShortTrail();
+    void HideShortTrail();
+    void SetTrailColor(rt::GameObject* trail, const glm::vec4& color);
+
+  protected:
+    void Awake() override;
+
+  private:
+    void PlayState(const char* state);
+
+    std::shared_ptr<const ColorTheme> theme_;
+};
+
+}  // namespace tilerise

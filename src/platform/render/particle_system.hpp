@@ -1,0 +1,33 @@
+#pragma once
+
+#include <glm/vec4.hpp>
+
+#include "platform/core/component.hpp"
+
+namespace rt {
+
+// A burst of particles: what a front-end needs to draw it, and whether and how
+// often it has been set off.
+class ParticleSystem : public Component {
+  public:
+    struct MainModule {
+        float startLifetime = 1.0f;  // seconds each particle lives
+        glm::vec4 startColor{1.0f, 1.0f, 1.0f, 1.0f};
+    };
+
+    MainModule main;
+
+    void Play() {
+        isPlaying_ = true;
+        ++playCount_;
+    }
+    void Stop() { isPlaying_ = false; }
+    bool isPlaying() const { return isPlaying_; }
+    int playCount() const { return playCount_; }
+
+  private:
+    bool isPlaying_ = false;
+    int playCount_ = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "platform/core/component.hpp"
+
+namespace rt {
+
+// Text standing in the scene (not on an interface canvas), placed by its object.
+class TextLabel : public Component {
+  public:
+    std::string text;
+    glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+    float fontSize = 1.0f;  // world units per line
+};
+
+}  // namespace rt

@@ -1,0 +1,245 @@
+#include "gameflow/game_manager.hpp"
+
+#include "board/grid_manager.hpp"
+#include "board/grid_node.hpp"
+#include "board/object_pooler.hpp"
+#include "board/tile.hpp"
+#include "foundation/configuration/gameplay_configuration.hpp"
+#include "foundation/configuration/levels_configuration.hpp"
+#include "foundation/messaging/message.hpp"
+#include "foundation/messaging/messenger.hpp"
+#include "gameflow/outbound.hpp"
+#include "gameflow/player_progress_helper.hpp"
+#include "interface/gui_screen_type.hpp"
+#include "platform/app/screen.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/services/services.hpp"
+#include "platform/time/date_time.hpp"
+#include "platform/tween/tweens.hpp"
+#include "rules/score_manager.hpp"
+#include "rules/spawn_manager.hpp"
+#include "rules/tap_manager.hpp"
+
+namespace tilerise {
+
+namespace {
+constexpr int kTutorialSide = 2;
+constexpr int kTutorialTaps = 4;
+constexpr int kNewRunTaps = 5;
+constexpr float kPreloadDelay = 0.1f;
+}  // namespace
+
+GameManager::GameManager() : currentGameData_(std::make_shared<GameData>()) {
+    CurrentGameData = currentGameData_.get();
+}
+
+void GameManager::SetGameState(tilerise::GameState value) {
+    _previousGameState = _gameState;
+    Messenger::Broadcast(Message::PreGameStateChange, value, _previousGameState);
+    _gameState = value;
+    Messenger::Broadcast(Message::PostGameStateChange, value, _previousGameState);
+}
+
+void GameManager::Awake() {
+    if (instance() != this) {
+        duplicate_ = true;
+        world().Destroy(&gameObject());
+        return;
+    }
+    Progress = PlayerProgressHelper::ReadPlayerProgress();
+    Progress.FillData();
+    ScoreManager::LoadScores(Progress.score, Progress.bestScore);
+    rt::Application::SetVSyncCount(0);
+    rt::Application::SetTargetFrameRate(rt::Screen::refreshRate());
+    const LevelsConfiguration& levels = LevelsConfiguration::instance();
+    width = levels.Width;
+    height = levels.Height;
+    world().DontDestroyOnLoad(&transform().root()->gameObject());
+    if (GameplayConfiguration::instance().PreloadLevelOnStartup) {
+        rt::Ref<GameManager> self(this);
+        rt::Tweens::DelayedCall(
+            kPreloadDelay,
+            [self] {
+                if (GameManager* manager = self.Get()) manager->LoadLevel();
+            },
+            /*realTime=*/false)
+            .SetOwner(*this);
+    }
+}
+
+void GameManager::OnEnable() {
+    if (duplicate_) return;
+    Messenger::AddListener(Message::OnScoreChanged, this, &GameManager::UpdateScore);
+}
+
+void GameManager::OnDisable() {
+    if (duplicate_) return;
+    Messenger::RemoveListener(Message::OnScoreChanged, this, &GameManager::UpdateScore);
+}
+
+void GameManager::Start() {
+    if (duplicate_) return;
+    StartLevel();
+}
+
+void GameManager::StartLevel() {
+    StartCoroutine(LevelStart());
+}
+
+rt::Sequence GameManager::LevelStart() {
+    DestroyCurrentLevel();
+    LoadLevel();
+    if (_gameState == tilerise::GameState::Tutorial && !Progress.tutorialDone) co_return;
+    SetGameState(tilerise::GameState::PreGameplay);
+    co_await rt::NextFrame();
+    SetGameState(tilerise::GameState::Gameplay);
+    Outbound::LevelStart();
+}
+
+void GameManager::LoadLevel() {
+    ScoreManager::LoadDailyScore();
+    if (Progress.LoseScreenOpen) {
+        Progress.isLevelSaved = false;
+        Progress.LoseScreenOpen = false;
+        ScoreManager::ResetScore();
+    }
+
+    GridManager* grid = GridManager::instance();
+    if (Progress.tutorialDone) {
+        grid->GenerateGrid(GetStartingTilePosition(width, height), width, height);
+        // A saved board that would put no tile on this grid (none saved, or none
+        // at a node's position) is no board to resume: start a fresh one instead
+        // of an empty grid that can never be tapped.
+        if (Progress.isLevelSaved && _gameState != tilerise::GameState::GameOverLose &&
+            SavedBoardFitsGrid()) {
+            LoadDataFromSave();
+            Messenger::Broadcast(Message::OnEnergyUpdate, CurrentGameData->TapsLeft);
+            SpawnManager::instance()->SpawnTilesFromSave(*CurrentGameData);
+        } else {
+            Messenger::Broadcast(Message::OnEnergyUpdate, kNewRunTaps);
+            SpawnManager::instance()->SpawnTiles();
+        }
+    } else {
+        SetGameState(tilerise::GameState::Tutorial);
+        Messenger::Broadcast(Message::OnEnergyUpdate, kTutorialTaps);
+        grid->GenerateGrid(GetStartingTilePosition(kTutorialSide, kTutorialSide), kTutorialSide,
+                           kTutorialSide);
+        SpawnManager::instance()->SpawnFirstTutorial();
+    }
+}
+
+bool GameManager::SavedBoardFitsGrid() const {
+    if (!Progress.gameData) return false;
+    const std::vector<GridNode*>& nodes = GridManager::instance()->Nodes;
+    for (const TileData& tile : Progress.gameData->Tiles) {
+        if (GridManager::NodeInPosition(nodes, tile.Position) != nullptr) return true;
+    }
+    return false;
+}
+
+glm::vec3 GameManager::GetStartingTilePosition(int w, int h) {
+    glm::vec3 position(0.0f);
+    if (w % 2 == 0) position.x -= 0.5f;  // half a cell left
+    if (h % 2 == 0) position.y += 0.5f;  // half a cell up
+    return position;
+}
+
+void GameManager::DestroyCurrentLevel() {
+    GridManager::instance()->ResetGrid();
+    ObjectPooler::instance()->DisableObjects();
+}
+
+void GameManager::OnLevelLose_ShowWindow() {
+    rt::Services::Haptics().Pulse(rt::HapticStrength::Heavy);
+    Outbound::OpenScreen(GUIScreenType::GameoverLose);
+}
+
+void GameManager::OnLevelLose() {
+    rt::Services::Haptics().Pulse(rt::HapticStrength::Heavy);
+    SetGameState(tilerise::GameState::GameOverLose);
+    Outbound::LevelFail();
+    ScoreManager::ResetScore();
+    ++Progress.globalLevelDoneCount;
+    ++Progress.Level;
+}
+
+void GameManager::OnLevelWin() {
+    SetGameState(tilerise::GameState::GameOverWin);
+    ++Progress.globalLevelDoneCount;
+    ++Progress.Level;
+    UpdateProgress();
+    SetGameState(tilerise::GameState::Menu);
+}
+
+void GameManager::GoToMenu() {
+    SetGameState(tilerise::GameState::Menu);
+}
+
+void GameManager::UpdateProgress() {
+    PlayerProgressHelper::SavePlayerProgress(&Progress);
+}
+
+void GameManager::UpdateScore(int score, int bestScore, int dailyBestScore) {
+    Progress.score = score;
+    Progress.bestScore = bestScore;
+    Progress.dailyBestScore = dailyBestScore;
+}
+
+void GameManager::UpdateTileNumberRecord(int tileNum) {
+    if (Progress.TileNumberRecord < tileNum) Progress.TileNumberRecord = tileNum;
+}
+
+void GameManager::LoadDataFromSave() {
+    // Without a saved board the current record stays: CurrentGameData is never null.
+    if (!Progress.gameData) return;
+    currentGameData_ = Progress.gameData;
+    CurrentGameData = currentGameData_.get();
+}
+
+void GameManager::SaveLevelData() {
+    const std::vector<GridNode*>& nodes = GridManager::instance()->Nodes;
+    bool full = !nodes.empty();
+    for (const GridNode* node : nodes) {
+        if (node->GetTile() == nullptr) {
+            full = false;
+            break;
+        }
+    }
+    if (_gameState == tilerise::GameState::Gameplay && Progress.score >= 1 && full) {
+        CurrentGameData->Tiles.clear();
+        for (const GridNode* node : nodes) {
+            TileData tile;
+            tile.Position = node->Position();
+            tile.Number = node->GetTile()->Number;
+            CurrentGameData->Tiles.push_back(tile);
+        }
+        CurrentGameData->TapsLeft = TapManager::instance()->EnergyLeft();
+        Progress.isLevelSaved = true;
+        Progress.gameData = currentGameData_;
+    } else {
+        Progress.gameData = nullptr;
+        Progress.isLevelSaved = false;
+    }
+}
+
+void GameManager::OnQuitTimeSave() {
+    Progress.appQuitTime = MinutesSinceYearOne(rt::LocalClock::Now());
+}
+
+void GameManager::SaveOnLeave() {
+    SaveLevelData();
+    OnQuitTimeSave();
+    UpdateProgress();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (duplicate_ || !paused) return;
+    SaveOnLeave();
+}
+
+void GameManager::OnApplicationQuit() {
+    if (duplicate_) return;
+    SaveOnLeave();
+}
+
+}  // namespace tilerise

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include <glm/vec3.hpp>
+
+#include "foundation/singleton/singleton_behaviour.hpp"
+#include "gameflow/game_state.hpp"
+#include "gameflow/player_progress.hpp"
+#include "platform/sequence/sequence.hpp"
+
+namespace tilerise {
+
+// Drives the game from launch to exit: reads the player record, builds each
+// board (tutorial, restored or fresh), owns the game state and announces every
+// change of it, ends runs, and writes the record when the application is paused
+// or quits. Lives for the whole process; a second one removes itself.
+class GameManager : public SingletonBehaviour<GameManager> {
+  public:
+    static constexpr std::string_view kClassName = "GameManager";
+
+    GameManager();
+
+    // The player record, read at creation and changed in place by everyone.
+    PlayerProgress Progress;
+    // The board record of this run. Never null: an empty record at first, then
+    // the very record held in Progress.gameData once a board is restored or
+    // saved (one shared record, not a copy).
+    GameData* CurrentGameData = nullptr;
+    int width = 0;
+    int height = 0;
+
+    // Writing broadcasts "PreGameStateChange" and then "PostGameStateChange",
+    // both with (new, previous), even when the value does not change.
+    tilerise::GameState GameState() const { return _gameState; }
+    void SetGameState(tilerise::GameState value);
+    tilerise::GameState PreviousGameState() const { return _previousGameState; }
+
+    // Starts the level-start sequence.
+    void StartLevel();
+    // Clears the board, builds the next one and, unless it is the tutorial's,
+    // moves through PreGameplay to Gameplay one frame later.
+    rt::Sequence LevelStart();
+    // Builds the next board: the tutorial's 2 x 2 with 4 taps, the saved board
+    // with its taps, or a fresh width x height board with 5.
+    void LoadLevel();
+    // Where grid generation starts so that the board is centred on the origin.
+    static glm::vec3 GetStartingTilePosition(int w, int h);
+    void DestroyCurrentLevel();
+
+    // The taps have run out: a heavy pulse and the lose screen, still in play.
+    void OnLevelLose_ShowWindow();
+    // The lose screen's skip: the run ends as lost.
+    void OnLevelLose();
+    void OnLevelWin();
+    void GoToMenu();
+
+    // Writes Progress to the save file.
+    void UpdateProgress();
+    // "OnScoreChanged": mirrors the three values into Progress.
+    void UpdateScore(int score, int bestScore, int dailyBestScore);
+    void UpdateTileNumberRecord(int tileNum);
+    // CurrentGameData becomes the board saved in Progress.
+    void LoadDataFromSave();
+    // Copies the board into Progress when it is a full board in play with a
+    // score; otherwise drops any saved board.
+    void SaveLevelData();
+    void OnQuitTimeSave();
+
+  protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+  private:
+    // Pause and quit: board, quit time, then the file.
+    void SaveOnLeave();
+    // True when the saved board has a tile on some node of the grid just built.
+    bool SavedBoardFitsGrid() const;
+
+    std::shared_ptr<GameData> currentGameData_;
+    tilerise::GameState _previousGameState = tilerise::GameState::Tutorial;
+    tilerise::GameState _gameState = tilerise::GameState::Tutorial;
+    // Set on a second manager, which removes itself and must do nothing else.
+    bool duplicate_ = false;
+};
+
+}  // namespace tilerise

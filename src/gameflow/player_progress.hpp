@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/obscured/obscured.hpp"
+#include "platform/time/date_time.hpp"
+
+namespace tilerise {
+
+// One saved tile: the world position of its node and its number.
+struct TileData {
+    glm::vec3 Position{0.0f};
+    rt::ObscuredInt Number;
+};
+
+// The board of a run: taps left and its tiles in node order.
+struct GameData {
+    int TapsLeft = 0;
+    std::vector<TileData> Tiles;
+
+    nlohmann::ordered_json ToJson() const;
+    // Field by field: a bad TapsLeft reads as 0, a tile whose position or number
+    // cannot be read is left out.
+    static GameData FromJson(const nlohmann::ordered_json& json);
+};
+
+// Everything the game remembers between launches. The fields are in the order of
+// the keys of the save file; the obscured ones stay masked in memory.
+class PlayerProgress {
+  public:
+    rt::ObscuredInt Level = 0;
+    rt::ObscuredInt TileNumberRecord = 0;
+    int globalLevelDoneCount = 0;
+    bool tutorialDone = false;
+    int currency = 0;
+    rt::ObscuredInt score = 0;
+    rt::ObscuredInt bestScore = 0;
+    rt::ObscuredInt dailyBestScore = 0;
+    rt::ObscuredInt dayOfYear = -1;
+    // The saved board, or none. Shared: the game manager's current board record
+    // is this very record while a saved board is in play.
+    std::shared_ptr<GameData> gameData;
+    bool musicOn = true;
+    bool sfxOn = true;
+    bool hapticOn = true;
+    // Minutes since 0001-01-01 00:00 local time when the game was last left.
+    double appQuitTime = 0;
+    // appQuitTime as a date; derived by FillData and never stored.
+    rt::DateTime appQuitDateTime;
+    int finishedTutorials = 0;
+    bool isLevelSaved = false;
+    rt::ObscuredInt FreeReshuffle = 1;
+    rt::ObscuredBool FreeAddMovesUsed = false;
+    rt::ObscuredBool LoseScreenOpen = false;
+    rt::ObscuredInt RV_RichEvent = 0;
+    rt::ObscuredInt Interstitial_RichEvent = 0;
+    rt::ObscuredFloat LTV_RichEvent = 0.0f;
+    rt::ObscuredInt RVCounter = 0;
+    rt::ObscuredInt RVMaxCount = 5;
+    rt::ObscuredDouble RVLastWatchTime = 0.0;
+    int rvEventCounter = 0;
+
+    int GUILevel() const { return Level + 1; }
+    int NextGUILevel() const { return Level + 2; }
+
+    void FillData();
+    void AddCoins(int newCoins);
+    void SpendCoins(int c);
+    void RVWatched();
+
+    // One object, keys in field order, appQuitDateTime left out; no saved board
+    // is written as an empty one (readers go by isLevelSaved).
+    nlohmann::ordered_json ToJson() const;
+    // Lenient on purpose, so one damaged value does not cost the player the rest:
+    // a missing key, or a value of the wrong type or out of range, keeps its
+    // initial value; unknown keys are ignored. The caller checks that json is an
+    // object.
+    static PlayerProgress FromJson(const nlohmann::ordered_json& json);
+};
+
+// Minutes since 0001-01-01 00:00 of a local date and time, with the fraction.
+double MinutesSinceYearOne(const rt::DateTime& when);
+
+}  // namespace tilerise

@@ -138,6 +138,7 @@ void SimDriver::RemoveHooks() {
     if (logSink_ != 0) rt::Log::RemoveSink(logSink_);
     logSink_ = 0;
     Messenger::SetTraceHook({});
+    RemoveGameHooks();
     rt::Services::Reset();
     rt::LocalClock::SetSource({});
 }
@@ -194,6 +195,7 @@ int SimDriver::Setup() {
         return 1;
     }
 
+    InstallGameHooks();
     RegisterScenes(*world_);
     if (!world_->HasScene(options_.scene)) {
         rt::Log::Error("No scene with build index " + std::to_string(options_.scene));
@@ -216,10 +218,6 @@ void SimDriver::RunFrames(long long n) {
 void SimDriver::LineError(const ScriptLine& line, const std::string& why) {
     ++errors_;
     trace_.Error("line " + std::to_string(line.number) + ": " + why);
-}
-
-void SimDriver::NotAvailable(const std::string& command) {
-    trace_.Error("not available: " + command);
 }
 
 void SimDriver::QuitMoment() {
@@ -286,7 +284,11 @@ bool SimDriver::Execute(const ScriptLine& line) {
             LineError(line, cmd + " wants two numbers");
             return true;
         }
-        NotAvailable(cmd);
+        if (cmd == "tap") {
+            Tap(x, y);
+        } else {
+            Click(x, y);
+        }
     } else if (cmd == "tapcell") {
         long long c = 0, r = 0;
         if (!wantArgs(2)) return true;
@@ -294,14 +296,14 @@ bool SimDriver::Execute(const ScriptLine& line) {
             LineError(line, "tapcell wants a column and a row");
             return true;
         }
-        NotAvailable(cmd);
+        TapCell(c, r, line);
     } else if (cmd == "settle") {
         double s = 30;
         if (argc > 1 || (argc == 1 && (!ParseFloatArg(arg(0), s) || s < 0))) {
             LineError(line, "settle wants an optional number of seconds >= 0");
             return true;
         }
-        NotAvailable(cmd);
+        Settle(s);
     } else if (cmd == "press") {
         if (!wantArgs(1)) return true;
         auto slash = arg(0).find('/');
@@ -309,7 +311,7 @@ bool SimDriver::Execute(const ScriptLine& line) {
             LineError(line, "press wants SCREEN/BUTTON, got '" + arg(0) + "'");
             return true;
         }
-        NotAvailable(cmd);
+        Press(arg(0).substr(0, slash), arg(0).substr(slash + 1), line);
     } else if (cmd == "dump") {
         if (!wantArgs(1)) return true;
         const std::string& what = arg(0);
@@ -317,7 +319,18 @@ bool SimDriver::Execute(const ScriptLine& line) {
             LineError(line, "dump wants board, nodes, state or save, got '" + what + "'");
             return true;
         }
-        NotAvailable("dump " + what);
+        if (what == "board") DumpBoard();
+        if (what == "nodes") DumpNodes();
+        if (what == "state") DumpState();
+        if (what == "save") DumpSave();
+    } else if (cmd == "autoplay") {
+        long long n = 0;
+        if (!wantArgs(1)) return true;
+        if (!ParseIntArg(arg(0), n) || n < 0) {
+            LineError(line, "autoplay wants a number of taps >= 0, got '" + arg(0) + "'");
+            return true;
+        }
+        Autoplay(n, line);
     } else {
         LineError(line, "unknown command '" + cmd + "'");
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "options.hpp"
 #include "platform/core/world.hpp"
@@ -40,8 +41,23 @@ class SimDriver {
     void StepFrame();
     void RunFrames(long long n);
     void LineError(const ScriptLine& line, const std::string& why);
-    void NotAvailable(const std::string& command);
     void QuitMoment();
+
+    // Game commands (game_commands.cpp).
+    void InstallGameHooks();
+    void RemoveGameHooks();
+    bool Tap(double x, double y);
+    bool TapCell(long long column, long long row, const ScriptLine& line);
+    void Click(double x, double y);
+    bool BoardAtRest() const;
+    bool Settle(double seconds);
+    void DumpBoard();
+    void DumpNodes();
+    void DumpState();
+    void DumpSave();
+    void Autoplay(long long taps, const ScriptLine& line);
+    bool Press(const std::string& screen, const std::string& button, const ScriptLine& line);
+    void PressLoseSkip();
 
     SimOptions options_;
     TraceWriter trace_;
@@ -52,6 +68,13 @@ class SimDriver {
     int errors_ = 0;
     bool quit_ = false;
     std::shared_ptr<rt::HeadlessReachability> reachability_;
+
+    // Screens the game asked for while the interface layer is not there to show
+    // them (see game_commands.cpp), in the order they were asked for.
+    std::vector<std::string> requestedScreens_;
+    long long acceptedTaps_ = 0;
+    long long mergeChains_ = 0;
+    long long lostRuns_ = 0;
 };
 
 }  // namespace tilerise::sim

@@ -1,17 +1,17 @@
 #include "content/scenes.hpp"
 
+#include "content/game_scene.hpp"
+#include "content/templates.hpp"
 #include "platform/core/world.hpp"
 
 namespace tilerise {
 
 void RegisterTemplates() {
-    // The board's templates arrive with the play loop.
+    RegisterBoardTemplates();
 }
 
 void RegisterScenes(rt::World& world) {
-    // The game scene: its managers arrive with the play loop; for now it holds
-    // the camera rig only.
-    world.RegisterScene(kGameScene, [](rt::World& w) { w.CreateGameObject("Main Camera"); });
+    world.RegisterScene(kGameScene, BuildGameScene);
 }
 
 }  // namespace tilerise

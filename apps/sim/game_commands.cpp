@@ -1,0 +1,362 @@
+// The driver's commands that play the game: taps through the real input path,
+// settling, dumps of the board and the state, and the autoplayer.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <random>
+#include <set>
+
+#include "board/grid_manager.hpp"
+#include "board/grid_node.hpp"
+#include "board/object_pooler.hpp"
+#include "board/tile.hpp"
+#include "foundation/messaging/message.hpp"
+#include "foundation/messaging/messenger.hpp"
+#include "gameflow/game_manager.hpp"
+#include "gameflow/outbound.hpp"
+#include "gameflow/player_input.hpp"
+#include "gameflow/player_progress_helper.hpp"
+#include "interface/gui_screen_type.hpp"
+#include "platform/input/input_system.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/storage/base64.hpp"
+#include "platform/storage/persistent_data.hpp"
+#include "platform/tween/tweens.hpp"
+#include "rules/merge_manager.hpp"
+#include "rules/score_manager.hpp"
+#include "rules/spawn_manager.hpp"
+#include "rules/tap_manager.hpp"
+#include "sim_driver.hpp"
+
+namespace tilerise::sim {
+namespace {
+
+// Keys of the driver's own bus listeners.
+constexpr uint64_t kCountTaps = 1;
+constexpr uint64_t kCountMerges = 2;
+
+template <class T>
+bool Exists() {
+    return rt::World::Current().FindObjectOfType<T>() != nullptr;
+}
+
+std::vector<GridNode*> CurrentNodes() {
+    if (!Exists<GridManager>()) return {};
+    return GridManager::instance()->Nodes;
+}
+
+GridNode* NearestNode(float x, float y) {
+    GridNode* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (GridNode* node : CurrentNodes()) {
+        glm::vec3 p = node->Position();
+        float d = (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = node;
+        }
+    }
+    return best;
+}
+
+float TapDepth(const GridNode* node) {
+    return node != nullptr && node->boxCollider != nullptr ? node->boxCollider->size.z : 0.0f;
+}
+
+// The board's columns and rows, left to right and bottom to top.
+void Lattice(const std::vector<GridNode*>& nodes, std::vector<float>& xs, std::vector<float>& ys) {
+    std::set<float> sx, sy;
+    for (GridNode* n : nodes) {
+        sx.insert(n->Position().x);
+        sy.insert(n->Position().y);
+    }
+    xs.assign(sx.begin(), sx.end());
+    ys.assign(sy.begin(), sy.end());
+}
+
+TraceLine Point2(const glm::vec3& p) {
+    return TraceLine::array({TraceNumber(p.x), TraceNumber(p.y)});
+}
+
+int LargestNumberOnBoard() {
+    int largest = 0;
+    for (Tile* t : ObjectPooler::instance()->GetActiveTiles())
+        largest = std::max(largest, t->Number);
+    return largest;
+}
+
+// What the tap handler would accept (a tile, not the biggest, not a 2 or a 6 in
+// the tutorial); the autoplayer picks among these.
+std::vector<GridNode*> TappableNodes() {
+    std::vector<GridNode*> out;
+    if (!Exists<GameManager>()) return out;
+    const bool tutorial = !GameManager::instance()->Progress.tutorialDone;
+    const int largest = LargestNumberOnBoard();
+    for (GridNode* node : CurrentNodes()) {
+        Tile* tile = node->GetTile();
+        if (tile == nullptr || tile->Number == largest) continue;
+        if (tutorial && (tile->Number == 2 || tile->Number == 6)) continue;
+        out.push_back(node);
+    }
+    return out;
+}
+
+}  // namespace
+
+void SimDriver::InstallGameHooks() {
+    // Until the interface layer lands nothing shows a screen: the driver keeps the
+    // kinds the game asked for, so that dumps show them and a press can answer.
+    Outbound::openScreen = [this](GUIScreenType type) {
+        requestedScreens_.push_back(GUIScreenTypeName(type));
+        if (type == GUIScreenType::GameoverLose) ++lostRuns_;
+    };
+    Messenger::AddListener(Message::OnGridUpdate, this, kCountTaps,
+                           [this](GridNode*, int) { ++acceptedTaps_; });
+    Messenger::AddListener(Message::OnMergeComplete, this, kCountMerges,
+                           [this](int count, glm::vec3) {
+                               if (count > 0) ++mergeChains_;
+                           });
+}
+
+void SimDriver::RemoveGameHooks() {
+    Outbound::Reset();
+    if (MessengerInternal::eventTable.count(Message::OnGridUpdate) != 0) {
+        Messenger::RemoveListener<void(GridNode*, int)>(Message::OnGridUpdate, this, kCountTaps);
+    }
+    if (MessengerInternal::eventTable.count(Message::OnMergeComplete) != 0) {
+        Messenger::RemoveListener<void(int, glm::vec3)>(Message::OnMergeComplete, this,
+                                                        kCountMerges);
+    }
+}
+
+bool SimDriver::Tap(double x, double y) {
+    rt::Camera* camera = rt::Camera::main();
+    if (camera == nullptr) return false;
+    GridNode* node = NearestNode(static_cast<float>(x), static_cast<float>(y));
+    glm::vec3 world(static_cast<float>(x), static_cast<float>(y), -TapDepth(node));
+    glm::vec2 screen(camera->WorldToScreenPoint(world));
+    world_->input().QueueTouch(true, screen);
+    StepFrame();
+    world_->input().QueueTouch(false, screen);
+    return true;
+}
+
+bool SimDriver::TapCell(long long column, long long row, const ScriptLine& line) {
+    std::vector<float> xs, ys;
+    Lattice(CurrentNodes(), xs, ys);
+    if (column < 0 || row < 0 || column >= static_cast<long long>(xs.size()) ||
+        row >= static_cast<long long>(ys.size())) {
+        LineError(line, "no cell at column " + std::to_string(column) + ", row " +
+                            std::to_string(row) + " on a " + std::to_string(xs.size()) + " x " +
+                            std::to_string(ys.size()) + " board");
+        return false;
+    }
+    return Tap(xs[static_cast<size_t>(column)], ys[static_cast<size_t>(row)]);
+}
+
+void SimDriver::Click(double x, double y) {
+    rt::Camera* camera = rt::Camera::main();
+    if (camera == nullptr) return;
+    GridNode* node = NearestNode(static_cast<float>(x), static_cast<float>(y));
+    glm::vec3 world(static_cast<float>(x), static_cast<float>(y), -TapDepth(node));
+    glm::vec2 screen(camera->WorldToScreenPoint(world));
+    world_->input().QueueMouseMove(screen);
+    world_->input().QueueMouseButton(true, screen);
+    StepFrame();
+    // Released 0.05 s after the press, the tap interaction's short press.
+    RunFrames(static_cast<long long>(std::ceil(0.05 * options_.fps - 1e-6)) - 1);
+    world_->input().QueueMouseButton(false, screen);
+    StepFrame();
+}
+
+bool SimDriver::BoardAtRest() const {
+    if (!Exists<PlayerInput>() || !Exists<GridManager>()) return true;
+    if (!PlayerInput::instance()->input->Player().enabled()) return false;
+    auto boardOwned = [](const rt::Component& c) {
+        return dynamic_cast<const GridManager*>(&c) != nullptr ||
+               dynamic_cast<const MergeManager*>(&c) != nullptr ||
+               dynamic_cast<const SpawnManager*>(&c) != nullptr ||
+               dynamic_cast<const TapManager*>(&c) != nullptr ||
+               dynamic_cast<const GameManager*>(&c) != nullptr;
+    };
+    if (world_->scheduler().CountOwned(boardOwned) > 0) return false;
+    if (Exists<ObjectPooler>() &&
+        rt::Tweens::IsTweeningInHierarchy(ObjectPooler::instance()->gameObject())) {
+        return false;
+    }
+    return true;
+}
+
+bool SimDriver::Settle(double seconds) {
+    const double start = world_->clock().realTime;
+    // At least one frame, so that what the last command set going has begun.
+    StepFrame();
+    while (!quit_ && !BoardAtRest()) {
+        if (world_->clock().realTime - start + 1e-9 >= seconds) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "not settled after %g s", seconds);
+            trace_.Error(buf);
+            return false;
+        }
+        StepFrame();
+    }
+    return true;
+}
+
+void SimDriver::DumpBoard() {
+    auto nodes = CurrentNodes();
+    std::vector<float> xs, ys;
+    Lattice(nodes, xs, ys);
+    std::map<std::pair<float, float>, int> numbers;
+    for (GridNode* n : nodes) {
+        numbers[{n->Position().x, n->Position().y}] =
+            n->GetTile() != nullptr ? n->GetTile()->Number : 0;
+    }
+    TraceLine rows = TraceLine::array();
+    for (auto y = ys.rbegin(); y != ys.rend(); ++y) {
+        TraceLine row = TraceLine::array();
+        for (float x : xs) {
+            auto it = numbers.find({x, *y});
+            row.push_back(it != numbers.end() ? it->second : 0);
+        }
+        rows.push_back(row);
+    }
+    TraceLine out;
+    out["dump"] = "board";
+    out["rows"] = rows;
+    trace_.Emit(out);
+}
+
+void SimDriver::DumpNodes() {
+    TraceLine list = TraceLine::array();
+    for (GridNode* n : CurrentNodes()) {
+        TraceLine entry;
+        entry["pos"] = Point2(n->Position());
+        entry["tile"] = n->GetTile() != nullptr ? n->GetTile()->Number : 0;
+        TraceLine neighbours = TraceLine::array();
+        for (GridNode* m : n->Neighbours)
+            neighbours.push_back(Point2(m->Position()));
+        entry["neighbours"] = neighbours;
+        list.push_back(entry);
+    }
+    TraceLine out;
+    out["dump"] = "nodes";
+    out["nodes"] = list;
+    trace_.Emit(out);
+}
+
+void SimDriver::DumpState() {
+    TraceLine out;
+    out["dump"] = "state";
+    const bool game = Exists<GameManager>();
+    out["state"] = game ? GameStateName(GameManager::instance()->GameState()) : "none";
+    out["energy"] = Exists<TapManager>() ? TapManager::instance()->EnergyLeft() : 0;
+    out["score"] = ScoreManager::Score();
+    out["best"] = ScoreManager::BestScore();
+    out["daily"] = ScoreManager::DailyBestScore();
+    const bool input = Exists<PlayerInput>();
+    out["input"] = input && PlayerInput::instance()->input->Player().enabled();
+    out["locked"] = input && PlayerInput::instance()->uiLock;
+    out["screens"] = requestedScreens_;
+    out["biggest"] = Exists<SpawnManager>() ? SpawnManager::instance()->BiggestNumber : 0;
+    trace_.Emit(out);
+}
+
+void SimDriver::DumpSave() {
+    TraceLine out;
+    out["dump"] = "save";
+    auto text = rt::Files::ReadAllText(PlayerProgressHelper::SaveFilePath());
+    std::optional<std::string> decoded = text ? rt::Base64::Decode(*text) : std::nullopt;
+    if (decoded) {
+        out["save"] = TraceLine::parse(*decoded, nullptr, false);
+        if (out["save"].is_discarded()) out["save"] = nullptr;
+    } else {
+        out["save"] = nullptr;
+    }
+    trace_.Emit(out);
+}
+
+// Answers the lose screen the game asked for: what its skip button does (the run
+// ends as lost, and a quarter of a second of real time later the next board).
+// The interface layer replaces this with its real screen.
+void SimDriver::PressLoseSkip() {
+    auto it = std::find(requestedScreens_.begin(), requestedScreens_.end(), "GameoverLose");
+    if (it == requestedScreens_.end()) return;
+    requestedScreens_.erase(it);
+    GameManager* game = GameManager::instance();
+    game->OnLevelLose();
+    RunFrames(static_cast<long long>(std::ceil(0.25 * options_.fps - 1e-6)));
+    game->Progress.LoseScreenOpen = false;
+    game->StartLevel();
+}
+
+bool SimDriver::Press(const std::string& screen, const std::string& button,
+                      const ScriptLine& line) {
+    if (screen == "GameoverLose" && button == "SkipButton" &&
+        std::find(requestedScreens_.begin(), requestedScreens_.end(), screen) !=
+            requestedScreens_.end()) {
+        PressLoseSkip();
+        return true;
+    }
+    auto open = std::find(requestedScreens_.begin(), requestedScreens_.end(), screen);
+    if (open == requestedScreens_.end()) {
+        LineError(line, "no open screen " + screen);
+        return false;
+    }
+    if (screen == "HighestNumberRV" && button == "SkipButton") {
+        // The reward screen changes nothing in play; its skip only closes it.
+        requestedScreens_.erase(open);
+        RunFrames(static_cast<long long>(std::ceil(0.25 * options_.fps - 1e-6)));
+        return true;
+    }
+    trace_.Error("not available: press " + screen + "/" + button);
+    return false;
+}
+
+void SimDriver::Autoplay(long long taps, const ScriptLine& line) {
+    // The player's choices come from a generator of its own, so that autoplay
+    // draws nothing from the game's random source beyond what the game draws.
+    std::mt19937 choose(options_.seed);
+    const long long frameStart = world_->clock().frameCount;
+    const long long tapStart = acceptedTaps_;
+    const long long mergeStart = mergeChains_;
+    const long long lostStart = lostRuns_;
+    int stuck = 0;
+    while (!quit_ && acceptedTaps_ - tapStart < taps) {
+        Settle(30);
+        if (std::find(requestedScreens_.begin(), requestedScreens_.end(), "GameoverLose") !=
+            requestedScreens_.end()) {
+            PressLoseSkip();
+            continue;
+        }
+        requestedScreens_.erase(
+            std::remove(requestedScreens_.begin(), requestedScreens_.end(), "HighestNumberRV"),
+            requestedScreens_.end());
+        auto candidates = TappableNodes();
+        if (candidates.empty()) {
+            if (++stuck > 600) {
+                LineError(line, "autoplay found nothing to tap");
+                break;
+            }
+            StepFrame();
+            continue;
+        }
+        stuck = 0;
+        std::uniform_int_distribution<size_t> pick(0, candidates.size() - 1);
+        GridNode* node = candidates[pick(choose)];
+        Tap(node->Position().x, node->Position().y);
+    }
+    Settle(30);
+    TraceLine summary;
+    summary["taps"] = acceptedTaps_ - tapStart;
+    summary["runs"] = lostRuns_ - lostStart;
+    summary["merges"] = mergeChains_ - mergeStart;
+    summary["best"] = ScoreManager::BestScore();
+    summary["frames"] = world_->clock().frameCount - frameStart;
+    TraceLine out;
+    out["autoplay"] = summary;
+    trace_.Emit(out);
+}
+
+}  // namespace tilerise::sim

@@ -1,0 +1,102 @@
+#include "content/templates.hpp"
+
+#include "board/grid_node.hpp"
+#include "board/tile.hpp"
+#include "content/building_design.hpp"
+#include "platform/core/prefab.hpp"
+#include "platform/core/world.hpp"
+#include "platform/physics/box_collider.hpp"
+#include "platform/render/animator.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/particle_system.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/text_label.hpp"
+#include "platform/render/trail_renderer.hpp"
+
+namespace tilerise {
+namespace {
+
+rt::GameObject* BuildGridNode(rt::World& world, rt::Transform* parent) {
+    rt::GameObject* go = world.CreateGameObject("GridNode", parent);
+    auto* collider = go->AddComponent<rt::BoxCollider>();
+    collider->size = {1.0f, 1.0f, 0.05f};
+    auto* node = go->AddComponent<GridNode>();
+    node->boxCollider = collider;
+    return go;
+}
+
+// A trail: a ribbon that fades out behind the tile and a few sparks.
+rt::GameObject* BuildTrail(rt::World& world, rt::Transform* parent, const char* name,
+                           float seconds) {
+    rt::GameObject* trail = world.CreateGameObject(name, parent);
+    rt::GameObject* ribbon = world.CreateGameObject("Ribbon", &trail->transform());
+    auto* renderer = ribbon->AddComponent<rt::TrailRenderer>();
+    renderer->time = seconds;
+    renderer->colorGradient.SetKeys({{glm::vec4(1.0f), 0.0f}, {glm::vec4(1.0f), 1.0f}},
+                                    {{1.0f, 0.0f}, {0.0f, 1.0f}});
+    auto* sparks = trail->AddComponent<rt::ParticleSystem>();
+    sparks->main.startLifetime = seconds;
+    return trail;
+}
+
+rt::GameObject* BuildTile(rt::World& world, rt::Transform* parent) {
+    rt::GameObject* go = world.CreateGameObject("Tile", parent);
+    auto* body = go->AddComponent<rt::MeshRenderer>();
+    go->AddComponent<rt::Animator>();
+    rt::GameObject* labelObject = world.CreateGameObject("Label", &go->transform());
+    auto* label = labelObject->AddComponent<rt::TextLabel>();
+    label->fontSize = 0.5f;
+    rt::GameObject* longTrail = BuildTrail(world, &go->transform(), "LongTrail", 0.35f);
+    rt::GameObject* shortTrail = BuildTrail(world, &go->transform(), "ShortTrail", 0.15f);
+    longTrail->SetActive(false);
+    rt::GameObject* scaffolding = world.CreateGameObject("Scaffolding", &go->transform());
+    auto* burst = scaffolding->AddComponent<rt::ParticleSystem>();
+
+    auto* tile = go->AddComponent<Tile>();
+    tile->Render = body;
+    tile->Label = label;
+    tile->longTrail = longTrail;
+    tile->shortTrail = shortTrail;
+    tile->vfxSelected = burst;
+    return go;
+}
+
+rt::GameObject* BuildSpriteMask(rt::World& world, rt::Transform* parent) {
+    rt::GameObject* go = world.CreateGameObject("TutorialSpriteMask", parent);
+    go->AddComponent<rt::SpriteRenderer>();
+    return go;
+}
+
+}  // namespace
+
+const std::vector<std::string>& BuildingDesignNames() {
+    static const std::vector<std::string> names = {
+        "House",  "Shop",       "Tower",   "Dome",   "Factory",    "Apartments",
+        "Church", "Skyscraper", "Stadium", "Castle", "Lighthouse", "Pyramid"};
+    return names;
+}
+
+std::string BuildingTemplateName(const std::string& design) {
+    return "Building" + design;
+}
+
+void RegisterBoardTemplates() {
+    rt::PrefabRegistry::Register(rt::Prefab(kGridNodeTemplate, BuildGridNode));
+    rt::PrefabRegistry::Register(rt::Prefab(kTileTemplate, BuildTile));
+    rt::PrefabRegistry::Register(rt::Prefab(kSpriteMaskTemplate, BuildSpriteMask));
+    const auto& designs = BuildingDesignNames();
+    for (size_t i = 0; i < designs.size(); ++i) {
+        const std::string design = designs[i];
+        const int index = static_cast<int>(i);
+        rt::PrefabRegistry::Register(rt::Prefab(
+            BuildingTemplateName(design), [design, index](rt::World& world, rt::Transform* parent) {
+                rt::GameObject* go = world.CreateGameObject("Building: " + design, parent);
+                auto* model = go->AddComponent<BuildingDesign>();
+                model->design = index;
+                model->designName = design;
+                return go;
+            }));
+    }
+}
+
+}  // namespace tilerise

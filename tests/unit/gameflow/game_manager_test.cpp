@@ -1,0 +1,434 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "board/grid_manager.hpp"
+#include "board/grid_node.hpp"
+#include "board/object_pooler.hpp"
+#include "board/tile.hpp"
+#include "foundation/configuration/assets_configuration.hpp"
+#include "foundation/configuration/color_theme.hpp"
+#include "foundation/configuration/configuration_loader.hpp"
+#include "foundation/configuration/gameplay_configuration.hpp"
+#include "foundation/configuration/levels_configuration.hpp"
+#include "gameflow/game_manager.hpp"
+#include "gameflow/outbound.hpp"
+#include "gameflow/player_progress_helper.hpp"
+#include "platform/app/screen.hpp"
+#include "platform/core/world.hpp"
+#include "platform/physics/box_collider.hpp"
+#include "platform/random/random.hpp"
+#include "platform/render/animator.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/particle_system.hpp"
+#include "platform/render/text_label.hpp"
+#include "platform/services/services.hpp"
+#include "rules/merge_manager.hpp"
+#include "rules/score_manager.hpp"
+#include "rules/spawn_manager.hpp"
+#include "rules/tap_manager.hpp"
+#include "unit/gameflow/gameflow_support.hpp"
+
+namespace {
+
+using namespace tilerise;
+using nlohmann::json;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWidth = 4;
+constexpr int kHeight = 6;
+
+// The game scene's managers in scene order on small stand-in templates, a
+// private save folder and every outbound call recorded.
+class GameManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        haptics = std::make_shared<rt::HeadlessHaptics>();
+        rt::Services::SetHaptics(haptics);
+        Outbound::Reset();
+        Outbound::openScreen = [this](GUIScreenType t) { calls.push_back(GUIScreenTypeName(t)); };
+        Outbound::levelStart = [this] { calls.push_back("levelStart"); };
+        Outbound::levelFail = [this] { calls.push_back("levelFail"); };
+        ScoreManager::ResetForTests();
+        rt::Random::InitState(7);
+        InstallConfiguration();
+    }
+    void TearDown() override {
+        world.reset();
+        ForgetConfigurations();
+        Outbound::Reset();
+        ScoreManager::ResetForTests();
+        rt::Services::Reset();
+    }
+
+    static void InstallConfiguration() {
+        auto theme = std::make_shared<ColorTheme>();
+        theme->GridNodePrefab =
+            rt::Prefab("GameManagerTest.Node", [](rt::World& w, rt::Transform* p) {
+                rt::GameObject* go = w.CreateGameObject("GridNode", p);
+                go->AddComponent<GridNode>()->boxCollider = go->AddComponent<rt::BoxCollider>();
+                return go;
+            });
+        theme->TilePrefab = rt::Prefab("GameManagerTest.Tile", [](rt::World& w, rt::Transform* p) {
+            rt::GameObject* go = w.CreateGameObject("Tile", p);
+            auto* render = go->AddComponent<rt::MeshRenderer>();
+            go->AddComponent<rt::Animator>();
+            auto* tile = go->AddComponent<Tile>();
+            tile->Render = render;
+            tile->longTrail = w.CreateGameObject("LongTrail", &go->transform());
+            tile->longTrail->AddComponent<rt::ParticleSystem>();
+            tile->shortTrail = w.CreateGameObject("ShortTrail", &go->transform());
+            tile->shortTrail->AddComponent<rt::ParticleSystem>();
+            tile->vfxSelected = w.CreateGameObject("Scaffolding", &go->transform())
+                                    ->AddComponent<rt::ParticleSystem>();
+            tile->Label =
+                w.CreateGameObject("Label", &go->transform())->AddComponent<rt::TextLabel>();
+            return go;
+        });
+        for (int i = 0; i < 8; ++i) {
+            rt::Material m;
+            m.name = "Tile " + std::to_string(i + 1);
+            theme->TileMaterials.push_back(m);
+        }
+        auto assets = std::make_shared<AssetsConfiguration>();
+        assets->ColorThemeSO = theme;
+        assets->BuildingPrefabs.emplace_back("GameManagerTest.Building",
+                                             [](rt::World& w, rt::Transform* parent) {
+                                                 return w.CreateGameObject("Building", parent);
+                                             });
+        AssetsConfiguration::SetInstance(assets);
+
+        auto gameplay = std::make_shared<GameplayConfiguration>();
+        gameplay->NumberToMerge = 2;
+        gameplay->OuterSlideTime = 0.3f;
+        gameplay->InnerSlideTime = 0.1f;
+        gameplay->MaxNumberSpawnSubtractor = 2;
+        GameplayConfiguration::SetInstance(gameplay);
+
+        auto levels = std::make_shared<LevelsConfiguration>();
+        levels->Width = kWidth;
+        levels->Height = kHeight;
+        LevelsConfiguration::SetInstance(levels);
+    }
+
+    void BuildScene() {
+        world = std::make_unique<rt::World>();
+        world->screen().refreshRate = 90;
+        world->Build([&] {
+            game = world->CreateGameObject("GameManager")->AddComponent<GameManager>();
+            rt::GameObject* gridObject = world->CreateGameObject("GridManager");
+            grid = gridObject->AddComponent<GridManager>();
+            grid->GridContainer =
+                &world->CreateGameObject("GridContainer", &gridObject->transform())->transform();
+            world->CreateGameObject("ObjectPooler")->AddComponent<ObjectPooler>()->AmountToPool =
+                30;
+            world->CreateGameObject("SpawnManager")->AddComponent<SpawnManager>();
+            world->CreateGameObject("MergeManager")->AddComponent<MergeManager>();
+            tap = world->CreateGameObject("TapManager")->AddComponent<TapManager>();
+        });
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            world->Step(kFrame);
+    }
+
+    // A record of a player past the tutorial with a full saved 4 x 6 board.
+    static PlayerProgress SavedRun() {
+        PlayerProgress p;
+        p.tutorialDone = true;
+        p.score = 120;
+        p.bestScore = 900;
+        p.isLevelSaved = true;
+        p.gameData = std::make_shared<GameData>();
+        p.gameData->TapsLeft = 3;
+        // Top-left cell first, rows top down: the board is centred on the origin.
+        const glm::vec3 topLeft(-0.5f * (kWidth - 1), 0.5f * (kHeight - 1), 0.0f);
+        for (int r = 0; r < kHeight; ++r)
+            for (int c = 0; c < kWidth; ++c)
+                p.gameData->Tiles.push_back(
+                    {topLeft + glm::vec3(static_cast<float>(c), -static_cast<float>(r), 0.0f),
+                     1 + (r + c) % 3});
+        return p;
+    }
+
+    std::vector<json> States(const char* name) const { return bus.ArgsOf(name); }
+    int TilesOnBoard() const {
+        int n = 0;
+        for (const GridNode* node : grid->Nodes)
+            n += node->GetTile() != nullptr ? 1 : 0;
+        return n;
+    }
+
+    gameflow_test::BusRecorder bus;
+    gameflow_test::SaveFolder save;
+    gameflow_test::FixedClock clock{{2024, 5, 6, 7, 8, 9}};
+    std::shared_ptr<rt::HeadlessHaptics> haptics;
+    std::vector<std::string> calls;
+    std::unique_ptr<rt::World> world;
+    GameManager* game = nullptr;
+    GridManager* grid = nullptr;
+    TapManager* tap = nullptr;
+};
+
+TEST_F(GameManagerTest, StartUpReadsTheRecordAndSetsTheFramePacing) {
+    PlayerProgress saved = SavedRun();
+    PlayerProgressHelper::SavePlayerProgress(&saved);
+    BuildScene();
+    EXPECT_EQ(game->Progress.score, 120);
+    EXPECT_EQ(ScoreManager::Score(), 120);
+    EXPECT_EQ(ScoreManager::BestScore(), 900);
+    EXPECT_EQ(rt::Application::vSyncCount(), 0);
+    EXPECT_EQ(rt::Application::targetFrameRate(), 90);
+    EXPECT_EQ(game->width, kWidth);
+    EXPECT_EQ(game->height, kHeight);
+    EXPECT_TRUE(game->gameObject().IsPersistent());
+    EXPECT_EQ(game->GameState(), GameState::Tutorial);
+    ASSERT_NE(game->CurrentGameData, nullptr);
+    EXPECT_TRUE(game->CurrentGameData->Tiles.empty());
+}
+
+TEST_F(GameManagerTest, EveryStateWriteBroadcastsBothEventsEvenWhenUnchanged) {
+    BuildScene();
+    std::vector<std::string> seen;
+    Messenger::AddListener(Message::PreGameStateChange, this, 1, [&](GameState, GameState) {
+        seen.push_back("pre, stored " + GameStateName(game->GameState()));
+    });
+    Messenger::AddListener(Message::PostGameStateChange, this, 1, [&](GameState, GameState) {
+        seen.push_back("post, stored " + GameStateName(game->GameState()));
+    });
+    game->SetGameState(GameState::Gameplay);
+    game->SetGameState(GameState::Gameplay);
+    EXPECT_EQ(game->PreviousGameState(), GameState::Gameplay);
+    EXPECT_EQ(States(Message::PreGameStateChange),
+              (std::vector<json>{{"Gameplay", "Tutorial"}, {"Gameplay", "Gameplay"}}));
+    EXPECT_EQ(States(Message::PostGameStateChange),
+              (std::vector<json>{{"Gameplay", "Tutorial"}, {"Gameplay", "Gameplay"}}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"pre, stored Tutorial", "post, stored Gameplay",
+                                              "pre, stored Gameplay", "post, stored Gameplay"}));
+}
+
+TEST_F(GameManagerTest, FirstLaunchBuildsTheTutorialBoardAndStaysInTutorial) {
+    BuildScene();
+    Frames(3);
+    EXPECT_EQ(States(Message::PreGameStateChange), (std::vector<json>{{"Tutorial", "Tutorial"}}));
+    EXPECT_EQ(States(Message::PostGameStateChange), (std::vector<json>{{"Tutorial", "Tutorial"}}));
+    EXPECT_EQ(bus.ArgsOf(Message::OnEnergyUpdate), (std::vector<json>{{4}}));
+    EXPECT_EQ(grid->Nodes.size(), 4u);
+    EXPECT_EQ(tap->EnergyLeft(), 4);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(rt::Files::Exists(save.SaveFile()));  // the fresh record was written at once
+}
+
+TEST_F(GameManagerTest, SavedBoardResumesWithItsTapsAndEntersPlayOneFrameLater) {
+    PlayerProgress saved = SavedRun();
+    PlayerProgressHelper::SavePlayerProgress(&saved);
+    BuildScene();
+    Frames(1);
+    EXPECT_EQ(bus.ArgsOf(Message::OnEnergyUpdate), (std::vector<json>{{3}}));
+    EXPECT_EQ(States(Message::PostGameStateChange),
+              (std::vector<json>{{"PreGameplay", "Tutorial"}}));
+    EXPECT_TRUE(calls.empty());
+    Frames(1);
+    EXPECT_EQ(States(Message::PostGameStateChange),
+              (std::vector<json>{{"PreGameplay", "Tutorial"}, {"Gameplay", "PreGameplay"}}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"levelStart"}));
+    // The very record of the progress is the one in play.
+    EXPECT_EQ(game->CurrentGameData, game->Progress.gameData.get());
+    ASSERT_EQ(grid->Nodes.size(), 24u);
+    for (const TileData& t : saved.gameData->Tiles) {
+        GridNode* node = GridManager::NodeInPosition(grid->Nodes, t.Position);
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->GetTile(), nullptr);
+        EXPECT_EQ(node->GetTile()->Number, t.Number);
+    }
+}
+
+// Every way of not resuming a board ends on a fresh full board with 5 taps.
+TEST_F(GameManagerTest, BoardsThatCannotBeResumedGiveAFreshBoardWithFiveTaps) {
+    struct Case {
+        const char* what;
+        void (*change)(PlayerProgress&);
+        int score;
+    };
+    const Case cases[] = {
+        {"no saved board", [](PlayerProgress& p) { p.isLevelSaved = false; }, 120},
+        {"closed on the lose screen", [](PlayerProgress& p) { p.LoseScreenOpen = true; }, 0},
+        {"saved board without tiles", [](PlayerProgress& p) { p.gameData->Tiles.clear(); }, 120},
+        {"saved board with no tile on a node",
+         [](PlayerProgress& p) {
+             for (TileData& t : p.gameData->Tiles)
+                 t.Position += glm::vec3(40.0f, 0.0f, 0.0f);
+         },
+         120},
+        {"flag set but no board stored", [](PlayerProgress& p) { p.gameData = nullptr; }, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.reset();
+        bus.entries.clear();
+        ScoreManager::ResetForTests();
+        PlayerProgress saved = SavedRun();
+        c.change(saved);
+        PlayerProgressHelper::SavePlayerProgress(&saved);
+        BuildScene();
+        Frames(2);
+        EXPECT_EQ(bus.ArgsOf(Message::OnEnergyUpdate), (std::vector<json>{{5}}));
+        EXPECT_EQ(TilesOnBoard(), kWidth * kHeight);
+        EXPECT_EQ(game->GameState(), GameState::Gameplay);
+        EXPECT_EQ(ScoreManager::Score(), c.score);
+        EXPECT_FALSE(game->Progress.LoseScreenOpen);
+    }
+}
+
+TEST_F(GameManagerTest, SaveLevelDataKeepsOnlyFullBoardsInPlayWithAScore) {
+    PlayerProgress saved = SavedRun();
+    PlayerProgressHelper::SavePlayerProgress(&saved);
+    BuildScene();
+    Frames(2);
+    ASSERT_EQ(game->GameState(), GameState::Gameplay);
+    tap->SetEnergyLeft(2);
+
+    struct Case {
+        const char* what;
+        GameState state;
+        int score;
+        bool emptyCell;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"full board in play with a score", GameState::Gameplay, 10, false, true},
+        {"score 0", GameState::Gameplay, 0, false, false},
+        {"back to a score", GameState::Gameplay, 1, false, true},
+        {"tiles still falling", GameState::Gameplay, 10, true, false},
+        {"tutorial", GameState::Tutorial, 10, false, false},
+        {"after a lost run", GameState::GameOverLose, 10, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Start from a saved board so that a refusal visibly drops it.
+        game->Progress.isLevelSaved = true;
+        game->Progress.gameData = std::make_shared<GameData>();
+        game->SetGameState(c.state);
+        ScoreManager::SetScore(c.score);
+        Tile* removed = nullptr;
+        if (c.emptyCell) {
+            removed = grid->Nodes[5]->GetTile();
+            grid->Nodes[5]->SetTile(nullptr);
+        }
+        game->SaveLevelData();
+        if (removed != nullptr) grid->Nodes[5]->SetTile(removed);
+
+        EXPECT_EQ(game->Progress.isLevelSaved, c.saves);
+        if (!c.saves) {
+            EXPECT_EQ(game->Progress.gameData, nullptr);
+            continue;
+        }
+        ASSERT_EQ(game->Progress.gameData.get(), game->CurrentGameData);
+        EXPECT_EQ(game->CurrentGameData->TapsLeft, 2);
+        ASSERT_EQ(game->CurrentGameData->Tiles.size(), grid->Nodes.size());
+        for (std::size_t i = 0; i < grid->Nodes.size(); ++i) {
+            EXPECT_EQ(game->CurrentGameData->Tiles[i].Position, grid->Nodes[i]->Position());
+            EXPECT_EQ(game->CurrentGameData->Tiles[i].Number, grid->Nodes[i]->GetTile()->Number);
+        }
+    }
+}
+
+TEST_F(GameManagerTest, PauseAndQuitWriteTheRecordResumingDoesNot) {
+    PlayerProgress saved = SavedRun();
+    PlayerProgressHelper::SavePlayerProgress(&saved);
+    BuildScene();
+    Frames(2);
+    ScoreManager::SetScore(480);
+    std::filesystem::remove(save.SaveFile());
+
+    world->SetApplicationPaused(false);
+    EXPECT_FALSE(rt::Files::Exists(save.SaveFile()));
+
+    world->SetApplicationPaused(true);
+    PlayerProgress read = PlayerProgressHelper::ReadPlayerProgress();
+    EXPECT_EQ(read.score, 480);
+    EXPECT_TRUE(read.isLevelSaved);
+    ASSERT_NE(read.gameData, nullptr);
+    EXPECT_EQ(read.gameData->Tiles.size(), 24u);
+    EXPECT_EQ(read.appQuitTime, MinutesSinceYearOne({2024, 5, 6, 7, 8, 9}));
+
+    std::filesystem::remove(save.SaveFile());
+    clock.Set({2024, 5, 6, 8, 0, 0});
+    world->Quit();
+    read = PlayerProgressHelper::ReadPlayerProgress();
+    EXPECT_EQ(read.appQuitTime, MinutesSinceYearOne({2024, 5, 6, 8, 0, 0}));
+}
+
+TEST_F(GameManagerTest, LosingARunAndRestartingBuildsAFreshBoard) {
+    PlayerProgress saved = SavedRun();
+    PlayerProgressHelper::SavePlayerProgress(&saved);
+    BuildScene();
+    Frames(2);
+    calls.clear();
+
+    game->OnLevelLose_ShowWindow();
+    EXPECT_EQ(calls, (std::vector<std::string>{"GameoverLose"}));
+    EXPECT_EQ(game->GameState(), GameState::Gameplay);
+
+    calls.clear();
+    game->OnLevelLose();
+    EXPECT_EQ(haptics->Pulses(), (std::vector<rt::HapticStrength>{rt::HapticStrength::Heavy,
+                                                                  rt::HapticStrength::Heavy}));
+    EXPECT_EQ(game->GameState(), GameState::GameOverLose);
+    EXPECT_EQ(calls, (std::vector<std::string>{"levelFail"}));
+    EXPECT_EQ(ScoreManager::Score(), 0);
+    EXPECT_EQ(game->Progress.globalLevelDoneCount, 1);
+    EXPECT_EQ(game->Progress.Level, 1);
+
+    // The saved flag is still set, but a restart from a lost run never resumes.
+    game->Progress.isLevelSaved = true;
+    game->Progress.gameData = saved.gameData;
+    bus.entries.clear();
+    game->StartLevel();
+    Frames(1);
+    EXPECT_EQ(bus.ArgsOf(Message::OnEnergyUpdate), (std::vector<json>{{5}}));
+    EXPECT_EQ(game->GameState(), GameState::Gameplay);
+    EXPECT_EQ(TilesOnBoard(), kWidth * kHeight);
+}
+
+TEST_F(GameManagerTest, RecordsAndScoresAreMirroredIntoTheProgress) {
+    BuildScene();
+    game->UpdateTileNumberRecord(7);
+    game->UpdateTileNumberRecord(5);
+    EXPECT_EQ(game->Progress.TileNumberRecord, 7);
+    ScoreManager::SetScore(250);
+    EXPECT_EQ(game->Progress.score, 250);
+    EXPECT_EQ(game->Progress.bestScore, 250);
+    EXPECT_EQ(game->Progress.dailyBestScore, 250);
+    game->gameObject().SetActive(false);
+    ScoreManager::SetScore(300);
+    EXPECT_EQ(game->Progress.score, 250);  // inactive managers do not listen
+}
+
+TEST_F(GameManagerTest, SecondManagerRemovesItselfAndDoesNothing) {
+    BuildScene();
+    Frames(1);
+    bus.entries.clear();
+    GameManager* second = world->Build(
+        [&] { return world->CreateGameObject("GameManager")->AddComponent<GameManager>(); });
+    rt::Ref<GameManager> secondRef(second);
+    Frames(2);
+    EXPECT_FALSE(secondRef.IsAlive());
+    EXPECT_EQ(GameManager::instance(), game);
+    EXPECT_TRUE(States(Message::PreGameStateChange).empty());
+    EXPECT_TRUE(bus.ArgsOf(Message::OnEnergyUpdate).empty());
+}
+
+TEST(GameManagerStartPosition, CentresEvenSidesByHalfACell) {
+    EXPECT_EQ(GameManager::GetStartingTilePosition(5, 7), glm::vec3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(GameManager::GetStartingTilePosition(4, 6), glm::vec3(-0.5f, 0.5f, 0.0f));
+    EXPECT_EQ(GameManager::GetStartingTilePosition(2, 2), glm::vec3(-0.5f, 0.5f, 0.0f));
+    EXPECT_EQ(GameManager::GetStartingTilePosition(4, 5), glm::vec3(-0.5f, 0.0f, 0.0f));
+}
+
+}  // namespace

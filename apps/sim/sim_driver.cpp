@@ -1,6 +1,7 @@
 #include "sim_driver.hpp"
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <system_error>
@@ -17,6 +18,8 @@
 
 namespace tilerise::sim {
 namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
 
 const char* HapticName(rt::HapticStrength s) {
     switch (s) {
@@ -49,6 +52,13 @@ std::filesystem::path MakeTempDataDir() {
 }
 
 }  // namespace
+
+void RequestStop() {
+    stopRequested = 1;
+}
+bool StopRequested() {
+    return stopRequested != 0;
+}
 
 SimDriver::SimDriver(SimOptions options, std::ostream& out)
     : options_(std::move(options)), trace_(out) {}
@@ -206,6 +216,10 @@ int SimDriver::Setup() {
 }
 
 void SimDriver::StepFrame() {
+    if (StopRequested()) {
+        quit_ = true;
+        return;
+    }
     world_->Step(1.0 / options_.fps);
     if (world_->application().quitRequested) quit_ = true;
 }
@@ -340,7 +354,7 @@ bool SimDriver::Execute(const ScriptLine& line) {
 int SimDriver::Run(std::istream& script) {
     std::string text;
     int number = 0;
-    while (!quit_ && std::getline(script, text)) {
+    while (!quit_ && !StopRequested() && std::getline(script, text)) {
         ++number;
         if (!Execute(ParseScriptLine(text, number))) break;
         trace_.Flush();

@@ -17,6 +17,11 @@ namespace tilerise::sim {
 
 // Runs the real game scenes with no window at a fixed frame time, driven by a
 // script, and prints everything that happens as JSON lines.
+// Set from a signal handler (SIGINT, SIGTERM): the driver stops at the next frame
+// or line and runs the quit moment, so the game saves before the process ends.
+void RequestStop();
+bool StopRequested();
+
 class SimDriver {
   public:
     SimDriver(SimOptions options, std::ostream& out);

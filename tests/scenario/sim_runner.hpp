@@ -18,6 +18,25 @@ struct SimRun {
     std::string stderrText;
 
     // The lines that have this key, in order.
+    // The broadcasts, in order.
+    std::vector<nlohmann::json> Events() const { return With("event"); }
+    std::vector<std::string> EventNames() const {
+        std::vector<std::string> names;
+        for (const auto& l : With("event"))
+            names.push_back(l["event"]);
+        return names;
+    }
+    // The answer of the n-th dump of this kind (0 = first, -1 = last).
+    nlohmann::json Dump(const std::string& kind, int n = -1) const {
+        std::vector<nlohmann::json> found;
+        for (const auto& l : lines) {
+            if (l.contains("dump") && l["dump"] == kind) found.push_back(l);
+        }
+        if (found.empty()) return nullptr;
+        int index = n < 0 ? static_cast<int>(found.size()) + n : n;
+        if (index < 0 || index >= static_cast<int>(found.size())) return nullptr;
+        return found[static_cast<size_t>(index)];
+    }
     std::vector<nlohmann::json> With(const std::string& key) const {
         std::vector<nlohmann::json> out;
         for (const auto& l : lines) {

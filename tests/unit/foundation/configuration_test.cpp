@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes.hpp"
 #include "foundation/configuration/assets_configuration.hpp"
 #include "foundation/configuration/audio_configuration.hpp"
 #include "foundation/configuration/color_theme.hpp"
@@ -572,6 +573,8 @@ double Lightness(const glm::vec4& c) {
 class ShippedAssets : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The shipped files name the game's own templates.
+        RegisterTemplates();
         rt::AssetStore::SetRoot(TILERISE_ASSETS_DIR);
         ForgetConfigurations();
     }
@@ -592,6 +595,12 @@ TEST_F(ShippedAssets, LoadCleanlyWithTheAuthoredBoardAndTimings) {
         EXPECT_GE(t, 0.1f);
         EXPECT_LE(t, 0.2f);
     }
+    const auto& assets = AssetsConfiguration::instance();
+    EXPECT_GE(assets.BuildingPrefabs.size(), 10u);
+    EXPECT_EQ(assets.ScaffoldingLifetime.size(), assets.BuildingPrefabs.size());
+    ASSERT_NE(assets.ColorThemeSO, nullptr);
+    EXPECT_TRUE(assets.ColorThemeSO->GridNodePrefab.valid());
+    EXPECT_TRUE(assets.ColorThemeSO->TilePrefab.valid());
 }
 
 TEST_F(ShippedAssets, MergeCurveEasesInAndOut) {

@@ -32,6 +32,7 @@ TEST(SimTrace, BroadcastsLogsHapticsAnalyticsAndAddressesBecomeLines) {
         tilerise::sim::SimDriver driver(options, out);
         ASSERT_EQ(driver.Setup(), 0);
         driver.world().Step(1.0 / 60);
+        rt::Log::Info("mark");
         tilerise::Messenger::Broadcast(tilerise::Message::PreGameStateChange,
                                        tilerise::GameState::Gameplay,
                                        tilerise::GameState::PreGameplay);
@@ -42,8 +43,22 @@ TEST(SimTrace, BroadcastsLogsHapticsAnalyticsAndAddressesBecomeLines) {
         rt::Services::Analytics().Design("tile_unlocked", 7);
         rt::Services::UrlOpener().Open("https://example.org/privacy");
     }
+    // What follows the mark, less what the game scene's own listeners answer.
     auto lines = Lines(out.str());
-    std::vector<nlohmann::json> tail(lines.end() - 7, lines.end());
+    std::vector<nlohmann::json> tail;
+    bool marked = false;
+    for (const auto& l : lines) {
+        if (l.value("log", "") == "mark") {
+            marked = true;
+            continue;
+        }
+        if (!marked) continue;
+        if (l.contains("event") && l["event"] != "PreGameStateChange" &&
+            l["event"] != "OnTapUpdate")
+            continue;
+        tail.push_back(l);
+    }
+    ASSERT_EQ(tail.size(), 7u) << out.str();
     EXPECT_EQ(tail[0],
               nlohmann::json::parse(R"({"frame":1,"time":0.016667,"event":"PreGameStateChange",
                                                 "args":["Gameplay","PreGameplay"]})"));

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/storage/base64.hpp"
+#include "scenario/sim_runner.hpp"
+
+namespace {
+
+using nlohmann::json;
+using scenario::RunSim;
+namespace fs = std::filesystem;
+
+// The four taps that play the tutorial: the 1 of the first board, then the 3 of
+// the second raised to 6.
+const char* kTutorial =
+    "settle\n"
+    "tapcell 1 0\nsettle\n"
+    "tapcell 1 0\nsettle\n"
+    "tapcell 1 0\nsettle\n"
+    "tapcell 1 0\nsettle\n"
+    "settle\n";
+
+struct DataDir {
+    fs::path path;
+    DataDir() {
+        path = fs::temp_directory_path() /
+               ("tilerise-play-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~DataDir() { fs::remove_all(path); }
+    std::string Arg() const { return "--data-dir " + path.string(); }
+    json Save() const {
+        std::ifstream in(path / "qzpp");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        auto decoded = rt::Base64::Decode(text);
+        return decoded ? json::parse(*decoded, nullptr, false) : json();
+    }
+    void WriteSave(const json& record) const {
+        std::ofstream(path / "qzpp") << rt::Base64::Encode(record.dump());
+    }
+    static inline int counter = 0;
+};
+
+int CountOf(const json& rows, int number) {
+    int n = 0;
+    for (const auto& row : rows)
+        for (const auto& v : row)
+            n += v.get<int>() == number ? 1 : 0;
+    return n;
+}
+
+TEST(PlayLoop, FirstLaunchPlaysTheTutorialIntoARealRun) {
+    auto run = RunSim(std::string("settle\ndump board\ndump state\n") + kTutorial +
+                      "dump board\ndump state\n");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run.Dump("board", 0)["rows"], json::parse("[[2,2],[2,1]]"));
+    EXPECT_EQ(run.Dump("state", 0)["state"], "Tutorial");
+    EXPECT_EQ(run.Dump("state", 0)["energy"], 4);
+
+    // The states: Tutorial twice at the start, then PreGameplay and, one frame
+    // later, Gameplay once the second tutorial step is done.
+    std::vector<json> states;
+    for (const auto& e : run.Events()) {
+        if (e["event"] == "PostGameStateChange") states.push_back(e);
+    }
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["args"], json::parse(R"(["Tutorial","Tutorial"])"));
+    EXPECT_EQ(states[1]["args"], json::parse(R"(["PreGameplay","Tutorial"])"));
+    EXPECT_EQ(states[2]["args"], json::parse(R"(["Gameplay","PreGameplay"])"));
+    EXPECT_EQ(states[2]["frame"].get<int>(), states[1]["frame"].get<int>() + 1);
+
+    auto names = run.EventNames();
+    auto first = std::find(names.begin(), names.end(), "OnFirstTutorialDone");
+    auto second = std::find(names.begin(), names.end(), "OnSecondTutorialDone");
+    ASSERT_NE(first, names.end());
+    ASSERT_NE(second, names.end());
+    EXPECT_LT(first, second);
+
+    // The real board: 5 x 6, one 3 and otherwise 1s and 2s, 5 taps.
+    json rows = run.Dump("board")["rows"];
+    ASSERT_EQ(rows.size(), 6u);
+    for (const auto& row : rows)
+        EXPECT_EQ(row.size(), 5u);
+    EXPECT_EQ(CountOf(rows, 3), 1);
+    EXPECT_EQ(CountOf(rows, 1) + CountOf(rows, 2), 29);
+    EXPECT_EQ(run.Dump("state")["state"], "Gameplay");
+    EXPECT_EQ(run.Dump("state")["energy"], 5);
+}
+
+TEST(PlayLoop, QuitAndRelaunchRestoresTheSameBoardAndTaps) {
+    DataDir data;
+    auto first = RunSim(std::string(kTutorial) +
+                            "tapcell 0 0\nsettle\ntapcell 4 5\nsettle\ntapcell 2 3\nsettle\n"
+                            "dump board\ndump state\nquit\n",
+                        data.Arg() + " --seed 11");
+    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+    json saved = data.Save();
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved["tutorialDone"], true);
+    EXPECT_EQ(saved["isLevelSaved"], true);
+    EXPECT_EQ(saved["gameData"]["Tiles"].size(), 30u);
+
+    auto second = RunSim("settle\ndump board\ndump state\n", data.Arg() + " --seed 99");
+    ASSERT_EQ(second.exitCode, 0) << second.stderrText;
+    EXPECT_EQ(second.Dump("board")["rows"], first.Dump("board")["rows"]);
+    EXPECT_EQ(second.Dump("state")["energy"], first.Dump("state")["energy"]);
+    EXPECT_EQ(second.Dump("state")["score"], first.Dump("state")["score"]);
+    EXPECT_EQ(second.Dump("state")["state"], "Gameplay");
+}
+
+TEST(PlayLoop, RelaunchAfterLeavingOnTheLoseWindowStartsAFreshRun) {
+    DataDir data;
+    ASSERT_EQ(RunSim(std::string(kTutorial) + "quit\n", data.Arg()).exitCode, 0);
+    json record = data.Save();
+    ASSERT_EQ(record["isLevelSaved"], true);
+    // As the game leaves it when the player quits with the lose screen up.
+    record["LoseScreenOpen"] = true;
+    record["gameData"]["TapsLeft"] = 0;
+    data.WriteSave(record);
+
+    auto run = RunSim("settle\ndump state\ndump board\nquit\n", data.Arg() + " --seed 3");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run.Dump("state")["energy"], 5);
+    EXPECT_EQ(run.Dump("state")["score"], 0);
+    EXPECT_EQ(CountOf(run.Dump("board")["rows"], 3), 1);
+    EXPECT_EQ(data.Save()["LoseScreenOpen"]["hidden"].get<int64_t>() ^
+                  data.Save()["LoseScreenOpen"]["key"].get<int64_t>(),
+              0);
+}
+
+TEST(PlayLoop, AnEnergyZeroTapThatMergesNothingAsksForTheLoseScreenOnce) {
+    DataDir data;
+    ASSERT_EQ(RunSim(std::string(kTutorial) + "quit\n", data.Arg()).exitCode, 0);
+    json record = data.Save();
+    // A board of distinct neighbours: no tap can merge.
+    json tiles = json::array();
+    int n = 0;
+    for (float y = -2.5f; y <= 2.5f; y += 1.0f) {
+        for (float x = -2.0f; x <= 2.0f; x += 1.0f) {
+            int number = 1 + ((static_cast<int>(x + 2) + 2 * static_cast<int>(y + 2.5f)) % 5) * 2;
+            tiles.push_back({{"Position", {{"x", x}, {"y", y}, {"z", 0.0}}}, {"Number", number}});
+            ++n;
+        }
+    }
+    record["gameData"] = {{"TapsLeft", 1}, {"Tiles", tiles}};
+    data.WriteSave(record);
+
+    auto run = RunSim("settle\ndump board\ntapcell 0 0\nsettle\ndump state\n", data.Arg());
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run.Dump("state")["screens"], json::parse(R"(["GameoverLose"])"));
+    EXPECT_EQ(run.Dump("state")["energy"], 0);
+    EXPECT_EQ(run.With("haptic").back()["haptic"], "heavy");
+}
+
+TEST(PlayLoop, TerminationRunsTheQuitMomentSoTheGameSaves) {
+    DataDir data;
+    std::string cmd =
+        std::string("exec ") + TILERISE_SIM_PATH + " " + data.Arg() + " >/dev/null 2>&1";
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Standard input stays open and silent: the driver waits for a script line.
+        int pipes[2];
+        if (::pipe(pipes) != 0) ::_exit(3);
+        ::dup2(pipes[0], 0);
+        ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Wait for the fresh record written at start-up.
+    for (int i = 0; i < 200 && !fs::exists(data.path / "qzpp"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(data.Save()["appQuitTime"], 0.0);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_GT(data.Save()["appQuitTime"].get<double>(), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// A fixed seed and script: the board and the score after it are checked in, so
+// any change of behaviour shows up here as a diff someone has to explain.
+TEST(PlayLoop, GoldenRun) {
+    auto run = scenario::RunSim(std::string(kTutorial) + "autoplay 60\ndump board\ndump state\n",
+                                "--seed 7");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run.Dump("board")["rows"],
+              nlohmann::json::parse("[[2,4,3,3,2],[4,5,6,1,5],[5,4,1,5,4],[3,4,3,6,6],"
+                                    "[3,6,6,5,4],[6,4,2,6,3]]"));
+    auto state = run.Dump("state");
+    EXPECT_EQ(state["score"], 9950);
+    EXPECT_EQ(state["energy"], -55);
+    EXPECT_EQ(state["biggest"], 6);
+    auto summary = run.With("autoplay").back()["autoplay"];
+    EXPECT_EQ(summary, nlohmann::json::parse(
+                           R"({"taps":60,"runs":0,"merges":13,"best":9950,"frames":2466})"));
+}
+
+}  // namespace

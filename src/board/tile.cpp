@@ -42,10 +42,14 @@ void Tile::InitMaterial(int rnd) {
     const AssetsConfiguration& assets = AssetsConfiguration::instance();
     if (currentBuilding) world().Destroy(currentBuilding.Get());
 
+    // A set-up without building models shows bare tiles rather than dividing by zero.
     const int buildingCount = static_cast<int>(assets.BuildingPrefabs.size());
-    buildingIndex = rnd % buildingCount;
-    currentBuilding = assets.BuildingPrefabs[static_cast<size_t>(buildingIndex)].Instantiate(
-        world(), &transform());
+    buildingIndex = buildingCount > 0 ? rnd % buildingCount : 0;
+    currentBuilding = nullptr;
+    if (buildingCount > 0) {
+        currentBuilding = assets.BuildingPrefabs[static_cast<size_t>(buildingIndex)].Instantiate(
+            world(), &transform());
+    }
 
     const rt::Material* material = materials.at(rnd % static_cast<int>(tileMaterials.size()));
     HideLongTrail();
@@ -89,8 +93,9 @@ void Tile::PlayEliminated() {
 }
 
 void Tile::ShowScaffoldingVFX() {
-    vfxSelected->main.startLifetime =
-        AssetsConfiguration::instance().ScaffoldingLifetime[static_cast<size_t>(buildingIndex)];
+    const auto& lifetimes = AssetsConfiguration::instance().ScaffoldingLifetime;
+    if (static_cast<size_t>(buildingIndex) < lifetimes.size())
+        vfxSelected->main.startLifetime = lifetimes[static_cast<size_t>(buildingIndex)];
     vfxSelected->Play();
 }
 

@@ -87,6 +87,8 @@ bool ReadTile(const Json& json, TileData& out) {
         return false;
     const auto number = json.find("Number");
     if (number == json.end() || !TryReadObscured(*number, out.Number)) return false;
+    // Tiles show 1 and up; anything else could only come from a damaged file.
+    if (out.Number < 1) return false;
     out.Position = p;
     return true;
 }

@@ -68,6 +68,21 @@ TEST_F(BoardTileTest, AReInitialisedTileDropsItsOldBuildingAtTheEndOfTheFrame) {
     EXPECT_TRUE(tile->currentBuilding.IsAlive());
 }
 
+TEST_F(BoardTileTest, WithoutBuildingModelsATileStaysBare) {
+    auto assets =
+        std::make_shared<tilerise::AssetsConfiguration>(tilerise::AssetsConfiguration::instance());
+    assets->BuildingPrefabs.clear();
+    assets->ScaffoldingLifetime.clear();
+    tilerise::AssetsConfiguration::SetInstance(assets);
+    Tile* tile = MakeTile();
+    tile->InitMaterial(4);
+    EXPECT_EQ(tile->Number, 5);
+    EXPECT_EQ(tile->buildingIndex, 0);
+    EXPECT_FALSE(tile->currentBuilding);
+    tile->Increment(true);  // the tap burst keeps its lifetime
+    EXPECT_EQ(tile->vfxSelected->playCount(), 1);
+}
+
 TEST_F(BoardTileTest, AFreshTileDrawsItsLevelBelowMaxNumber) {
     Tile* tile = MakeTile();
     std::set<int> low, high;

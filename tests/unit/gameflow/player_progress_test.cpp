@@ -292,6 +292,8 @@ TEST_F(SaveFileTest, BadFieldsTakeTheirInitialValuesAndTheRestIsKept) {
             {"Position": {"x": "left", "y": 0, "z": 0}, "Number": 4},
             {"Position": {"x": 1, "y": 0}, "Number": 4},
             {"Position": {"x": 1, "y": 1, "z": 0}, "Number": "four"},
+            {"Position": {"x": 2, "y": 1, "z": 0}, "Number": 0},
+            {"Position": {"x": 2, "y": 2, "z": 0}, "Number": -3},
             17
         ]},
         "musicOn": 0,

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/component.hpp"
+#include "platform/core/object.hpp"
+
+namespace rt {
+
+class Button;
+class UiGraphic;
+class World;
+
+// Delivers interface input to buttons and labels. While the component is
+// switched off (or its object inactive) it delivers nothing at all.
+//
+// Pointer input is read from the world's input every frame: a press and a
+// release of the left mouse button (or the primary touch) over the same button
+// clicks it. The button is the one owning the topmost hit-testable graphic
+// under the point: canvases by sort order, then drawing order within a canvas.
+// A click over a label with a link under the point reports the link.
+class EventSystem : public Component {
+  public:
+    // The first live event system of the current world, or null.
+    static EventSystem* current();
+
+    // Presses the button directly (as a tap on it would): delivered only when
+    // this event system is live and the button is interactable and hit-testable.
+    // Returns whether onClick ran.
+    bool Press(Button& button);
+    // Press through current(); false when there is none.
+    static bool PressWithCurrent(Button& button);
+
+    // The topmost hit-testable graphic under a screen point, or null.
+    static UiGraphic* Raycast(const World& world, glm::vec2 screen);
+
+  protected:
+    void Update() override;
+    void OnDisable() override;
+
+  private:
+    void PointerDown(glm::vec2 screen);
+    void PointerUp(glm::vec2 screen);
+
+    Ref<Button> pressed_;
+    Ref<UiGraphic> pressedGraphic_;
+    bool pointerDown_ = false;
+    bool touchWasDown_ = false;
+};
+
+}  // namespace rt

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <glm/vec4.hpp>
+
+#include "platform/core/component.hpp"
+
+namespace rt {
+
+// Something drawn on a canvas over its object's RectTransform. raycastTarget
+// makes it catch pointer hits (and hide what lies beneath from them).
+class UiGraphic : public Component {
+  public:
+    glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+    bool raycastTarget = true;
+
+    // color.a times the view groups' effective alpha.
+    float EffectiveAlpha() const;
+};
+
+}  // namespace rt

@@ -60,6 +60,12 @@ struct ScaleAccess {
     glm::vec3 Get() const { return t->localScale(); }
     void Set(const glm::vec3& v) const { t->SetLocalScale(v); }
 };
+// An interface object's pivot in screen pixels, through its layout.
+struct RectPositionAccess {
+    RectTransform* r;
+    glm::vec3 Get() const { return r->position(); }
+    void Set(const glm::vec3& v) const { r->SetPosition(v); }
+};
 struct AnchoredAccess {
     RectTransform* r;
     glm::vec2 Get() const { return r->anchoredPosition; }
@@ -321,7 +327,10 @@ Tween Tweens::Move(Transform& transform, const glm::vec3& end, float duration) {
 }
 
 Tween Tweens::Move(RectTransform& rect, const glm::vec3& end, float duration) {
-    return Move(rect.transform(), end, duration);
+    return OnComponent(
+        rect, TweenTarget(rect),
+        std::make_shared<ValueTween<glm::vec3, RectPositionAccess>>(RectPositionAccess{&rect}, end),
+        duration);
 }
 
 Tween Tweens::MoveLocal(Transform& transform, const glm::vec3& end, float duration) {

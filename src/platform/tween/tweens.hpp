@@ -34,6 +34,7 @@ class Tweens {
     // --- transforms ----------------------------------------------------------
     // World position.
     static Tween Move(Transform& transform, const glm::vec3& end, float duration);
+    // The rectangle's pivot in screen pixels (its position()); z is ignored.
     static Tween Move(RectTransform& rect, const glm::vec3& end, float duration);
     static Tween MoveLocal(Transform& transform, const glm::vec3& end, float duration);
     // Local scale.

@@ -34,7 +34,7 @@ class TextMetrics {
     static void Install(std::shared_ptr<const ITextMetrics> metrics);
 };
 
-// Code points in UTF-8 text (a stray continuation byte counts as one).
+// Code points in UTF-8 text: every byte that does not continue a sequence.
 int CountCodePoints(std::string_view utf8);
 
 }  // namespace rt

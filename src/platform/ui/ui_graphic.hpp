@@ -13,7 +13,7 @@ class UiGraphic : public Component {
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     bool raycastTarget = true;
 
-    // color.a times the view groups' effective alpha.
+    // color.w times the view groups' effective alpha.
     float EffectiveAlpha() const;
 };
 

@@ -60,7 +60,12 @@ class UiText : public UiGraphic {
     int FindIntersectingLink(glm::vec2 screenPoint) const;
 
   private:
+    struct Arranged {
+        std::vector<TextPiece> pieces;
+        glm::vec2 size{0.0f};
+    };
     void Refresh() const;
+    Arranged Arrange() const;
 
     mutable MarkupResult parsed_;
     mutable std::string parsedText_;

@@ -1,0 +1,119 @@
+#include "platform/ui/event_system.hpp"
+
+#include <vector>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/input/input_system.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_group.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_graphic.hpp"
+#include "platform/ui/ui_text.hpp"
+
+namespace rt {
+namespace {
+
+// The graphics of a canvas in drawing order: depth first, later siblings on top.
+// A nested canvas draws by its own sort order, so its subtree is left to it.
+void CollectGraphics(const GameObject& go, const Canvas& canvas, std::vector<UiGraphic*>& out) {
+    if (!go.activeInHierarchy()) return;
+    if (const Canvas* c = go.GetComponent<Canvas>(); c != nullptr && c != &canvas) return;
+    for (UiGraphic* g : go.GetComponents<UiGraphic>())
+        out.push_back(g);
+    for (const Transform* child : go.transform().children()) {
+        CollectGraphics(child->gameObject(), canvas, out);
+    }
+}
+
+}  // namespace
+
+EventSystem* EventSystem::current() {
+    World* w = World::CurrentOrNull();
+    if (w == nullptr) return nullptr;
+    for (EventSystem* es : w->FindObjectsOfType<EventSystem>()) {
+        if (es->isActiveAndEnabled()) return es;
+    }
+    return nullptr;
+}
+
+bool EventSystem::Press(Button& button) {
+    if (!isActiveAndEnabled()) return false;
+    if (!button.IsInteractable() || !button.IsHitTestable()) return false;
+    button.onClick.Invoke();
+    return true;
+}
+
+bool EventSystem::PressWithCurrent(Button& button) {
+    EventSystem* es = current();
+    return es != nullptr && es->Press(button);
+}
+
+UiGraphic* EventSystem::Raycast(const World& world, glm::vec2 screen) {
+    std::vector<UiGraphic*> drawn;
+    for (const Canvas* canvas : Canvas::AllByDrawOrder(world)) {
+        CollectGraphics(canvas->gameObject(), *canvas, drawn);
+    }
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        UiGraphic* g = *it;
+        if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+        const RectTransform* rect = g->GetComponent<RectTransform>();
+        if (rect == nullptr || !rect->ScreenRect().Contains(screen)) continue;
+        if (!CanvasGroup::EffectiveBlocksRaycasts(g->gameObject())) continue;
+        return g;
+    }
+    return nullptr;
+}
+
+void EventSystem::Update() {
+    InputSystem& input = world().input();
+    // Down before up: a click within one frame still counts.
+    if (input.GetMouseButtonDown(0)) PointerDown(input.mousePosition());
+    if (input.GetMouseButtonUp(0)) PointerUp(input.mousePosition());
+    bool touch = input.touchPressed();
+    if (touch && !touchWasDown_) PointerDown(input.touchPosition());
+    if (!touch && touchWasDown_) PointerUp(input.touchPosition());
+    touchWasDown_ = touch;
+}
+
+void EventSystem::OnDisable() {
+    // A press that began before the switch-off must not complete after it.
+    pressed_.Reset();
+    pressedGraphic_.Reset();
+    pointerDown_ = false;
+    touchWasDown_ = false;
+}
+
+void EventSystem::PointerDown(glm::vec2 screen) {
+    UiGraphic* g = Raycast(world(), screen);
+    pressedGraphic_ = g;
+    pressed_ = g != nullptr ? g->gameObject().GetComponentInParent<Button>() : nullptr;
+    pointerDown_ = true;
+}
+
+void EventSystem::PointerUp(glm::vec2 screen) {
+    if (!pointerDown_) return;
+    pointerDown_ = false;
+    UiGraphic* g = Raycast(world(), screen);
+    Button* pressed = pressed_.Get();
+    UiGraphic* pressedGraphic = pressedGraphic_.Get();
+    pressed_.Reset();
+    pressedGraphic_.Reset();
+    if (g == nullptr) return;
+    Ref<UiGraphic> hit = g;
+    Button* button = g->gameObject().GetComponentInParent<Button>();
+    if (button != nullptr && button == pressed) Press(*button);
+    // The click's handlers may have destroyed or changed the label; ask again.
+    if (auto* label = dynamic_cast<UiText*>(hit.Get());
+        label != nullptr && label == pressedGraphic) {
+        if (!isActiveAndEnabled()) return;
+        int link = label->FindIntersectingLink(screen);
+        if (link >= 0) {
+            std::string id = label->Links()[static_cast<size_t>(link)].id;
+            label->onLinkClicked.Invoke(id);
+        }
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,86 @@
+#include "platform/ui/ui_particle_emitter.hpp"
+
+#include <algorithm>
+
+#include "platform/core/transform.hpp"
+#include "platform/core/world.hpp"
+#include "platform/ui/rect_transform.hpp"
+
+namespace rt {
+
+void UiParticleEmitter::Play() {
+    playing_ = true;
+    elapsed_ = 0.0;
+    emittedThisPlay_ = !particles_.empty();  // those still flying end this play too
+    fired_.assign(bursts.size(), false);
+    ++playCount_;
+    EmitDue();
+}
+
+void UiParticleEmitter::Stop() {
+    playing_ = false;
+    particles_.clear();
+    fired_.clear();
+    emittedThisPlay_ = false;
+}
+
+void UiParticleEmitter::OnDisable() {
+    // Particles do not survive their emitter being switched off; no notice.
+    Stop();
+}
+
+glm::vec3 UiParticleEmitter::EmissionPoint() const {
+    if (emitFrom != nullptr) return emitFrom->position();
+    if (const auto* r = GetComponent<RectTransform>()) return r->position();
+    return transform().position();
+}
+
+glm::vec3 UiParticleEmitter::TargetPoint() const {
+    return target != nullptr ? target->position() : EmissionPoint();
+}
+
+void UiParticleEmitter::Emit(int count) {
+    int room = std::max(0, maxParticles - AliveCount());
+    int n = std::clamp(count, 0, room);
+    glm::vec3 from = EmissionPoint();
+    for (int i = 0; i < n; ++i)
+        particles_.push_back({from, from, 0.0f});
+    if (n > 0) emittedThisPlay_ = true;
+}
+
+void UiParticleEmitter::EmitDue() {
+    // Bursts may have been edited since Play; new entries count from now.
+    if (fired_.size() < bursts.size()) fired_.resize(bursts.size(), false);
+    for (size_t i = 0; i < bursts.size(); ++i) {
+        if (!fired_[i] && elapsed_ >= static_cast<double>(bursts[i].time)) {
+            fired_[i] = true;
+            Emit(bursts[i].count);
+        }
+    }
+}
+
+void UiParticleEmitter::Update() {
+    if (!playing_) return;
+    const Clock& clock = world().clock();
+    float dt = useRealTime ? clock.unscaledDeltaTime : clock.deltaTime;
+    elapsed_ += dt;
+
+    glm::vec3 to = TargetPoint();
+    for (Particle& p : particles_) {
+        p.age += dt;
+        float t = lifetime > 0.0f ? std::min(1.0f, p.age / lifetime) : 1.0f;
+        p.position = p.start + (to - p.start) * t;
+    }
+    std::erase_if(particles_, [&](const Particle& p) { return p.age >= lifetime; });
+    EmitDue();
+
+    bool burstsLeft = std::find(fired_.begin(), fired_.end(), false) != fired_.end();
+    if (!burstsLeft && particles_.empty()) {
+        playing_ = false;
+        bool notify = emittedThisPlay_;
+        emittedThisPlay_ = false;
+        if (notify) onLastParticleFinished.Invoke();
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,28 @@
+#include "interface/building_projection.hpp"
+
+#include "foundation/messaging/messenger.hpp"
+
+namespace tilerise {
+
+void BuildingProjection::OnEnable() {
+    Messenger::AddListener(Message::OnNewBiggestNumber, this,
+                           &BuildingProjection::OnNewBiggestNumber);
+}
+
+void BuildingProjection::OnDisable() {
+    Messenger::RemoveListener(Message::OnNewBiggestNumber, this,
+                              &BuildingProjection::OnNewBiggestNumber);
+}
+
+void BuildingProjection::OnNewBiggestNumber(int number, bool newHighest) {
+    if (!newHighest || buildingGO.empty()) return;
+    for (rt::GameObject* go : buildingGO) {
+        if (go != nullptr) go->SetActive(false);
+    }
+    const int count = static_cast<int>(buildingGO.size());
+    // Numbers start at 1; a number below that still lands inside the list.
+    const int index = (((number - 1) % count) + count) % count;
+    if (rt::GameObject* chosen = buildingGO[static_cast<size_t>(index)]) chosen->SetActive(true);
+}
+
+}  // namespace tilerise

@@ -1,0 +1,82 @@
+#include "interface/gameplay_screen.hpp"
+
+#include "foundation/configuration/gameplay_configuration.hpp"
+#include "foundation/messaging/messenger.hpp"
+#include "gameflow/game_manager.hpp"
+#include "platform/core/world.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/ui_particle_emitter.hpp"
+#include "rules/tap_manager.hpp"
+
+namespace tilerise {
+
+void GameplayScreen::Awake() {
+    if (AddEnergyButton != nullptr) {
+        AddEnergyButton->onClick.AddListener([this] { OnAddEnergyButtonClick(); });
+    }
+}
+
+void GameplayScreen::OnEnable() {
+    Messenger::AddListener(Message::OnMergeComplete, this, &GameplayScreen::ShowEnergyParticle);
+}
+
+void GameplayScreen::Start() {
+    SpawnOrigin();
+    if (energyPI != nullptr) {
+        energyPI->onLastParticleFinished.AddListener([this] { OnLastParticleFinish(); });
+    }
+    if (!GameManager::instance()->Progress.FreeAddMovesUsed) {
+        if (rvIconGO != nullptr) rvIconGO->SetActive(false);
+        if (plusIconGO != nullptr) plusIconGO->SetActive(true);
+    }
+}
+
+void GameplayScreen::OnDisable() {
+    Messenger::RemoveListener(Message::OnMergeComplete, this, &GameplayScreen::ShowEnergyParticle);
+    if (energyPI != nullptr) energyPI->onLastParticleFinished.RemoveAllListeners();
+}
+
+rt::GameObject* GameplayScreen::SpawnOrigin() {
+    // Under the screen, so it goes with the screen instead of piling up a stray
+    // object per run.
+    if (coinSpawnGO == nullptr) coinSpawnGO = world().CreateGameObject("coinSpawnGO", &transform());
+    return coinSpawnGO;
+}
+
+void GameplayScreen::ShowEnergyParticle(int energy, const glm::vec3& position) {
+    rt::GameObject* origin = SpawnOrigin();
+    origin->transform().SetPosition(position);
+    if (energyPI != nullptr) {
+        if (!energyPI->bursts.empty()) energyPI->bursts.erase(energyPI->bursts.begin());
+        energyPI->bursts.push_back({0.0f, energy});
+        energyPI->emitFrom = &origin->transform();
+        energyPI->Play();
+    }
+    const GameplayConfiguration& config = GameplayConfiguration::instance();
+    TapManager* taps = TapManager::instance();
+    if (config.AddMovesForCombo) {
+        Messenger::Broadcast(Message::OnEnergyUpdate, energy + taps->EnergyLeft());
+    } else if (config.AddOneMoveForMerge) {
+        taps->AddOneEnergy();
+    }
+}
+
+void GameplayScreen::OnLastParticleFinish() {
+    // The counter pulses as the particles reach it.
+    Messenger::Broadcast(Message::OnEnergyVisualsUpdate, true);
+}
+
+void GameplayScreen::OnAddEnergyButtonClick() {
+    PlayerProgress& progress = GameManager::instance()->Progress;
+    if (progress.FreeAddMovesUsed) {
+        Messenger::Broadcast(Message::OnEnergyVisualsUpdate, true);
+        return;
+    }
+    TapManager::instance()->AddEnergyFromRVOrIAP(
+        GameplayConfiguration::instance().GameplayAddEnergyReward);
+    progress.FreeAddMovesUsed = true;
+    if (rvIconGO != nullptr) rvIconGO->SetActive(true);
+    if (plusIconGO != nullptr) plusIconGO->SetActive(false);
+}
+
+}  // namespace tilerise

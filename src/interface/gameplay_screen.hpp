@@ -1,0 +1,40 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/component.hpp"
+
+namespace rt {
+class Button;
+class UiParticleEmitter;
+}  // namespace rt
+
+namespace tilerise {
+
+// The gameplay screen's own part: the energy burst from a finished merge to the
+// taps counter with its taps reward, and the add-energy button with its one free
+// use per player.
+class GameplayScreen : public rt::Component {
+  public:
+    rt::Button* AddEnergyButton = nullptr;
+    rt::UiParticleEmitter* energyPI = nullptr;
+    rt::GameObject* coinSpawnGO = nullptr;  // made on the first frame
+    rt::GameObject* rvIconGO = nullptr;     // shown once the free use is spent
+    rt::GameObject* plusIconGO = nullptr;   // shown while the free use is there
+
+    // "OnMergeComplete".
+    void ShowEnergyParticle(int energy, const glm::vec3& position);
+    void OnLastParticleFinish();
+    void OnAddEnergyButtonClick();
+
+  protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+  private:
+    rt::GameObject* SpawnOrigin();
+};
+
+}  // namespace tilerise

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/component.hpp"
+
+namespace rt {
+class Camera;
+class UiText;
+}  // namespace rt
+
+namespace tilerise {
+
+// Short-lived "x3" labels rising from where a combo happened. The labels are a
+// fixed pool: a label is busy from its activation until its rise ends.
+class ShowCombo : public rt::Component {
+  public:
+    rt::Camera* cam = nullptr;  // the main camera, taken when created
+    std::vector<rt::GameObject*> comboObjects;
+    // The label of each entry of comboObjects, same order; found on them when
+    // created if left empty.
+    std::vector<rt::UiText*> comboTexts;
+
+    // "OnCombo": nothing is shown when every label is busy.
+    void DisplayCombo(int combo, const glm::vec3& position);
+
+    static std::string Format(int combo);
+
+  protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace tilerise

@@ -1,0 +1,148 @@
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "display_fixture.hpp"
+#include "foundation/messaging/messenger.hpp"
+#include "interface/show_combo.hpp"
+#include "interface/taps_left_update.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_text.hpp"
+
+namespace display_test {
+namespace {
+
+// --- taps left ----------------------------------------------------------------
+
+class TapsLeftTest : public DisplayTest {
+  protected:
+    void Build() {
+        world->Build([&] {
+            rt::GameObject* canvas = world->CreateGameObject("Canvas");
+            canvas->AddComponent<rt::Canvas>();
+            rt::GameObject* go = world->CreateGameObject("TapsLeft", &canvas->transform());
+            rect = go->AddComponent<rt::RectTransform>();
+            label = go->AddComponent<rt::UiText>();
+            taps = go->AddComponent<TapsLeftUpdate>();
+        });
+    }
+    glm::vec3 Scale() const { return rect->transform().localScale(); }
+
+    rt::RectTransform* rect = nullptr;
+    rt::UiText* label = nullptr;
+    TapsLeftUpdate* taps = nullptr;
+};
+
+TEST_F(TapsLeftTest, DrawsTheEnergyWithItsIconOnTheFirstFrame) {
+    tap->SetEnergyLeft(7);
+    Build();
+    EXPECT_EQ(taps->energyRT, rect);
+    EXPECT_EQ(label->text, "");
+    Frames(1);
+    EXPECT_EQ(label->text, "<sprite=4>7");
+    EXPECT_EQ(Scale(), glm::vec3(1.0f));  // no pulse on the first draw
+}
+
+TEST_F(TapsLeftTest, NegativeEnergyLeavesTheLastText) {
+    tap->SetEnergyLeft(2);
+    Build();
+    Frames(1);
+    tap->SetEnergyLeft(-1);
+    Messenger::Broadcast(Message::OnEnergyVisualsUpdate, true);
+    EXPECT_EQ(label->text, "<sprite=4>2");
+    Frames(3);
+    EXPECT_EQ(Scale(), glm::vec3(1.0f));
+}
+
+TEST_F(TapsLeftTest, APulseDuringAPulseStartsAgainFromTheRestingScale) {
+    tap->SetEnergyLeft(4);
+    Build();
+    Frames(1);
+    Messenger::Broadcast(Message::OnEnergyVisualsUpdate, true);
+    Frames(3);
+    EXPECT_NE(Scale(), glm::vec3(1.0f));
+    // Without the rewind the second punch would take the swollen scale as its rest.
+    Messenger::Broadcast(Message::OnEnergyVisualsUpdate, true);
+    Frames(3);
+    EXPECT_NE(Scale(), glm::vec3(1.0f));
+    Seconds(0.4);
+    EXPECT_EQ(Scale(), glm::vec3(1.0f));
+}
+
+// --- combo labels ---------------------------------------------------------------
+
+class ComboTest : public DisplayTest {
+  protected:
+    void Build(int poolSize) {
+        world->Build([&] {
+            rt::GameObject* camObject = world->CreateGameObject("Main Camera");
+            camObject->SetTag("MainCamera");
+            camObject->transform().SetPosition({0.0f, 0.0f, -10.0f});
+            cam = camObject->AddComponent<rt::Camera>();
+            rt::GameObject* canvas = world->CreateGameObject("Canvas");
+            canvas->AddComponent<rt::Canvas>();
+            combo = canvas->AddComponent<ShowCombo>();
+            for (int i = 0; i < poolSize; ++i) {
+                rt::GameObject* go = world->CreateGameObject("Combo", &canvas->transform());
+                go->AddComponent<rt::RectTransform>();
+                go->AddComponent<rt::UiText>();
+                go->SetActive(false);
+                combo->comboObjects.push_back(go);
+            }
+        });
+    }
+    glm::vec3 PositionOf(int i) const {
+        return combo->comboObjects[static_cast<size_t>(i)]
+            ->GetComponent<rt::RectTransform>()
+            ->position();
+    }
+    std::string TextOf(int i) const {
+        return combo->comboObjects[static_cast<size_t>(i)]
+            ->GetComponentInChildren<rt::UiText>(true)
+            ->text;
+    }
+
+    rt::Camera* cam = nullptr;
+    ShowCombo* combo = nullptr;
+};
+
+TEST_F(ComboTest, LabelRisesFromTheComboAndReturnsToThePool) {
+    Build(2);
+    EXPECT_EQ(combo->cam, cam);
+    const glm::vec3 at{1.0f, 2.0f, 0.0f};
+    const glm::vec3 screen = cam->WorldToScreenPoint(at);
+    Messenger::Broadcast(Message::OnCombo, 3, at);
+    rt::GameObject* label = combo->comboObjects[0];
+    ASSERT_TRUE(label->activeSelf());
+    EXPECT_FALSE(combo->comboObjects[1]->activeSelf());
+    EXPECT_EQ(TextOf(0), "x3");
+    EXPECT_NEAR(PositionOf(0).x, screen.x, 1e-3f);
+    EXPECT_NEAR(PositionOf(0).y, screen.y, 1e-3f);
+
+    Seconds(0.98);
+    EXPECT_TRUE(label->activeSelf());
+    Seconds(0.05);
+    EXPECT_FALSE(label->activeSelf());
+    EXPECT_NEAR(PositionOf(0).x, screen.x + 100.0f, 1e-2f);
+    EXPECT_NEAR(PositionOf(0).y, screen.y + 200.0f, 1e-2f);
+}
+
+TEST_F(ComboTest, ComboWithEveryLabelBusyIsNotShown) {
+    Build(2);
+    Messenger::Broadcast(Message::OnCombo, 2, glm::vec3(0.0f));
+    Messenger::Broadcast(Message::OnCombo, 4, glm::vec3(0.0f));
+    Messenger::Broadcast(Message::OnCombo, 9, glm::vec3(0.0f));
+    EXPECT_EQ(TextOf(0), "x2");
+    EXPECT_EQ(TextOf(1), "x4");
+    Seconds(1.1);
+    // Both free again: the next combo takes the first label.
+    Messenger::Broadcast(Message::OnCombo, 5, glm::vec3(0.0f));
+    EXPECT_TRUE(combo->comboObjects[0]->activeSelf());
+    EXPECT_FALSE(combo->comboObjects[1]->activeSelf());
+    EXPECT_EQ(TextOf(0), "x5");
+}
+
+}  // namespace
+}  // namespace display_test

@@ -1,0 +1,258 @@
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "board/grid_manager.hpp"
+#include "display_fixture.hpp"
+#include "foundation/messaging/messenger.hpp"
+#include "interface/blue_background.hpp"
+#include "interface/building_projection.hpp"
+#include "interface/camera_resolution.hpp"
+#include "interface/new_record.hpp"
+#include "interface/reshuffle_panel.hpp"
+#include "interface/score_text.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/tween/tweens.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/ui_text.hpp"
+
+namespace display_test {
+namespace {
+
+// --- reshuffle button ---------------------------------------------------------
+
+class ReshufflePanelTest : public DisplayTest {
+  protected:
+    void Build(int freeReshuffle) {
+        game->Progress.FreeReshuffle = freeReshuffle;
+        world->Build([&] {
+            world->CreateGameObject("GridManager")->AddComponent<GridManager>();
+            rt::GameObject* root = world->CreateGameObject("Reshuffle");
+            panel = root->AddComponent<ReshufflePanel>();
+            panel->ReshuffleButton = root->AddComponent<rt::Button>();
+            panel->RVIconGO = world->CreateGameObject("RV", &root->transform());
+        });
+        Frames(1);
+        bus.entries.clear();
+    }
+    int Reshuffles() const { return static_cast<int>(ArgsOf("DisableInput").size()); }
+
+    ReshufflePanel* panel = nullptr;
+};
+
+TEST_F(ReshufflePanelTest, VideoIconShowsExactlyWhileNoFreeReshuffleIsStored) {
+    Build(0);
+    EXPECT_TRUE(panel->RVIconGO->activeSelf());
+    game->Progress.FreeReshuffle = 1;
+    Messenger::Broadcast(Message::OnReshuffleUpdated);
+    EXPECT_FALSE(panel->RVIconGO->activeSelf());
+}
+
+TEST_F(ReshufflePanelTest, NothingHappensWithoutAFreeReshuffle) {
+    Build(0);
+    panel->ReshuffleButton->onClick.Invoke();
+    EXPECT_TRUE(panel->ReshuffleButton->interactable);
+    EXPECT_EQ(Reshuffles(), 0);
+    EXPECT_TRUE(ArgsOf("OnReshuffleUpdated").empty());
+}
+
+TEST_F(ReshufflePanelTest, SpendsTheStoredReshuffleAndUnlocksAfterAFifthOfARealSecond) {
+    Build(1);
+    rt::Time::SetTimeScale(0.0f);  // the unlock runs on real time
+    panel->ReshuffleButton->onClick.Invoke();
+    EXPECT_EQ(game->Progress.FreeReshuffle, 0);
+    EXPECT_TRUE(panel->RVIconGO->activeSelf());
+    EXPECT_EQ(ArgsOf("OnReshuffleUpdated").size(), 1u);
+    EXPECT_EQ(Reshuffles(), 1);
+    EXPECT_FALSE(panel->ReshuffleButton->interactable);
+
+    Seconds(0.15);
+    EXPECT_FALSE(panel->ReshuffleButton->interactable);
+    Seconds(0.1);
+    EXPECT_TRUE(panel->ReshuffleButton->interactable);
+
+    // A second press finds the store empty.
+    panel->ReshuffleButton->onClick.Invoke();
+    EXPECT_EQ(Reshuffles(), 1);
+    rt::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(ReshufflePanelTest, TapLocksTheButtonUntilTheBoardIsReady) {
+    Build(1);
+    Messenger::Broadcast<GridNode*, int>(Message::OnGridUpdate, nullptr, 4);
+    EXPECT_FALSE(panel->ReshuffleButton->interactable);
+    Messenger::Broadcast(Message::OnBoardReady);
+    EXPECT_TRUE(panel->ReshuffleButton->interactable);
+}
+
+// --- score labels -------------------------------------------------------------
+
+class ScoreTextTest : public DisplayTest {
+  protected:
+    ScoreText* Label(bool isBest) {
+        ScoreText* s = nullptr;
+        world->Build([&] {
+            rt::GameObject* go = world->CreateGameObject(isBest ? "Best" : "Score");
+            go->AddComponent<rt::UiText>()->text = "authored";
+            s = go->AddComponent<ScoreText>();
+            s->isBest = isBest;
+        });
+        return s;
+    }
+    static std::string Text(ScoreText* s) { return s->GetComponent<rt::UiText>()->text; }
+};
+
+TEST_F(ScoreTextTest, BestVariantShowsTheDailyBestAfterAColon) {
+    ScoreText* plain = Label(false);
+    ScoreText* best = Label(true);
+    Messenger::Broadcast(Message::OnScoreChanged, 75, 300, 120);
+    EXPECT_EQ(Text(plain), "75");
+    EXPECT_EQ(Text(best), ": 120");
+}
+
+TEST_F(ScoreTextTest, LoadsTheKeeperValuesOnlyWhenPlayStarts) {
+    ScoreText* best = Label(true);
+    ScoreManager::SetScore(120);  // raises the daily best with it
+    ScoreText* plain = Label(false);
+    Messenger::Broadcast(Message::PostGameStateChange, GameState::PreGameplay, GameState::Tutorial);
+    EXPECT_EQ(Text(plain), "authored");
+    Messenger::Broadcast(Message::PostGameStateChange, GameState::Gameplay, GameState::PreGameplay);
+    EXPECT_EQ(Text(plain), "120");
+    EXPECT_EQ(Text(best), ": 120");
+}
+
+// --- building picture ---------------------------------------------------------
+
+struct BuildingCase {
+    int buildings;
+    int number;
+    bool newHighest;
+    int shown;  // -1: the authored state (only building 0 active) is kept
+};
+
+class BuildingProjectionTest : public DisplayTest,
+                               public ::testing::WithParamInterface<BuildingCase> {};
+
+TEST_P(BuildingProjectionTest, ShowsTheBuildingOfTheNumberCycled) {
+    const BuildingCase& c = GetParam();
+    BuildingProjection* projection = nullptr;
+    world->Build([&] {
+        rt::GameObject* root = world->CreateGameObject("Buildings");
+        projection = root->AddComponent<BuildingProjection>();
+        for (int i = 0; i < c.buildings; ++i) {
+            rt::GameObject* b =
+                world->CreateGameObject("B" + std::to_string(i), &root->transform());
+            b->SetActive(i == 0);
+            projection->buildingGO.push_back(b);
+        }
+    });
+    Messenger::Broadcast(Message::OnNewBiggestNumber, c.number, c.newHighest);
+    for (int i = 0; i < c.buildings; ++i) {
+        const bool expected = c.shown < 0 ? i == 0 : i == c.shown;
+        EXPECT_EQ(projection->buildingGO[static_cast<size_t>(i)]->activeSelf(), expected) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, BuildingProjectionTest,
+    ::testing::Values(BuildingCase{10, 1, true, 0}, BuildingCase{10, 11, true, 0},
+                      BuildingCase{10, 7, true, 6}, BuildingCase{10, 10, true, 9},
+                      BuildingCase{3, 5, true, 1}, BuildingCase{10, 7, false, -1},
+                      BuildingCase{0, 4, true, -1}));
+
+// --- background and record header ---------------------------------------------
+
+TEST_F(DisplayTest, BackgroundComesOnWhenPlayStartsAndStaysOn) {
+    rt::SpriteRenderer* sprite = nullptr;
+    world->Build([&] {
+        rt::GameObject* go = world->CreateGameObject("Background");
+        sprite = go->AddComponent<rt::SpriteRenderer>();
+        sprite->SetEnabled(false);
+        go->AddComponent<BlueBackground>();
+    });
+    Messenger::Broadcast(Message::PreGameStateChange, GameState::PreGameplay, GameState::Tutorial);
+    EXPECT_FALSE(sprite->enabled());
+    Messenger::Broadcast(Message::PreGameStateChange, GameState::Gameplay, GameState::PreGameplay);
+    EXPECT_TRUE(sprite->enabled());
+    Messenger::Broadcast(Message::PreGameStateChange, GameState::GameOverLose, GameState::Gameplay);
+    EXPECT_TRUE(sprite->enabled());
+}
+
+TEST_F(DisplayTest, RecordHeaderShowsForANonZeroBestScore) {
+    struct Case {
+        int score;
+        bool shown;
+    };
+    for (const Case c : {Case{0, false}, Case{40, true}}) {
+        ScoreManager::ResetForTests();
+        ScoreManager::SetScore(c.score);
+        rt::GameObject* header = nullptr;
+        world->Build([&] {
+            rt::GameObject* go = world->CreateGameObject("Lose");
+            header = world->CreateGameObject("Header", &go->transform());
+            header->SetActive(false);
+            go->AddComponent<NewRecord>()->newRecordHeader = header;
+        });
+        EXPECT_EQ(header->activeSelf(), c.shown) << c.score;
+    }
+    // A score below the best is no record.
+    ScoreManager::SetScore(10);
+    rt::GameObject* header = nullptr;
+    world->Build([&] {
+        rt::GameObject* go = world->CreateGameObject("Lose");
+        header = world->CreateGameObject("Header", &go->transform());
+        header->SetActive(false);
+        go->AddComponent<NewRecord>()->newRecordHeader = header;
+    });
+    EXPECT_FALSE(header->activeSelf());
+}
+
+// --- camera zoom --------------------------------------------------------------
+
+struct ZoomCase {
+    int boardWidth;
+    int screenWidth;
+    int screenHeight;
+    float size;
+};
+
+class CameraZoomTest : public ::testing::TestWithParam<ZoomCase> {};
+
+TEST_P(CameraZoomTest, FitsTheBoardWidthToTheAspect) {
+    const ZoomCase& c = GetParam();
+    EXPECT_NEAR(CameraResolution::OrthoSizeFor(c.boardWidth, c.screenWidth, c.screenHeight), c.size,
+                1e-4f);
+}
+
+// 1080 x 2160 lies 0.0625 / 0.1009615 = 61.9 % of the way to the tall zoom.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CameraZoomTest,
+    ::testing::Values(ZoomCase{5, 1080, 1920, 5.0f}, ZoomCase{5, 1080, 2340, 6.0f},
+                      ZoomCase{5, 1080, 2160, 5.0f + 0.0625f / 0.1009615f},
+                      ZoomCase{7, 1080, 2160, 7.0f + 0.0625f / 0.1009615f},
+                      ZoomCase{5, 1080, 2800, 6.0f}, ZoomCase{5, 1440, 1920, 5.0f},
+                      ZoomCase{3, 1080, 1920, 5.0f}, ZoomCase{3, 1080, 2340, 5.0f},
+                      ZoomCase{4, 1080, 1920, 5.0f}, ZoomCase{4, 1080, 2340, 5.0f}));
+
+TEST_F(DisplayTest, CameraFitterSetsTheGameCameraWhenCreated) {
+    levels->Width = 6;
+    world->screen().width = 1080;
+    world->screen().height = 2340;
+    rt::Camera* cam = nullptr;
+    CameraResolution* fitter = nullptr;
+    world->Build([&] {
+        rt::GameObject* camObject = world->CreateGameObject("Main Camera");
+        cam = camObject->AddComponent<rt::Camera>();
+        fitter = world->CreateGameObject("Fitter")->AddComponent<CameraResolution>();
+        fitter->Camera = &camObject->transform();
+    });
+    EXPECT_EQ(fitter->width, 6);
+    EXPECT_EQ(fitter->orthoSize16_9, 6.0f);
+    EXPECT_EQ(fitter->orthoSize20_9, 7.0f);
+    EXPECT_NEAR(cam->orthographicSize, 7.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace display_test

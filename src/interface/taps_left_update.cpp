@@ -45,7 +45,10 @@ void TapsLeftUpdate::UpdateText(bool withAnim) {
     if (label_ != nullptr) label_->SetText(Format(energy));
     if (!withAnim || energyRT == nullptr) return;
     // A pulse that starts over from the resting scale, not on top of the last one.
+    // The rewound pulse is then dropped: left paused it would stay in the tween
+    // list for good, one more per pulse over a whole session.
     rt::Tweens::Rewind(*energyRT);
+    rt::Tweens::Kill(*energyRT);
     rt::Tweens::PunchScale(*energyRT, kPunch, kPunchTime, kPunchVibrato, kPunchElasticity);
 }
 

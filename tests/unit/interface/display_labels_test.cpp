@@ -7,6 +7,8 @@
 #include "interface/show_combo.hpp"
 #include "interface/taps_left_update.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/tween/tween_manager.hpp"
+#include "platform/tween/tweens.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_text.hpp"
@@ -69,6 +71,20 @@ TEST_F(TapsLeftTest, APulseDuringAPulseStartsAgainFromTheRestingScale) {
     EXPECT_NE(Scale(), glm::vec3(1.0f));
     Seconds(0.4);
     EXPECT_EQ(Scale(), glm::vec3(1.0f));
+}
+
+TEST_F(TapsLeftTest, InterruptedPulsesLeaveNothingBehind) {
+    tap->SetEnergyLeft(4);
+    Build();
+    Frames(1);
+    for (int i = 0; i < 20; ++i) {
+        Messenger::Broadcast(Message::OnEnergyVisualsUpdate, true);
+        Frames(2);
+    }
+    Seconds(0.4);
+    EXPECT_EQ(Scale(), glm::vec3(1.0f));
+    EXPECT_FALSE(rt::Tweens::IsTweening(*rect));
+    EXPECT_EQ(world->tweens().ActiveCount(), 0u);
 }
 
 // --- combo labels ---------------------------------------------------------------

@@ -1,0 +1,36 @@
+#include "interface/gui_event_system_lock.hpp"
+
+#include "platform/core/world.hpp"
+#include "platform/tween/tweens.hpp"
+#include "platform/ui/event_system.hpp"
+
+namespace tilerise {
+
+void QZ_GUIEventSystemLock::Awake() {
+    if (!_instance) {
+        _instance = this;
+    } else if (_instance.Get() != this) {
+        world().Destroy(&gameObject());
+    }
+    es = GetComponent<rt::EventSystem>();
+}
+
+void QZ_GUIEventSystemLock::LockForTime() {
+    if (locked) return;
+    Lock();
+    rt::Tweens::DelayedCall(
+        lockTimer, [this] { Unlock(); }, false)
+        .SetOwner(*this);
+}
+
+void QZ_GUIEventSystemLock::Lock() {
+    locked = true;
+    if (es != nullptr) es->SetEnabled(false);
+}
+
+void QZ_GUIEventSystemLock::Unlock() {
+    locked = false;
+    if (es != nullptr) es->SetEnabled(true);
+}
+
+}  // namespace tilerise

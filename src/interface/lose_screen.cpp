@@ -1,0 +1,50 @@
+#include "interface/lose_screen.hpp"
+
+#include <fmt/format.h>
+
+#include "gameflow/game_manager.hpp"
+#include "interface/gui_manager.hpp"
+#include "platform/log/log.hpp"
+#include "platform/tween/tweens.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/ui_text.hpp"
+#include "rules/score_manager.hpp"
+
+namespace tilerise {
+
+namespace {
+// The skip's pause before the lose screen goes and the next board comes.
+constexpr float kSkipDelay = 0.25f;
+}  // namespace
+
+void LoseScreen::Awake() {
+    if (SkipButton != nullptr) SkipButton->onClick.AddListener([this] { OnSkip(); });
+    GameManager* game = GameManager::instance();
+    if (ScoreText != nullptr) {
+        ScoreText->SetText(fmt::format("SCORE: {0}<br>BEST SCORE: {1}", ScoreManager::Score(),
+                                       static_cast<int>(game->Progress.bestScore)));
+    }
+    game->Progress.LoseScreenOpen = true;
+}
+
+void LoseScreen::OnWatchRV() {
+    rt::Log::Info("Show RV");
+}
+
+void LoseScreen::OnSkip() {
+    if (skipped_) return;
+    skipped_ = true;
+    GameManager::instance()->OnLevelLose();
+    rt::Tweens::DelayedCall(
+        kSkipDelay,
+        [] {
+            GameManager* game = GameManager::instance();
+            game->Progress.LoseScreenOpen = false;
+            GUIManager::instance()->RemoveGUIScreen(GUIScreenType::GameoverLose);
+            game->StartLevel();
+        },
+        true)
+        .SetOwner(*this);
+}
+
+}  // namespace tilerise

@@ -1,0 +1,27 @@
+#include "interface/safe_area_panel.hpp"
+
+#include "platform/core/world.hpp"
+#include "platform/ui/rect_transform.hpp"
+
+namespace tilerise {
+
+void QZ_SafeAreaPanel::Awake() {
+    _rectTransform = GetComponent<rt::RectTransform>();
+}
+
+void QZ_SafeAreaPanel::Start() {
+    ApplySafeArea();
+}
+
+void QZ_SafeAreaPanel::ApplySafeArea() {
+    if (_rectTransform == nullptr) return;
+    const rt::ScreenInfo& screen = world().screen();
+    if (screen.width <= 0 || screen.height <= 0) return;
+    const float w = static_cast<float>(screen.width);
+    const float h = static_cast<float>(screen.height);
+    const rt::PixelRect& sa = screen.safeArea;
+    _rectTransform->anchorMin = {sa.x / w, sa.y / h};
+    _rectTransform->anchorMax = {(sa.x + sa.width) / w, (sa.y + sa.height) / h};
+}
+
+}  // namespace tilerise

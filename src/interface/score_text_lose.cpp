@@ -1,0 +1,35 @@
+#include "interface/score_text_lose.hpp"
+
+#include <fmt/format.h>
+
+#include "foundation/messaging/message.hpp"
+#include "foundation/messaging/messenger.hpp"
+#include "platform/ui/ui_text.hpp"
+#include "rules/score_manager.hpp"
+
+namespace tilerise {
+
+void ScoreTextLose::Awake() {
+    label = GetComponent<rt::UiText>();
+}
+
+void ScoreTextLose::OnEnable() {
+    Messenger::AddListener(Message::PostGameStateChange, this, &ScoreTextLose::LoadScore);
+}
+
+void ScoreTextLose::OnDisable() {
+    Messenger::RemoveListener(Message::PostGameStateChange, this, &ScoreTextLose::LoadScore);
+}
+
+void ScoreTextLose::LoadScore(GameState newState, GameState /*previousState*/) {
+    if (newState == GameState::GameOverWin || newState == GameState::GameOverLose)
+        UpdateScore(ScoreManager::Score(), ScoreManager::BestScore());
+}
+
+void ScoreTextLose::UpdateScore(int score, int bestScore) {
+    if (label == nullptr) return;
+    label->SetText(isBest ? fmt::format("Best score: {0}", bestScore)
+                          : fmt::format("Your score: {0}", score));
+}
+
+}  // namespace tilerise

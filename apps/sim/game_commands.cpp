@@ -17,12 +17,21 @@
 #include "gameflow/outbound.hpp"
 #include "gameflow/player_input.hpp"
 #include "gameflow/player_progress_helper.hpp"
+#include "interface/gameplay_screen.hpp"
+#include "interface/gui_manager.hpp"
+#include "interface/gui_screen.hpp"
 #include "interface/gui_screen_type.hpp"
+#include "interface/lose_screen.hpp"
+#include "interface/message_box_panel.hpp"
+#include "interface/new_highest_number_screen.hpp"
+#include "interface/reshuffle_panel.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/storage/base64.hpp"
 #include "platform/storage/persistent_data.hpp"
 #include "platform/tween/tweens.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/event_system.hpp"
 #include "rules/merge_manager.hpp"
 #include "rules/score_manager.hpp"
 #include "rules/spawn_manager.hpp"
@@ -35,6 +44,7 @@ namespace {
 // Keys of the driver's own bus listeners.
 constexpr uint64_t kCountTaps = 1;
 constexpr uint64_t kCountMerges = 2;
+constexpr uint64_t kCountRuns = 3;
 
 template <class T>
 bool Exists() {
@@ -105,28 +115,29 @@ std::vector<GridNode*> TappableNodes() {
 }  // namespace
 
 void SimDriver::InstallGameHooks() {
-    // Until the interface layer lands nothing shows a screen: the driver keeps the
-    // kinds the game asked for, so that dumps show them and a press can answer.
-    Outbound::openScreen = [this](GUIScreenType type) {
-        requestedScreens_.push_back(GUIScreenTypeName(type));
-        if (type == GUIScreenType::GameoverLose) ++lostRuns_;
-    };
     Messenger::AddListener(Message::OnGridUpdate, this, kCountTaps,
                            [this](GridNode*, int) { ++acceptedTaps_; });
     Messenger::AddListener(Message::OnMergeComplete, this, kCountMerges,
                            [this](int count, glm::vec3) {
                                if (count > 0) ++mergeChains_;
                            });
+    Messenger::AddListener(Message::PostGameStateChange, this, kCountRuns,
+                           [this](GameState state, GameState) {
+                               if (state == GameState::GameOverLose) ++lostRuns_;
+                           });
 }
 
 void SimDriver::RemoveGameHooks() {
-    Outbound::Reset();
     if (MessengerInternal::eventTable.count(Message::OnGridUpdate) != 0) {
         Messenger::RemoveListener<void(GridNode*, int)>(Message::OnGridUpdate, this, kCountTaps);
     }
     if (MessengerInternal::eventTable.count(Message::OnMergeComplete) != 0) {
         Messenger::RemoveListener<void(int, glm::vec3)>(Message::OnMergeComplete, this,
                                                         kCountMerges);
+    }
+    if (MessengerInternal::eventTable.count(Message::PostGameStateChange) != 0) {
+        Messenger::RemoveListener<void(GameState, GameState)>(Message::PostGameStateChange, this,
+                                                              kCountRuns);
     }
 }
 
@@ -258,7 +269,10 @@ void SimDriver::DumpState() {
     const bool input = Exists<PlayerInput>();
     out["input"] = input && PlayerInput::instance()->input->Player().enabled();
     out["locked"] = input && PlayerInput::instance()->uiLock;
-    out["screens"] = requestedScreens_;
+    TraceLine screens = TraceLine::array();
+    for (const std::string& name : OpenScreens())
+        screens.push_back(name);
+    out["screens"] = screens;
     out["biggest"] = Exists<SpawnManager>() ? SpawnManager::instance()->BiggestNumber : 0;
     trace_.Emit(out);
 }
@@ -277,41 +291,71 @@ void SimDriver::DumpSave() {
     trace_.Emit(out);
 }
 
-// Answers the lose screen the game asked for: what its skip button does (the run
-// ends as lost, and a quarter of a second of real time later the next board).
-// The interface layer replaces this with its real screen.
-void SimDriver::PressLoseSkip() {
-    auto it = std::find(requestedScreens_.begin(), requestedScreens_.end(), "GameoverLose");
-    if (it == requestedScreens_.end()) return;
-    requestedScreens_.erase(it);
-    GameManager* game = GameManager::instance();
-    game->OnLevelLose();
-    RunFrames(static_cast<long long>(std::ceil(0.25 * options_.fps - 1e-6)));
-    game->Progress.LoseScreenOpen = false;
-    game->StartLevel();
+// A button field of a screen's own components, by its field name; else a
+// button object of that name inside the screen.
+rt::Button* FindScreenButton(GUIScreen& screen, const std::string& name) {
+    rt::GameObject& go = screen.gameObject();
+    std::vector<std::pair<std::string, rt::Button*>> fields;
+    if (auto* lose = go.GetComponent<LoseScreen>()) {
+        fields.push_back({"SkipButton", lose->SkipButton});
+        fields.push_back({"WatchRVButton", lose->WatchRVButton});
+    }
+    if (auto* reward = go.GetComponent<NewHighestNumberScreen>()) {
+        fields.push_back({"SkipButton", reward->SkipButton});
+        fields.push_back({"WatchRVButton", reward->WatchRVButton});
+    }
+    if (auto* gameplay = go.GetComponent<GameplayScreen>())
+        fields.push_back({"AddEnergyButton", gameplay->AddEnergyButton});
+    if (auto* reshuffle = go.GetComponentInChildren<ReshufflePanel>(true))
+        fields.push_back({"ReshuffleButton", reshuffle->ReshuffleButton});
+    if (auto* box = go.GetComponent<MessageBoxPanel>())
+        fields.push_back({"OkButton", box->OkButton});
+    for (const auto& [field, button] : fields) {
+        if (field == name && button != nullptr) return button;
+    }
+    for (rt::Button* button : go.GetComponentsInChildren<rt::Button>(true)) {
+        if (button->gameObject().name() == name) return button;
+    }
+    return nullptr;
+}
+
+GUIScreen* FindOpenScreen(const std::string& kind) {
+    if (!Exists<GUIManager>()) return nullptr;
+    for (GUIScreen* screen : GUIManager::instance()->AllOpenedUIScreens) {
+        if (screen != nullptr && GUIScreenTypeName(screen->GUIScreenType) == kind) return screen;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> SimDriver::OpenScreens() const {
+    std::vector<std::string> names;
+    if (!Exists<GUIManager>()) return names;
+    for (GUIScreen* screen : GUIManager::instance()->AllOpenedUIScreens) {
+        if (screen != nullptr) names.push_back(GUIScreenTypeName(screen->GUIScreenType));
+    }
+    return names;
 }
 
 bool SimDriver::Press(const std::string& screen, const std::string& button,
                       const ScriptLine& line) {
-    if (screen == "GameoverLose" && button == "SkipButton" &&
-        std::find(requestedScreens_.begin(), requestedScreens_.end(), screen) !=
-            requestedScreens_.end()) {
-        PressLoseSkip();
-        return true;
-    }
-    auto open = std::find(requestedScreens_.begin(), requestedScreens_.end(), screen);
-    if (open == requestedScreens_.end()) {
+    GUIScreen* open = FindOpenScreen(screen);
+    if (open == nullptr) {
         LineError(line, "no open screen " + screen);
         return false;
     }
-    if (screen == "HighestNumberRV" && button == "SkipButton") {
-        // The reward screen changes nothing in play; its skip only closes it.
-        requestedScreens_.erase(open);
-        RunFrames(static_cast<long long>(std::ceil(0.25 * options_.fps - 1e-6)));
-        return true;
+    rt::Button* target = FindScreenButton(*open, button);
+    if (target == nullptr) {
+        LineError(line, "screen " + screen + " has no button " + button);
+        return false;
     }
-    trace_.Error("not available: press " + screen + "/" + button);
-    return false;
+    // Through the interface event system, so its lock and the view groups apply.
+    const bool delivered = rt::EventSystem::PressWithCurrent(*target);
+    TraceLine out;
+    out["frame"] = world_->clock().frameCount;
+    out["press"] = screen + "/" + button;
+    out["delivered"] = delivered;
+    trace_.Emit(out);
+    return delivered;
 }
 
 void SimDriver::Autoplay(long long taps, const ScriptLine& line) {
@@ -323,16 +367,32 @@ void SimDriver::Autoplay(long long taps, const ScriptLine& line) {
     const long long mergeStart = mergeChains_;
     const long long lostStart = lostRuns_;
     int stuck = 0;
+    ScriptLine quiet = line;
     while (!quit_ && acceptedTaps_ - tapStart < taps) {
         Settle(30);
-        if (std::find(requestedScreens_.begin(), requestedScreens_.end(), "GameoverLose") !=
-            requestedScreens_.end()) {
-            PressLoseSkip();
+        // Answer the screens that ask for a press, then wait until they have gone
+        // and the board is open to taps again.
+        bool answered = false;
+        for (const char* kind : {"GameoverLose", "HighestNumberRV"}) {
+            if (FindOpenScreen(kind) != nullptr) {
+                Press(kind, "SkipButton", quiet);
+                answered = true;
+            }
+        }
+        if (answered || PlayerInput::instance()->uiLock) {
+            for (int i = 0; i < 600 && !quit_; ++i) {
+                StepFrame();
+                if (!PlayerInput::instance()->uiLock && FindOpenScreen("GameoverLose") == nullptr &&
+                    FindOpenScreen("HighestNumberRV") == nullptr && BoardAtRest())
+                    break;
+                // A press held back by the interface lock is tried again.
+                for (const char* kind : {"GameoverLose", "HighestNumberRV"}) {
+                    if (i % 15 == 14 && FindOpenScreen(kind) != nullptr)
+                        Press(kind, "SkipButton", quiet);
+                }
+            }
             continue;
         }
-        requestedScreens_.erase(
-            std::remove(requestedScreens_.begin(), requestedScreens_.end(), "HighestNumberRV"),
-            requestedScreens_.end());
         auto candidates = TappableNodes();
         if (candidates.empty()) {
             if (++stuck > 600) {

@@ -62,7 +62,7 @@ class SimDriver {
     void DumpSave();
     void Autoplay(long long taps, const ScriptLine& line);
     bool Press(const std::string& screen, const std::string& button, const ScriptLine& line);
-    void PressLoseSkip();
+    std::vector<std::string> OpenScreens() const;
 
     SimOptions options_;
     TraceWriter trace_;
@@ -74,9 +74,6 @@ class SimDriver {
     bool quit_ = false;
     std::shared_ptr<rt::HeadlessReachability> reachability_;
 
-    // Screens the game asked for while the interface layer is not there to show
-    // them (see game_commands.cpp), in the order they were asked for.
-    std::vector<std::string> requestedScreens_;
     long long acceptedTaps_ = 0;
     long long mergeChains_ = 0;
     long long lostRuns_ = 0;

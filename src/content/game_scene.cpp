@@ -4,17 +4,88 @@
 
 #include "board/grid_manager.hpp"
 #include "board/object_pooler.hpp"
+#include "content/building_design.hpp"
+#include "content/screen_templates.hpp"
 #include "content/templates.hpp"
+#include "content/ui_builder.hpp"
 #include "gameflow/game_manager.hpp"
 #include "gameflow/player_input.hpp"
+#include "interface/blue_background.hpp"
+#include "interface/building_projection.hpp"
+#include "interface/camera_resolution.hpp"
+#include "interface/gui_event_system_lock.hpp"
+#include "interface/gui_manager.hpp"
+#include "interface/message_box_manager.hpp"
+#include "interface/show_combo.hpp"
+#include "interface/tutorial.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/event_system.hpp"
+#include "platform/ui/ui_text.hpp"
 #include "rules/merge_manager.hpp"
 #include "rules/spawn_manager.hpp"
 #include "rules/tap_manager.hpp"
 
 namespace tilerise {
+
+namespace {
+
+// The interface's scene objects: the event system with its lock, the combo label
+// pool, the building picture, the background, the tutorial and the message box.
+void BuildSceneDisplay(rt::World& world) {
+    rt::GameObject* events = world.CreateGameObject("EventSystem");
+    events->AddComponent<rt::EventSystem>();
+    events->AddComponent<QZ_GUIEventSystemLock>();
+
+    auto* tutorial = world.CreateGameObject("Tutorial")->AddComponent<Tutorial>();
+    if (const rt::Prefab* hand = rt::PrefabRegistry::Find(kTutorialHandTemplate))
+        tutorial->handPrefab = *hand;
+    if (const rt::Prefab* dim = rt::PrefabRegistry::Find(kTutorialBackgroundTemplate))
+        tutorial->tutorialBckg = *dim;
+
+    // Combo labels rise over the board on their own overlay, above the screens'.
+    rt::GameObject* comboCanvas =
+        ui::Panel(world, nullptr, "ComboCanvas", ui::kStretch, {0, 0}, {0, 0});
+    comboCanvas->AddComponent<rt::Canvas>()->sortingOrder = 15;
+    auto* combos = comboCanvas->AddComponent<ShowCombo>();
+    for (int i = 0; i < 6; ++i) {
+        rt::UiText* label = ui::Label(world, &comboCanvas->transform(), "Combo", ui::kBottomLeft,
+                                      {0, 0}, {260, 100}, "x3", 72.0f, ui::kAction);
+        label->gameObject().SetActive(false);
+        combos->comboObjects.push_back(&label->gameObject());
+        combos->comboTexts.push_back(label);
+    }
+
+    // One picture per building design above the board; the biggest number picks it.
+    rt::GameObject* projection = world.CreateGameObject("BuildingProjection");
+    projection->transform().SetPosition({0.0f, 4.3f, 0.5f});
+    auto* buildings = projection->AddComponent<BuildingProjection>();
+    const auto& designs = BuildingDesignNames();
+    for (size_t i = 0; i < designs.size(); ++i) {
+        rt::GameObject* picture =
+            world.CreateGameObject("Building picture: " + designs[i], &projection->transform());
+        picture->AddComponent<rt::SpriteRenderer>()->material = {designs[i], {1, 1, 1, 1}};
+        auto* model = picture->AddComponent<BuildingDesign>();
+        model->design = static_cast<int>(i);
+        model->designName = designs[i];
+        picture->SetActive(false);
+        buildings->buildingGO.push_back(picture);
+    }
+
+    rt::GameObject* background = world.CreateGameObject("BlueBackground");
+    background->transform().SetPosition({0.0f, 0.0f, 2.0f});
+    auto* sprite = background->AddComponent<rt::SpriteRenderer>();
+    sprite->material = {"background", {0.16f, 0.35f, 0.72f, 1.0f}};
+    sprite->SetEnabled(false);
+    background->AddComponent<BlueBackground>();
+
+    world.CreateGameObject("MessageBoxManager")->AddComponent<MessageBoxManager>();
+}
+
+}  // namespace
 
 void BuildGameScene(rt::World& world) {
     // The camera looks along +z at the board from a little above, so the sides
@@ -28,7 +99,13 @@ void BuildGameScene(rt::World& world) {
     cameraObject->transform().SetRotation(tilt);
     cameraObject->transform().SetPosition(-(tilt * glm::vec3(0, 0, 1)) * kCameraDistance);
 
+    // The zoom follows the board width and the screen's aspect.
+    cameraObject->AddComponent<CameraResolution>()->Camera = &cameraObject->transform();
+
     world.CreateGameObject("GameManager")->AddComponent<GameManager>();
+    // The screen manager hears a state change before pointer input does, so the
+    // screens of the new state are up when the board opens to taps.
+    world.CreateGameObject("GUIManager")->AddComponent<GUIManager>();
     world.CreateGameObject("PlayerInput")->AddComponent<PlayerInput>();
 
     rt::GameObject* gridObject = world.CreateGameObject("GridManager");
@@ -47,6 +124,8 @@ void BuildGameScene(rt::World& world) {
     }
     world.CreateGameObject("MergeManager")->AddComponent<MergeManager>();
     world.CreateGameObject("TapManager")->AddComponent<TapManager>();
+
+    BuildSceneDisplay(world);
 }
 
 }  // namespace tilerise

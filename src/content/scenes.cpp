@@ -1,6 +1,7 @@
 #include "content/scenes.hpp"
 
 #include "content/game_scene.hpp"
+#include "content/screen_templates.hpp"
 #include "content/templates.hpp"
 #include "platform/core/world.hpp"
 
@@ -8,6 +9,7 @@ namespace tilerise {
 
 void RegisterTemplates() {
     RegisterBoardTemplates();
+    RegisterScreenTemplates();
 }
 
 void RegisterScenes(rt::World& world) {

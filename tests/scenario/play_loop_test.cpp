@@ -157,7 +157,7 @@ TEST(PlayLoop, AnEnergyZeroTapThatMergesNothingAsksForTheLoseScreenOnce) {
 
     auto run = RunSim("settle\ndump board\ntapcell 0 0\nsettle\ndump state\n", data.Arg());
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    EXPECT_EQ(run.Dump("state")["screens"], json::parse(R"(["GameoverLose"])"));
+    EXPECT_EQ(run.Dump("state")["screens"], json::parse(R"(["Gameplay","GameoverLose"])"));
     EXPECT_EQ(run.Dump("state")["energy"], 0);
     EXPECT_EQ(run.With("haptic").back()["haptic"], "heavy");
 }
@@ -199,15 +199,15 @@ TEST(PlayLoop, GoldenRun) {
                                 "--seed 7");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     EXPECT_EQ(run.Dump("board")["rows"],
-              nlohmann::json::parse("[[2,4,3,3,2],[4,5,6,1,5],[5,4,1,5,4],[3,4,3,6,6],"
-                                    "[3,6,6,5,4],[6,4,2,6,3]]"));
+              nlohmann::json::parse("[[1,2,2,3,3],[2,3,2,2,2],[4,2,3,1,2],[2,2,1,4,1],"
+                                    "[2,4,4,2,3],[4,3,1,4,2]]"));
     auto state = run.Dump("state");
-    EXPECT_EQ(state["score"], 9950);
-    EXPECT_EQ(state["energy"], -55);
-    EXPECT_EQ(state["biggest"], 6);
+    EXPECT_EQ(state["score"], 4200);
+    EXPECT_EQ(state["energy"], 1);
+    EXPECT_EQ(state["biggest"], 4);
     auto summary = run.With("autoplay").back()["autoplay"];
     EXPECT_EQ(summary, nlohmann::json::parse(
-                           R"({"taps":60,"runs":0,"merges":13,"best":9950,"frames":2466})"));
+                           R"({"taps":60,"runs":6,"merges":23,"best":7110,"frames":5226})"));
 }
 
 }  // namespace

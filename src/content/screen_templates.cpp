@@ -1,0 +1,235 @@
+#include "content/screen_templates.hpp"
+
+#include "content/ui_builder.hpp"
+#include "interface/gameplay_screen.hpp"
+#include "interface/gui_manager.hpp"
+#include "interface/gui_screen.hpp"
+#include "interface/lose_screen.hpp"
+#include "interface/message_box_panel.hpp"
+#include "interface/new_highest_number_screen.hpp"
+#include "interface/new_record.hpp"
+#include "interface/reshuffle_panel.hpp"
+#include "interface/score_text.hpp"
+#include "interface/score_text_lose.hpp"
+#include "interface/taps_left_update.hpp"
+#include "interface/tutorial_text.hpp"
+#include "platform/core/prefab.hpp"
+#include "platform/core/world.hpp"
+#include "platform/render/animation.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_particle_emitter.hpp"
+#include "platform/ui/ui_text.hpp"
+
+namespace tilerise {
+namespace {
+
+using namespace ui;
+
+// Buttons that answer a screen also take the screen manager's short interface
+// lock, so a double tap cannot press a second button of the next screen.
+void LockOnPress(rt::Button* button) {
+    button->onClick.AddListener([] { GUIManager::instance()->ButtonOnClick(); });
+}
+
+GUIScreen* AddScreen(rt::GameObject* root, GUIScreenType type, int sortOrder, bool lockInput,
+                     bool interactable) {
+    auto* screen = root->AddComponent<GUIScreen>();
+    screen->GUIScreenType = type;
+    screen->SortOrder = sortOrder;
+    screen->ShowAnimTime = 0.25f;
+    screen->CloseAnimTime = 0.25f;
+    screen->LockInputWhileOpen = lockInput;
+    screen->ScreenIsInteractable = interactable;
+    return screen;
+}
+
+// The run's display: score and the day's best at the top, taps left at the top
+// right, the add-energy and reshuffle buttons at the bottom.
+rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
+    rt::GameObject* root = ScreenRoot(world, parent, "GameplayScreen");
+    AddScreen(root, GUIScreenType::Gameplay, 10, false, true);
+    rt::GameObject* safe = SafeArea(world, &root->transform());
+    rt::Transform* area = &safe->transform();
+
+    rt::GameObject* top =
+        Panel(world, area, "TopBar", {{0, 1}, {1, 1}, {0.5f, 1}}, {0, 0}, {0, 300});
+    rt::UiText* score =
+        Label(world, &top->transform(), "Score", kTop, {0, -40}, {600, 130}, "0", 110.0f);
+    score->gameObject().AddComponent<ScoreText>()->isBest = false;
+    Label(world, &top->transform(), "BestCaption", kTop, {-70, -185}, {220, 60}, "BEST", 44.0f,
+          {0.75f, 0.82f, 1.0f, 1.0f});
+    rt::UiText* best = Label(world, &top->transform(), "DailyBest", kTop, {90, -185}, {260, 60},
+                             ": 0", 44.0f, {0.75f, 0.82f, 1.0f, 1.0f});
+    best->gameObject().AddComponent<ScoreText>()->isBest = true;
+
+    Image(world, &top->transform(), "TapsPlate", kTopRight, {-30, -40}, {250, 120}, kPanel,
+          "button");
+    rt::UiText* taps = Label(world, &top->transform(), "TapsLeft", kTopRight, {-30, -40},
+                             {250, 120}, "<sprite=4>5", 72.0f);
+    taps->gameObject().AddComponent<TapsLeftUpdate>();
+
+    rt::GameObject* header = &Label(world, &top->transform(), "NewRecordHeader", kTop, {0, -250},
+                                    {700, 70}, "NEW RECORD!", 52.0f, kAction)
+                                  ->gameObject();
+    header->SetActive(false);
+
+    rt::GameObject* bottom =
+        Panel(world, area, "BottomBar", {{0, 0}, {1, 0}, {0.5f, 0}}, {0, 40}, {0, 220});
+    rt::Button* addEnergy = Button(world, &bottom->transform(), "AddEnergyButton", kBottomLeft,
+                                   {60, 20}, {300, 160}, "+5", kAction);
+    rt::GameObject* plus = &Image(world, &addEnergy->transform(), "PlusIcon", kTopRight, {10, 10},
+                                  {64, 64}, kText, "plus")
+                                ->gameObject();
+    rt::GameObject* rvIcon = &Image(world, &addEnergy->transform(), "RVIcon", kTopRight, {10, 10},
+                                    {64, 64}, kText, "video")
+                                  ->gameObject();
+    rvIcon->SetActive(false);
+
+    rt::GameObject* reshufflePanel =
+        Panel(world, &bottom->transform(), "ReshufflePanel", kBottomRight, {-60, 20}, {300, 160});
+    rt::Button* reshuffle = Button(world, &reshufflePanel->transform(), "ReshuffleButton", kStretch,
+                                   {0, 0}, {0, 0}, "SHUFFLE", kQuiet);
+    rt::GameObject* reshuffleRV = &Image(world, &reshuffle->transform(), "RVIcon", kTopRight,
+                                         {10, 10}, {64, 64}, kText, "video")
+                                       ->gameObject();
+    auto* panel = reshufflePanel->AddComponent<ReshufflePanel>();
+    panel->ReshuffleButton = reshuffle;
+    panel->RVIconGO = reshuffleRV;
+
+    // Energy sparks fly from a finished merge to the taps counter.
+    rt::GameObject* sparks =
+        Panel(world, &root->transform(), "EnergyParticles", kStretch, {0, 0}, {0, 0});
+    auto* emitter = sparks->AddComponent<rt::UiParticleEmitter>();
+    emitter->lifetime = 0.6f;
+    emitter->target = taps->gameObject().GetComponent<rt::RectTransform>();
+
+    auto* gameplay = root->AddComponent<GameplayScreen>();
+    gameplay->AddEnergyButton = addEnergy;
+    gameplay->energyPI = emitter;
+    gameplay->rvIconGO = rvIcon;
+    gameplay->plusIconGO = plus;
+    root->AddComponent<NewRecord>()->newRecordHeader = header;
+    return root;
+}
+
+// A dimmed screen with a centred card.
+rt::GameObject* Card(rt::World& world, rt::GameObject* root, glm::vec2 size) {
+    Image(world, &root->transform(), "Dim", kStretch, {0, 0}, {0, 0}, kDim);
+    rt::GameObject* safe = SafeArea(world, &root->transform());
+    return &Image(world, &safe->transform(), "Card", kCentre, {0, 0}, size, kPanel, "card")
+                ->gameObject();
+}
+
+rt::GameObject* BuildLose(rt::World& world, rt::Transform* parent) {
+    rt::GameObject* root = ScreenRoot(world, parent, "GameoverLoseScreen");
+    AddScreen(root, GUIScreenType::GameoverLose, 20, true, true);
+    rt::GameObject* card = Card(world, root, {900, 1000});
+    rt::Transform* c = &card->transform();
+    Label(world, c, "Title", kTop, {0, -60}, {800, 110}, "OUT OF TAPS", 84.0f, kAction);
+    rt::UiText* summary = Label(world, c, "ScoreText", kTop, {0, -210}, {800, 170}, "", 60.0f);
+    rt::UiText* yours = Label(world, c, "YourScore", kTop, {0, -400}, {800, 60}, "", 40.0f,
+                              {0.75f, 0.82f, 1.0f, 1.0f});
+    yours->gameObject().AddComponent<ScoreTextLose>()->isBest = false;
+    rt::UiText* bestLabel = Label(world, c, "BestScore", kTop, {0, -460}, {800, 60}, "", 40.0f,
+                                  {0.75f, 0.82f, 1.0f, 1.0f});
+    bestLabel->gameObject().AddComponent<ScoreTextLose>()->isBest = true;
+    rt::UiText* rvText = nullptr;
+    rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {640, 150},
+                               "WATCH FOR +5 TAPS", kQuiet, &rvText);
+    rt::Button* skip =
+        Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, "NEW GAME", kAction);
+    LockOnPress(skip);
+    auto* lose = root->AddComponent<LoseScreen>();
+    lose->WatchRVButton = watch;
+    lose->RVText = rvText;
+    lose->ScoreText = summary;
+    lose->SkipButton = skip;
+    return root;
+}
+
+rt::GameObject* BuildReward(rt::World& world, rt::Transform* parent) {
+    rt::GameObject* root = ScreenRoot(world, parent, "HighestNumberRVScreen");
+    AddScreen(root, GUIScreenType::HighestNumberRV, 30, true, true);
+    rt::GameObject* card = Card(world, root, {900, 1000});
+    rt::Transform* c = &card->transform();
+    Label(world, c, "Title", kTop, {0, -60}, {800, 110}, "NEW BUILDING!", 80.0f, kAction);
+    rt::UiText* number = Label(world, c, "NewNumberText", kCentre, {0, 90}, {500, 260}, "", 220.0f);
+    rt::UiText* rvText = nullptr;
+    rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {640, 150},
+                               "WATCH TO DOUBLE", kQuiet, &rvText);
+    rt::Button* skip =
+        Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, "GREAT!", kAction);
+    LockOnPress(skip);
+    auto* reward = root->AddComponent<NewHighestNumberScreen>();
+    reward->WatchRVButton = watch;
+    reward->RVText = rvText;
+    reward->SkipButton = skip;
+    reward->NewNumberText = number;
+    return root;
+}
+
+// The tutorial's captions sit under the board; the screen takes no presses, so
+// taps reach the board through it.
+rt::GameObject* BuildTutorial(rt::World& world, rt::Transform* parent) {
+    rt::GameObject* root = ScreenRoot(world, parent, "TutorialScreen");
+    AddScreen(root, GUIScreenType::Tutorial, 5, false, false);
+    rt::GameObject* safe = SafeArea(world, &root->transform());
+    rt::Transform* area = &safe->transform();
+    rt::UiText* first = Label(world, area, "Caption1", kBottom, {0, 260}, {1000, 240},
+                              "<size=120%>Tap the <color=#12245E>1</color></size><br>to match "
+                              "its neighbours",
+                              64.0f, kText);
+    rt::UiText* second = Label(world, area, "Caption2", kBottom, {0, 260}, {1000, 240},
+                               "<size=120%>Tap <color=#12245E>x3</color></size><br>to increase "
+                               "the number",
+                               64.0f, kText);
+    second->gameObject().SetActive(false);
+    auto* clip = root->AddComponent<rt::Animation>();
+    clip->clipLength = 0.6f;
+    auto* text = root->AddComponent<TutorialText>();
+    text->TutorialText_1 = first;
+    text->TutorialText_2 = second;
+    return root;
+}
+
+rt::GameObject* BuildMessageBox(rt::World& world, rt::Transform* parent) {
+    rt::GameObject* root = ScreenRoot(world, parent, "MessageBoxScreen");
+    AddScreen(root, GUIScreenType::MessageBox, 40, true, true);
+    rt::GameObject* card = Card(world, root, {860, 640});
+    rt::Transform* c = &card->transform();
+    rt::UiText* message = Label(world, c, "MessageText", kTop, {0, -60}, {760, 340}, "", 52.0f);
+    rt::Button* ok = Button(world, c, "OkButton", kBottom, {0, 60}, {480, 150}, "OK", kAction);
+    auto* box = root->AddComponent<MessageBoxPanel>();
+    box->OkButton = ok;
+    box->MessageText = message;
+    return root;
+}
+
+rt::GameObject* BuildHand(rt::World& world, rt::Transform* parent) {
+    rt::GameObject* go = world.CreateGameObject("TutorialHand", parent);
+    go->AddComponent<rt::SpriteRenderer>()->material = {"hand", {1, 1, 1, 1}};
+    return go;
+}
+
+rt::GameObject* BuildTutorialBackground(rt::World& world, rt::Transform* parent) {
+    rt::GameObject* go = world.CreateGameObject("TutorialBackground", parent);
+    go->AddComponent<rt::SpriteRenderer>()->material = {"dim", {0, 0, 0, 0.55f}};
+    return go;
+}
+
+}  // namespace
+
+void RegisterScreenTemplates() {
+    rt::PrefabRegistry::Register(rt::Prefab(kGameplayScreenTemplate, BuildGameplay));
+    rt::PrefabRegistry::Register(rt::Prefab(kLoseScreenTemplate, BuildLose));
+    rt::PrefabRegistry::Register(rt::Prefab(kRewardScreenTemplate, BuildReward));
+    rt::PrefabRegistry::Register(rt::Prefab(kTutorialScreenTemplate, BuildTutorial));
+    rt::PrefabRegistry::Register(rt::Prefab(kMessageBoxTemplate, BuildMessageBox));
+    rt::PrefabRegistry::Register(rt::Prefab(kTutorialHandTemplate, BuildHand));
+    rt::PrefabRegistry::Register(rt::Prefab(kTutorialBackgroundTemplate, BuildTutorialBackground));
+}
+
+}  // namespace tilerise

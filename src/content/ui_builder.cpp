@@ -1,0 +1,76 @@
+#include "content/ui_builder.hpp"
+
+#include "interface/safe_area_panel.hpp"
+#include "platform/core/world.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_group.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_text.hpp"
+
+namespace tilerise::ui {
+
+rt::GameObject* Panel(rt::World& world, rt::Transform* parent, const std::string& name,
+                      const Anchors& anchors, glm::vec2 position, glm::vec2 size) {
+    rt::GameObject* go = world.CreateGameObject(name, parent);
+    auto* rect = go->AddComponent<rt::RectTransform>();
+    rect->anchorMin = anchors.min;
+    rect->anchorMax = anchors.max;
+    rect->pivot = anchors.pivot;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return go;
+}
+
+rt::GameObject* ScreenRoot(rt::World& world, rt::Transform* parent, const std::string& name) {
+    rt::GameObject* go = Panel(world, parent, name, kStretch, {0, 0}, {0, 0});
+    go->AddComponent<rt::Canvas>();
+    go->AddComponent<rt::CanvasGroup>();
+    return go;
+}
+
+rt::GameObject* SafeArea(rt::World& world, rt::Transform* parent) {
+    rt::GameObject* go = Panel(world, parent, "SafeArea", kStretch, {0, 0}, {0, 0});
+    go->AddComponent<QZ_SafeAreaPanel>();
+    return go;
+}
+
+rt::UiImage* Image(rt::World& world, rt::Transform* parent, const std::string& name,
+                   const Anchors& anchors, glm::vec2 position, glm::vec2 size, glm::vec4 color,
+                   const std::string& sprite) {
+    rt::GameObject* go = Panel(world, parent, name, anchors, position, size);
+    auto* image = go->AddComponent<rt::UiImage>();
+    image->color = color;
+    image->sprite = sprite;
+    return image;
+}
+
+rt::UiText* Label(rt::World& world, rt::Transform* parent, const std::string& name,
+                  const Anchors& anchors, glm::vec2 position, glm::vec2 size,
+                  const std::string& text, float fontSize, glm::vec4 color) {
+    rt::GameObject* go = Panel(world, parent, name, anchors, position, size);
+    auto* label = go->AddComponent<rt::UiText>();
+    label->SetText(text);
+    label->fontSize = fontSize;
+    label->color = color;
+    label->alignment = rt::TextAlignment::Center;
+    label->spriteSheet = "icons";
+    // Captions never take a press away from the button under them.
+    label->raycastTarget = false;
+    return label;
+}
+
+rt::Button* Button(rt::World& world, rt::Transform* parent, const std::string& name,
+                   const Anchors& anchors, glm::vec2 position, glm::vec2 size,
+                   const std::string& text, glm::vec4 plate, rt::UiText** caption) {
+    rt::UiImage* image = Image(world, parent, name, anchors, position, size, plate, "button");
+    rt::GameObject* go = &image->gameObject();
+    auto* button = go->AddComponent<rt::Button>();
+    rt::UiText* label = Label(world, &go->transform(), "Caption", kStretch, {0, 0}, {0, 0}, text,
+                              size.y * 0.42f, kText);
+    if (caption != nullptr) *caption = label;
+    return button;
+}
+
+}  // namespace tilerise::ui

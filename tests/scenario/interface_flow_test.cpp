@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/storage/base64.hpp"
+#include "scenario/sim_runner.hpp"
+
+namespace {
+
+using nlohmann::json;
+using scenario::RunSim;
+namespace fs = std::filesystem;
+
+const char* kTutorial =
+    "settle\n"
+    "tapcell 1 0\nsettle\n"
+    "tapcell 1 0\nsettle\n"
+    "tapcell 1 0\nsettle\n"
+    "tapcell 1 0\nsettle\n"
+    "settle\n";
+
+struct SaveFolder {
+    fs::path path;
+    SaveFolder() {
+        path = fs::temp_directory_path() /
+               ("tilerise-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~SaveFolder() { fs::remove_all(path); }
+    std::string Arg() const { return "--data-dir " + path.string(); }
+    json Save() const {
+        std::ifstream in(path / "qzpp");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        auto decoded = rt::Base64::Decode(text);
+        return decoded ? json::parse(*decoded, nullptr, false) : json();
+    }
+    void WriteSave(const json& record) const {
+        std::ofstream(path / "qzpp") << rt::Base64::Encode(record.dump());
+    }
+    // A record past the tutorial with a board on which no tap can merge.
+    void WriteUnmergeableBoard(int taps) const {
+        json record = json::object();
+        record["tutorialDone"] = true;
+        record["score"] = 40;
+        record["bestScore"] = 250;
+        record["isLevelSaved"] = true;
+        json tiles = json::array();
+        for (int row = 0; row < 6; ++row) {
+            for (int col = 0; col < 5; ++col) {
+                int number = 1 + ((col + 2 * row) % 5) * 2;
+                tiles.push_back({{"Position", {{"x", col - 2.0}, {"y", row - 2.5}, {"z", 0.0}}},
+                                 {"Number", number}});
+            }
+        }
+        record["gameData"] = {{"TapsLeft", taps}, {"Tiles", tiles}};
+        WriteSave(record);
+    }
+    static inline int counter = 0;
+};
+
+int64_t Unmask(const json& obscured) {
+    return obscured["hidden"].get<int64_t>() ^ obscured["key"].get<int64_t>();
+}
+
+TEST(InterfaceFlow, TheEndOfARunFromTheLastTapToTheNextBoard) {
+    SaveFolder data;
+    data.WriteUnmergeableBoard(1);
+    auto run = RunSim(
+        "settle\ndump state\n"
+        "tapcell 0 0\nsettle\nwait 0.5\ndump state\n"
+        "press GameoverLose/SkipButton\npress GameoverLose/SkipButton\n"
+        "frames 1\ndump state\n"
+        "settle\nwait 0.5\ndump state\ndump board\nquit\n",
+        data.Arg());
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run.Dump("state", 0)["screens"], json::parse(R"(["Gameplay"])"));
+    // The lose screen opens once, over the gameplay screen, with the state still Gameplay.
+    auto lost = run.Dump("state", 1);
+    EXPECT_EQ(lost["screens"], json::parse(R"(["Gameplay","GameoverLose"])"));
+    EXPECT_EQ(lost["state"], "Gameplay");
+    EXPECT_TRUE(lost["locked"].get<bool>());
+    // One press ends the run; the second before the screen has gone changes nothing.
+    auto ended = run.Dump("state", 2);
+    EXPECT_EQ(ended["state"], "GameOverLose");
+    EXPECT_EQ(ended["score"], 0);
+    auto next = run.Dump("state", 3);
+    EXPECT_EQ(next["state"], "Gameplay");
+    EXPECT_EQ(next["energy"], 5);
+    EXPECT_EQ(next["screens"], json::parse(R"(["Gameplay"])"));
+    EXPECT_FALSE(next["locked"].get<bool>());
+
+    int loses = 0, levelStarts = 0;
+    for (const auto& e : run.Events()) {
+        if (e["event"] == "PostGameStateChange" && e["args"][0] == "GameOverLose") ++loses;
+        if (e["event"] == "PostGameStateChange" && e["args"][0] == "PreGameplay") ++levelStarts;
+    }
+    EXPECT_EQ(loses, 1);
+    EXPECT_EQ(levelStarts, 2);  // the launch and the next board
+    json saved = data.Save();
+    EXPECT_EQ(Unmask(saved["Level"]), 1);
+    EXPECT_EQ(saved["globalLevelDoneCount"], 1);
+    EXPECT_EQ(Unmask(saved["LoseScreenOpen"]), 0);
+}
+
+TEST(InterfaceFlow, MergesGiveEnergyBackThroughTheGameplayDisplay) {
+    // A tutorial merge happens without the gameplay screen; the first real board's
+    // merges are what count. Count the taps announced after each merge chain.
+    for (bool combo : {true, false}) {
+        auto run = RunSim(std::string(kTutorial) + "autoplay 40\n",
+                          std::string("--seed 4 --set GameplayConfiguration.AddMovesForCombo=") +
+                              (combo ? "true" : "false"));
+        ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+        int checked = 0;
+        auto events = run.Events();
+        int energy = 0;
+        for (size_t i = 0; i < events.size(); ++i) {
+            const auto& e = events[i];
+            if (e["event"] == "OnTapUpdate") energy = e["args"][0];
+            if (e["event"] != "OnMergeComplete") continue;
+            int merges = e["args"][0];
+            if (i + 1 >= events.size() || events[i + 1]["event"] != "OnTapUpdate") continue;
+            int after = events[i + 1]["args"][0];
+            EXPECT_EQ(after, energy + (combo ? merges : 1)) << e.dump();
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << "no merge chain in the run";
+    }
+}
+
+TEST(InterfaceFlow, TheAddEnergyButtonsFreeUseIsSpentOnceAcrossLaunches) {
+    SaveFolder data;
+    data.WriteUnmergeableBoard(3);
+    auto first =
+        RunSim("settle\npress Gameplay/AddEnergyButton\nwait 2\ndump state\nquit\n", data.Arg());
+    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+    EXPECT_EQ(first.Dump("state")["energy"], 8);
+    EXPECT_EQ(Unmask(data.Save()["FreeAddMovesUsed"]), 1);
+
+    auto second = RunSim("settle\ndump state\npress Gameplay/AddEnergyButton\nwait 2\ndump state\n",
+                         data.Arg());
+    ASSERT_EQ(second.exitCode, 0) << second.stderrText;
+    EXPECT_EQ(second.Dump("state")["energy"], second.Dump("state", 0)["energy"]);
+}
+
+TEST(InterfaceFlow, PressingAScreenThatIsNotOpenIsAnError) {
+    auto run = RunSim("settle\npress GameoverLose/SkipButton\npress Tutorial/NoSuchButton\n");
+    EXPECT_EQ(run.exitCode, 2);
+    auto errors = run.With("error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0]["error"].get<std::string>().find("no open screen GameoverLose"),
+              std::string::npos);
+    EXPECT_NE(errors[1]["error"].get<std::string>().find("NoSuchButton"), std::string::npos);
+}
+
+}  // namespace

@@ -26,11 +26,11 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-std::string_view Unquote(std::string_view s) {
-    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) {
-        return s.substr(1, s.size() - 2);
-    }
-    return s;
+// A value in quotes loses them; an opening quote without its closing one is malformed.
+std::optional<std::string_view> Unquote(std::string_view s) {
+    if (s.empty() || (s.front() != '"' && s.front() != '\'')) return s;
+    if (s.size() < 2 || s.back() != s.front()) return std::nullopt;
+    return s.substr(1, s.size() - 2);
 }
 
 std::optional<float> ParseNumber(std::string_view s) {
@@ -125,7 +125,9 @@ class Parser {
             }
             return false;
         }
-        std::string_view value = Unquote(Trim(body.substr(eq + 1)));
+        std::optional<std::string_view> quoted = Unquote(Trim(body.substr(eq + 1)));
+        if (!quoted) return false;
+        std::string_view value = *quoted;
         if (name == "size") {
             bool percent = !value.empty() && value.back() == '%';
             auto n = ParseNumber(percent ? value.substr(0, value.size() - 1) : value);

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/world.hpp"
+#include "platform/input/input_system.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_group.hpp"
+#include "platform/ui/event_system.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_event.hpp"
+#include "platform/ui/ui_text.hpp"
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// --- view groups -----------------------------------------------------------------
+
+struct GroupSpec {
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocks = true;
+    bool enabled = true;
+    bool ignoreParents = false;
+};
+
+TEST(UiViewGroup, EffectiveValuesCombineEnabledGroupsUpTheTree) {
+    using G = std::optional<GroupSpec>;
+    struct Case {
+        const char* what;
+        G root, mid, leaf;
+        float alpha;
+        bool interactable, blocks;
+    };
+    const Case cases[] = {
+        {"no groups at all", {}, {}, {}, 1.0f, true, true},
+        {"opacity multiplies", GroupSpec{0.5f}, {}, GroupSpec{0.5f}, 0.25f, true, true},
+        {"three levels", GroupSpec{0.5f}, GroupSpec{0.8f}, GroupSpec{0.5f}, 0.2f, true, true},
+        {"root not interactive", GroupSpec{1, false}, {}, GroupSpec{}, 1.0f, false, true},
+        {"leaf not hit-testable", {}, {}, GroupSpec{1, true, false}, 1.0f, true, false},
+        {"middle not hit-testable", {}, GroupSpec{1, true, false}, {}, 1.0f, true, false},
+        {"a switched-off group counts for nothing",
+         GroupSpec{0.1f, false, false, false},
+         {},
+         GroupSpec{0.5f},
+         0.5f,
+         true,
+         true},
+        {"ignoring parents cuts the walk",
+         GroupSpec{0.5f, false, false},
+         GroupSpec{0.5f, true, true, true, true},
+         {},
+         0.5f,
+         true,
+         true},
+        {"ignoring parents still counts itself and below", GroupSpec{0.5f},
+         GroupSpec{0.5f, false, true, true, true}, GroupSpec{0.5f}, 0.25f, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::World world;
+        auto* root = world.CreateGameObject("Root");
+        auto* mid = world.CreateGameObject("Mid", &root->transform());
+        auto* leaf = world.CreateGameObject("Leaf", &mid->transform());
+        auto put = [](rt::GameObject* go, const G& spec) {
+            if (!spec) return;
+            auto* g = go->AddComponent<rt::CanvasGroup>();
+            g->alpha = spec->alpha;
+            g->interactable = spec->interactable;
+            g->blocksRaycasts = spec->blocks;
+            g->ignoreParentGroups = spec->ignoreParents;
+            g->SetEnabled(spec->enabled);
+        };
+        put(root, c.root);
+        put(mid, c.mid);
+        put(leaf, c.leaf);
+        EXPECT_FLOAT_EQ(rt::CanvasGroup::EffectiveAlpha(*leaf), c.alpha);
+        EXPECT_EQ(rt::CanvasGroup::EffectiveInteractable(*leaf), c.interactable);
+        EXPECT_EQ(rt::CanvasGroup::EffectiveBlocksRaycasts(*leaf), c.blocks);
+    }
+}
+
+// --- ordered handlers ----------------------------------------------------------------
+
+TEST(UiEvent, HandlersRunInOrderAndMayChangeTheListWhileRunning) {
+    rt::UiEvent e;
+    Journal j;
+    int late = 0;
+    e.AddListener([&] { j.push_back("a"); });
+    int b = e.AddListener([&] { j.push_back("b"); });
+    int selfId = 0;
+    selfId = e.AddListener([&] {
+        j.push_back("self");
+        e.RemoveListener(selfId);                      // removes itself mid-call
+        e.RemoveListener(late);                        // and one not yet run
+        e.AddListener([&] { j.push_back("added"); });  // waits for the next Invoke
+    });
+    late = e.AddListener([&] { j.push_back("late"); });
+    EXPECT_EQ(e.Count(), 4);
+    EXPECT_TRUE(e.RemoveListener(b));
+    EXPECT_FALSE(e.RemoveListener(b));
+    e.Invoke();
+    EXPECT_EQ(j, (Journal{"a", "self"}));
+    j.clear();
+    e.Invoke();
+    EXPECT_EQ(j, (Journal{"a", "added"}));
+    e.RemoveAllListeners();
+    EXPECT_EQ(e.Count(), 0);
+    e.Invoke();
+    EXPECT_EQ(j.size(), 2u);
+
+    rt::UiEventOf<const std::string&> typed;
+    std::string got;
+    typed.AddListener([&](const std::string& s) { got = s; });
+    typed.Invoke("Privacy");
+    EXPECT_EQ(got, "Privacy");
+}
+
+// --- buttons and the event system ------------------------------------------------------
+
+// Canvas > Panel (view group) > Button (image), and an event system.
+struct UiScene {
+    rt::World world;
+    rt::Canvas* canvas;
+    rt::CanvasGroup* panelGroup;
+    rt::Button* button;
+    rt::EventSystem* events;
+    int clicks = 0;
+
+    UiScene() {
+        auto* c = world.CreateGameObject("Canvas");
+        canvas = c->AddComponent<rt::Canvas>();
+        auto* panel = world.CreateGameObject("Panel", &c->transform());
+        panel->AddComponent<rt::RectTransform>()->Stretch();
+        panelGroup = panel->AddComponent<rt::CanvasGroup>();
+        auto* b = world.CreateGameObject("Button", &panel->transform());
+        b->AddComponent<rt::RectTransform>()->sizeDelta = {200, 100};
+        b->AddComponent<rt::UiImage>();
+        button = b->AddComponent<rt::Button>();
+        button->onClick.AddListener([this] { ++clicks; });
+        events = world.CreateGameObject("EventSystem")->AddComponent<rt::EventSystem>();
+    }
+};
+
+TEST(UiButton, PressDeliversOnlyWhenEverythingAllowsIt) {
+    struct Case {
+        const char* what;
+        void (*change)(UiScene&);
+        bool delivered;
+    };
+    const Case cases[] = {
+        {"all clear", [](UiScene&) {}, true},
+        {"button flag off", [](UiScene& s) { s.button->interactable = false; }, false},
+        {"button component off", [](UiScene& s) { s.button->SetEnabled(false); }, false},
+        {"button object inactive", [](UiScene& s) { s.button->gameObject().SetActive(false); },
+         false},
+        {"panel group not interactive", [](UiScene& s) { s.panelGroup->interactable = false; },
+         false},
+        {"panel group not interactive but switched off",
+         [](UiScene& s) {
+             s.panelGroup->interactable = false;
+             s.panelGroup->SetEnabled(false);
+         },
+         true},
+        {"panel group not hit-testable", [](UiScene& s) { s.panelGroup->blocksRaycasts = false; },
+         false},
+        {"panel faded out still takes presses", [](UiScene& s) { s.panelGroup->alpha = 0.0f; },
+         true},
+        {"event system switched off", [](UiScene& s) { s.events->SetEnabled(false); }, false},
+        {"event system object inactive",
+         [](UiScene& s) { s.events->gameObject().SetActive(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiScene s;
+        c.change(s);
+        EXPECT_EQ(s.events->Press(*s.button), c.delivered);
+        EXPECT_EQ(s.clicks, c.delivered ? 1 : 0);
+        EXPECT_EQ(rt::EventSystem::PressWithCurrent(*s.button), c.delivered);
+    }
+}
+
+TEST(UiButton, CurrentIsTheFirstLiveEventSystem) {
+    UiScene s;
+    auto* second = s.world.CreateGameObject("Second")->AddComponent<rt::EventSystem>();
+    EXPECT_EQ(rt::EventSystem::current(), s.events);
+    s.events->SetEnabled(false);
+    EXPECT_EQ(rt::EventSystem::current(), second);
+    second->SetEnabled(false);
+    EXPECT_EQ(rt::EventSystem::current(), nullptr);
+    EXPECT_FALSE(rt::EventSystem::PressWithCurrent(*s.button));
+    EXPECT_EQ(s.clicks, 0);
+}
+
+// --- pointer clicks -------------------------------------------------------------------
+
+struct PointerFixture : ::testing::Test {
+    rt::World world;
+    rt::EventSystem* events = nullptr;
+    Journal journal;
+
+    void SetUp() override {
+        world.screen().width = 1080;
+        world.screen().height = 1920;
+        events = world.CreateGameObject("EventSystem")->AddComponent<rt::EventSystem>();
+    }
+    rt::Canvas* MakeCanvas(const char* name, int order) {
+        auto* c = world.CreateGameObject(name)->AddComponent<rt::Canvas>();
+        c->sortingOrder = order;
+        return c;
+    }
+    rt::Button* MakeButton(const char* name, rt::Transform& parent, glm::vec2 size) {
+        auto* go = world.CreateGameObject(name, &parent);
+        go->AddComponent<rt::RectTransform>()->sizeDelta = size;
+        go->AddComponent<rt::UiImage>();
+        auto* b = go->AddComponent<rt::Button>();
+        b->onClick.AddListener([this, name] { journal.push_back(name); });
+        return b;
+    }
+    void Step() { world.Step(1.0 / 60); }
+    void Click(glm::vec2 at) { Drag(at, at); }
+    void Drag(glm::vec2 from, glm::vec2 to) {
+        world.input().QueueMouseButton(true, from);
+        Step();
+        world.input().QueueMouseButton(false, to);
+        Step();
+    }
+};
+
+TEST_F(PointerFixture, ClickGoesToTheTopmostCanvasAndPassesThroughNonHitTestableGroups) {
+    // The higher canvas is made first: sort order, not creation, decides.
+    auto* top = MakeCanvas("Top", 5);
+    auto* bottom = MakeCanvas("Bottom", 0);
+    auto* popup = world.CreateGameObject("Popup", &top->transform());
+    popup->AddComponent<rt::RectTransform>()->Stretch();
+    auto* popupGroup = popup->AddComponent<rt::CanvasGroup>();
+    MakeButton("Small", popup->transform(), {200, 200});
+    MakeButton("Full", bottom->transform(), {1080, 1920});
+
+    const glm::vec2 centre{540, 960}, corner{20, 20};
+    Click(centre);
+    Click(corner);
+    EXPECT_EQ(journal, (Journal{"Small", "Full"}));
+
+    journal.clear();
+    popupGroup->blocksRaycasts = false;  // hits fall through to the canvas below
+    Click(centre);
+    EXPECT_EQ(journal, (Journal{"Full"}));
+
+    journal.clear();
+    popupGroup->blocksRaycasts = true;
+    popupGroup->interactable = false;  // still catches the hit, but does not click
+    Click(centre);
+    EXPECT_EQ(journal, Journal{});
+
+    journal.clear();
+    popupGroup->interactable = true;
+    top->sortingOrder = -1;  // now beneath the full-screen button
+    Click(centre);
+    EXPECT_EQ(journal, (Journal{"Full"}));
+}
+
+TEST_F(PointerFixture, AGraphicWithoutButtonOnTopSwallowsTheClick) {
+    auto* canvas = MakeCanvas("Canvas", 0);
+    MakeButton("Under", canvas->transform(), {400, 400});
+    // Later sibling: drawn on top.
+    auto* dim = world.CreateGameObject("Dim", &canvas->transform());
+    dim->AddComponent<rt::RectTransform>()->Stretch();
+    auto* image = dim->AddComponent<rt::UiImage>();
+    Click({540, 960});
+    EXPECT_EQ(journal, Journal{});
+    image->raycastTarget = false;
+    Click({540, 960});
+    EXPECT_EQ(journal, (Journal{"Under"}));
+}
+
+TEST_F(PointerFixture, PressAndReleaseMustBeOnTheSameButtonWithTheSystemOn) {
+    auto* canvas = MakeCanvas("Canvas", 0);
+    auto* left = MakeButton("Left", canvas->transform(), {200, 200});
+    left->GetComponent<rt::RectTransform>()->anchoredPosition = {-300, 0};
+    MakeButton("Right", canvas->transform(), {200, 200});
+
+    Drag({240, 960}, {540, 960});  // off one button onto another
+    Drag({240, 960}, {900, 100});  // off into nothing
+    EXPECT_EQ(journal, Journal{});
+
+    events->SetEnabled(false);
+    Click({540, 960});
+    EXPECT_EQ(journal, Journal{});
+
+    // Pressed while on, switched off and on again before the release: no click.
+    events->SetEnabled(true);
+    world.input().QueueMouseButton(true, {540, 960});
+    Step();
+    events->SetEnabled(false);
+    Step();
+    events->SetEnabled(true);
+    world.input().QueueMouseButton(false, {540, 960});
+    Step();
+    EXPECT_EQ(journal, Journal{});
+
+    // A touch works like the mouse, and a click within one frame counts.
+    world.input().QueueTouch(true, {240, 960});
+    Step();
+    world.input().QueueTouch(false, {240, 960});
+    Step();
+    world.input().QueueMouseButton(true, {540, 960});
+    world.input().QueueMouseButton(false, {540, 960});
+    Step();
+    EXPECT_EQ(journal, (Journal{"Left", "Right"}));
+}
+
+TEST_F(PointerFixture, ClickOnALabelReportsTheLinkUnderThePoint) {
+    auto* canvas = MakeCanvas("Canvas", 0);
+    auto* go = world.CreateGameObject("Terms", &canvas->transform());
+    go->AddComponent<rt::RectTransform>()->sizeDelta = {1000, 200};
+    auto* label = go->AddComponent<rt::UiText>();
+    label->fontSize = 40;
+    label->SetText("Read our <link=\"Privacy\">Privacy</link>");
+    std::vector<std::string> links;
+    label->onLinkClicked.AddListener([&](const std::string& id) { links.push_back(id); });
+
+    Click({540 - 200, 960 + 80});  // over "Privacy"
+    Click({540 - 400, 960 + 80});  // over "Read"
+    EXPECT_EQ(links, std::vector<std::string>{"Privacy"});
+    events->SetEnabled(false);
+    Click({540 - 200, 960 + 80});
+    EXPECT_EQ(links.size(), 1u);
+}
+
+}  // namespace

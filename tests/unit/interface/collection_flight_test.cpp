@@ -95,22 +95,33 @@ INSTANTIATE_TEST_SUITE_P(Counts, CollectionScatterTest,
                          ::testing::Values(ScatterCase{10, 100.0f}, ScatterCase{11, 150.0f}));
 
 TEST_F(CollectionTest, HopThenFlightLandsOnTheTargetAndRemovesTheIcon) {
-    collection->AddPrefabOnScreenPositionWithDelay(icon, Recorder("one"), {10.0f, 20.0f},
-                                                   {300.0f, 900.0f}, 0.0f, 1);
+    rt::RectTransform* star = nullptr;
+    glm::vec2 landedAt{0.0f};
+    glm::vec2 landedSize{0.0f};
+    int landings = 0;
+    auto onLanded = [&](int count) {
+        EXPECT_EQ(count, 1);
+        ++landings;
+        landedAt = star->anchoredPosition;
+        landedSize = star->sizeDelta;
+    };
+    collection->AddPrefabOnScreenPositionWithDelay(icon, onLanded, {10.0f, 20.0f}, {300.0f, 900.0f},
+                                                   0.0f, 1);
     Frames(2);
     ASSERT_EQ(Icons().size(), 1u);
-    rt::RectTransform* star = Icons()[0];
+    star = Icons()[0];
+    rt::Ref<rt::GameObject> starObject(&star->gameObject());
     Seconds(0.2);  // the hop: 50 up
     EXPECT_NEAR(star->anchoredPosition.x, 10.0f, 1e-3f);
     EXPECT_NEAR(star->anchoredPosition.y, 70.0f, 2.0f);
     Seconds(0.75);
-    EXPECT_TRUE(calls.empty());  // the flight takes 0.8 s after the hop
+    EXPECT_EQ(landings, 0);  // the flight takes 0.8 s after the hop
     Seconds(0.1);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], (std::pair<std::string, int>{"one", 1}));
-    EXPECT_EQ(star->anchoredPosition, glm::vec2(300.0f, 900.0f));
-    EXPECT_EQ(star->sizeDelta, glm::vec2(50.0f, 50.0f));
+    EXPECT_EQ(landings, 1);
+    EXPECT_EQ(landedAt, glm::vec2(300.0f, 900.0f));
+    EXPECT_EQ(landedSize, glm::vec2(50.0f, 50.0f));
     Frames(3);
+    EXPECT_FALSE(starObject);
     EXPECT_TRUE(Icons().empty());
     EXPECT_EQ(collection->AnimsInProgress(), 0);
 }

@@ -42,6 +42,13 @@ World::World()
 
 World::~World() {
     TearDown(true);
+    // Prototypes never lived, so nothing runs on them: unlink the hierarchies
+    // first, so that freeing them in any order leaves no transform pointing at a
+    // parent or child that is already gone.
+    for (auto& proto : prototypes_) {
+        proto->transform_.parent_ = nullptr;
+        proto->transform_.children_.clear();
+    }
     prototypes_.clear();
     auto& worlds = Worlds();
     worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());

@@ -307,3 +307,26 @@ TEST(Transform, WorldPositionFollowsParentAndReparentingKeepsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A template with children: its prototype is freed with the world, children and
+// parent in whatever order, without touching freed memory (the sanitizer build
+// catches it otherwise).
+TEST(Prefab, APrototypeWithChildrenGoesWithItsWorld) {
+    rt::Prefab nested("Nested", [](rt::World& w, rt::Transform* parent) {
+        rt::GameObject* root = w.CreateGameObject("Root", parent);
+        rt::GameObject* child = w.CreateGameObject("Child", &root->transform());
+        w.CreateGameObject("Grandchild", &child->transform());
+        return root;
+    });
+    {
+        rt::World world;
+        ASSERT_NE(nested.Prototype(), nullptr);
+        EXPECT_EQ(nested.Prototype()->transform().childCount(), 1);
+    }
+    rt::World next;
+    EXPECT_EQ(nested.Prototype()->transform().GetChild(0)->childCount(), 1);
+}
+
+}  // namespace

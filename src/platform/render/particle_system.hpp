@@ -17,6 +17,11 @@ class ParticleSystem : public Component {
 
     MainModule main;
 
+    // When the burst being drawn was set off (game time), and which play that
+    // was: runtime data kept by the draw list.
+    int drawnPlayCount = 0;
+    double drawnPlayTime = 0.0;
+
     void Play() {
         isPlaying_ = true;
         ++playCount_;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/core/component.hpp"
@@ -36,7 +37,19 @@ struct Gradient {
 class TrailRenderer : public Component {
   public:
     Gradient colorGradient;
-    float time = 0.3f;  // seconds a point of the ribbon lasts
+    float time = 0.3f;   // seconds a point of the ribbon lasts
+    float width = 0.3f;  // world units across
+
+    // The recent path, oldest first, in game time: runtime data kept by the draw
+    // list as it draws the trail. A hidden trail starts afresh when shown again.
+    struct Point {
+        glm::vec3 position{0.0f};
+        double time = 0.0;
+    };
+    std::vector<Point> points;
+
+  protected:
+    void OnDisable() override { points.clear(); }
 };
 
 }  // namespace rt

@@ -13,6 +13,7 @@
 #include "platform/assets/config_reader.hpp"
 #include "platform/log/log.hpp"
 #include "platform/random/random.hpp"
+#include "platform/services/file_analytics.hpp"
 #include "platform/storage/persistent_data.hpp"
 #include "platform/time/date_time.hpp"
 
@@ -63,8 +64,13 @@ bool StopRequested() {
 SimDriver::SimDriver(SimOptions options, std::ostream& out)
     : options_(std::move(options)), trace_(out) {}
 
+SimDriver::SimDriver(SimOptions options, std::ostream& out, rt::World& world,
+                     std::function<void()> step)
+    : options_(std::move(options)), trace_(out), world_(&world), externalStep_(std::move(step)) {}
+
 SimDriver::~SimDriver() {
-    world_.reset();
+    ownedWorld_.reset();
+    world_ = nullptr;
     RemoveHooks();
     if (ownsDataDir_ && !dataDir_.empty()) {
         std::error_code ec;
@@ -89,6 +95,8 @@ void SimDriver::InstallHooks() {
         line["args"] = args;
         trace_.Emit(line);
     });
+
+    if (externalStep_) return;  // the owner's services and scene hook stay
 
     auto haptics = std::make_shared<rt::HeadlessHaptics>();
     haptics->SetObserver([this, frame](rt::HapticStrength strength) {
@@ -123,6 +131,7 @@ void SimDriver::InstallHooks() {
         trace_.Emit(line);
     });
     rt::Services::SetAnalytics(analytics);
+    analytics_ = analytics;
 
     auto opener = std::make_shared<rt::HeadlessUrlOpener>();
     opener->SetObserver([this, frame](const std::string& url) {
@@ -149,12 +158,19 @@ void SimDriver::RemoveHooks() {
     logSink_ = 0;
     Messenger::SetTraceHook({});
     RemoveGameHooks();
+    if (externalStep_) return;
     rt::Services::Reset();
     rt::LocalClock::SetSource({});
 }
 
 int SimDriver::Setup() {
-    world_ = std::make_unique<rt::World>();
+    if (externalStep_) {
+        InstallHooks();
+        InstallGameHooks();
+        return 0;
+    }
+    ownedWorld_ = std::make_unique<rt::World>();
+    world_ = ownedWorld_.get();
     InstallHooks();
 
     if (options_.dataDir.empty()) {
@@ -174,6 +190,9 @@ int SimDriver::Setup() {
         return 1;
     }
     rt::PersistentData::SetPath(dataDir_);
+    // Analytics also goes to the data folder's file, as in a real launch.
+    rt::Services::SetAnalytics(
+        std::make_shared<rt::FileAnalytics>(rt::FileAnalytics::DefaultPath(), analytics_));
 
     rt::Random::InitState(options_.seed);
     rt::DateTime start = options_.date ? *options_.date : rt::LocalClock::Now();
@@ -220,7 +239,11 @@ void SimDriver::StepFrame() {
         quit_ = true;
         return;
     }
-    world_->Step(1.0 / options_.fps);
+    if (externalStep_) {
+        externalStep_();
+    } else {
+        world_->Step(1.0 / options_.fps);
+    }
     if (world_->application().quitRequested) quit_ = true;
 }
 
@@ -288,6 +311,10 @@ bool SimDriver::Execute(const ScriptLine& line) {
         if (!wantArgs(1)) return true;
         if (arg(0) != "on" && arg(0) != "off") {
             LineError(line, "net wants on or off, got '" + arg(0) + "'");
+            return true;
+        }
+        if (!reachability_) {
+            LineError(line, "net needs the headless network, not a real one");
             return true;
         }
         reachability_->SetReachable(arg(0) == "on");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -25,6 +26,11 @@ bool StopRequested();
 class SimDriver {
   public:
     SimDriver(SimOptions options, std::ostream& out);
+    // Drives a world someone else owns and steps (the desktop window): Setup()
+    // then only installs the trace and game hooks, since the owner has done the
+    // start-up and keeps its own services; each frame the driver asks for goes
+    // through `step`. The options still give the frame rate the waits count in.
+    SimDriver(SimOptions options, std::ostream& out, rt::World& world, std::function<void()> step);
     ~SimDriver();
     SimDriver(const SimDriver&) = delete;
     SimDriver& operator=(const SimDriver&) = delete;
@@ -66,13 +72,16 @@ class SimDriver {
 
     SimOptions options_;
     TraceWriter trace_;
-    std::unique_ptr<rt::World> world_;
+    std::unique_ptr<rt::World> ownedWorld_;
+    rt::World* world_ = nullptr;
+    std::function<void()> externalStep_;  // set: the world is not ours
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = false;
     int logSink_ = 0;
     int errors_ = 0;
     bool quit_ = false;
     std::shared_ptr<rt::HeadlessReachability> reachability_;
+    std::shared_ptr<rt::HeadlessAnalytics> analytics_;  // traced; the file sink forwards here
 
     long long acceptedTaps_ = 0;
     long long mergeChains_ = 0;

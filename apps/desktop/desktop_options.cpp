@@ -1,0 +1,48 @@
+#include "desktop_options.hpp"
+
+#include <cstdio>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+namespace tilerise::desktop {
+
+std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, int* exitCode) {
+    DesktopOptions o;
+    std::string window = "540x960";
+    CLI::App app{"Tilerise"};
+    app.add_option("--data-dir", o.dataDir, "persistent data folder");
+    auto* seed = app.add_option("--seed", o.seed, "seed of the random source");
+    app.add_option("--window", window, "window size WxH")->capture_default_str();
+    app.add_flag("--fullscreen", o.fullscreen, "fill the desktop");
+    auto* shot =
+        app.add_option("--screenshot", o.screenshot, "save a PNG after the frames, then exit");
+    auto* frames = app.add_option("--frames", o.frames, "draw this many frames, then exit");
+    app.add_option("--script", o.script, "drive the window with a script of the headless driver");
+    app.add_flag("--dump-cells", o.dumpCells,
+                 "print where each board cell is drawn (with --screenshot)");
+    app.add_flag("--frame-stats", o.frameStats, "print the CPU time per frame at exit");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        *exitCode = app.exit(e);
+        return std::nullopt;
+    }
+    o.seeded = seed->count() > 0;
+    if (std::sscanf(window.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 1 ||
+        o.height < 1 || o.width > 16384 || o.height > 16384) {
+        std::cerr << "tilerise: --window wants WxH, got '" << window << "'\n";
+        *exitCode = 2;
+        return std::nullopt;
+    }
+    if (frames->count() > 0 && o.frames < 1) {
+        std::cerr << "tilerise: --frames wants a count >= 1\n";
+        *exitCode = 2;
+        return std::nullopt;
+    }
+    if (shot->count() > 0 && o.frames < 0 && o.script.empty()) o.frames = 1;
+    *exitCode = 0;
+    return o;
+}
+
+}  // namespace tilerise::desktop

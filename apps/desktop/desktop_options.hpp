@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tilerise::desktop {
+
+struct DesktopOptions {
+    std::string dataDir;  // empty: the default persistent data folder
+    unsigned seed = 0;
+    bool seeded = false;
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    std::string screenshot;   // a PNG written after the frames, then exit
+    long long frames = -1;    // -1: until the window closes
+    std::string script;       // the headless driver's script, driving the window
+    bool dumpCells = false;   // print where each board cell's top face is drawn
+    bool frameStats = false;  // print the CPU time per frame at exit
+};
+
+// Parses the command line; on a bad option prints to stderr and sets *exitCode
+// (0 for --help).
+std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, int* exitCode);
+
+}  // namespace tilerise::desktop

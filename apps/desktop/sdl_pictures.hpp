@@ -1,0 +1,14 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace tilerise::desktop {
+
+// The pictures the interface names, drawn once at start-up as white shapes (the
+// draw list tints them), except the energy icon, which keeps its own colour since
+// inline sprites draw untinted. A name with no drawing of its own is flat white.
+SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name);
+
+}  // namespace tilerise::desktop

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/draw_list.hpp"
+#include "sdl_text.hpp"
+
+namespace tilerise::desktop {
+
+// Rasterises the runtime's draw list with an SDL renderer: triangles and picture
+// quads through SDL_RenderGeometry, text runs from a cache of rendered textures.
+// The list's pixels have their origin at the bottom-left; SDL's at the top-left.
+class SdlRenderer {
+  public:
+    static constexpr size_t kTextCacheLimit = 256;
+
+    SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears to the list's colour and draws every command, back to front.
+    void Draw(const rt::DrawList& list);
+    size_t CachedTexts() const { return texts_.size(); }
+
+  private:
+    struct CachedText {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::list<std::string>::iterator use;
+    };
+
+    void DrawTriangles(const rt::DrawCommand& command, int height);
+    void DrawImage(const rt::DrawCommand& command, int height);
+    void DrawText(const rt::DrawCommand& command, int height);
+    SDL_Texture* Picture(const std::string& name);
+    const CachedText* Text(const std::string& text, int pixels);
+
+    SDL_Renderer* renderer_;
+    std::shared_ptr<FontSet> fonts_;
+    std::map<std::string, SDL_Texture*> pictures_;  // null: a flat quad
+    std::unordered_map<std::string, CachedText> texts_;
+    std::list<std::string> textUse_;  // most recent first
+    std::vector<SDL_Vertex> vertices_;
+};
+
+}  // namespace tilerise::desktop

@@ -15,61 +15,33 @@ using nlohmann::json;
 using scenario::RunSim;
 namespace fs = std::filesystem;
 
-const char* kTutorial =
-    "settle\n"
-    "tapcell 1 0\nsettle\n"
-    "tapcell 1 0\nsettle\n"
-    "tapcell 1 0\nsettle\n"
-    "tapcell 1 0\nsettle\n"
-    "settle\n";
+using scenario::kTutorial;
 
-struct SaveFolder {
-    fs::path path;
-    SaveFolder() {
-        path = fs::temp_directory_path() /
-               ("tilerise-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~SaveFolder() { fs::remove_all(path); }
-    std::string Arg() const { return "--data-dir " + path.string(); }
-    json Save() const {
-        std::ifstream in(path / "qzpp");
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        auto decoded = rt::Base64::Decode(text);
-        return decoded ? json::parse(*decoded, nullptr, false) : json();
-    }
-    void WriteSave(const json& record) const {
-        std::ofstream(path / "qzpp") << rt::Base64::Encode(record.dump());
-    }
-    // A record past the tutorial with a board on which no tap can merge.
-    void WriteUnmergeableBoard(int taps) const {
-        json record = json::object();
-        record["tutorialDone"] = true;
-        record["score"] = 40;
-        record["bestScore"] = 250;
-        record["isLevelSaved"] = true;
-        json tiles = json::array();
-        for (int row = 0; row < 6; ++row) {
-            for (int col = 0; col < 5; ++col) {
-                int number = 1 + ((col + 2 * row) % 5) * 2;
-                tiles.push_back({{"Position", {{"x", col - 2.0}, {"y", row - 2.5}, {"z", 0.0}}},
-                                 {"Number", number}});
-            }
+using scenario::DataDir;
+using scenario::Unmask;
+
+// A record past the tutorial with a board on which no tap can merge.
+void WriteUnmergeableBoard(const DataDir& data, int taps) {
+    json record = json::object();
+    record["tutorialDone"] = true;
+    record["score"] = 40;
+    record["bestScore"] = 250;
+    record["isLevelSaved"] = true;
+    json tiles = json::array();
+    for (int row = 0; row < 6; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            int number = 1 + ((col + 2 * row) % 5) * 2;
+            tiles.push_back({{"Position", {{"x", col - 2.0}, {"y", row - 2.5}, {"z", 0.0}}},
+                             {"Number", number}});
         }
-        record["gameData"] = {{"TapsLeft", taps}, {"Tiles", tiles}};
-        WriteSave(record);
     }
-    static inline int counter = 0;
-};
-
-int64_t Unmask(const json& obscured) {
-    return obscured["hidden"].get<int64_t>() ^ obscured["key"].get<int64_t>();
+    record["gameData"] = {{"TapsLeft", taps}, {"Tiles", tiles}};
+    data.WriteSave(record);
 }
 
 TEST(InterfaceFlow, TheEndOfARunFromTheLastTapToTheNextBoard) {
-    SaveFolder data;
-    data.WriteUnmergeableBoard(1);
+    DataDir data;
+    WriteUnmergeableBoard(data, 1);
     auto run = RunSim(
         "settle\ndump state\n"
         "tapcell 0 0\nsettle\nwait 0.5\ndump state\n"
@@ -133,8 +105,8 @@ TEST(InterfaceFlow, MergesGiveEnergyBackThroughTheGameplayDisplay) {
 }
 
 TEST(InterfaceFlow, TheAddEnergyButtonsFreeUseIsSpentOnceAcrossLaunches) {
-    SaveFolder data;
-    data.WriteUnmergeableBoard(3);
+    DataDir data;
+    WriteUnmergeableBoard(data, 3);
     auto first =
         RunSim("settle\npress Gameplay/AddEnergyButton\nwait 2\ndump state\nquit\n", data.Arg());
     ASSERT_EQ(first.exitCode, 0) << first.stderrText;

@@ -19,37 +19,10 @@ using nlohmann::json;
 using scenario::RunSim;
 namespace fs = std::filesystem;
 
-// The four taps that play the tutorial: the 1 of the first board, then the 3 of
-// the second raised to 6.
-const char* kTutorial =
-    "settle\n"
-    "tapcell 1 0\nsettle\n"
-    "tapcell 1 0\nsettle\n"
-    "tapcell 1 0\nsettle\n"
-    "tapcell 1 0\nsettle\n"
-    "settle\n";
+using scenario::kTutorial;
 
-struct DataDir {
-    fs::path path;
-    DataDir() {
-        path = fs::temp_directory_path() /
-               ("tilerise-play-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~DataDir() { fs::remove_all(path); }
-    std::string Arg() const { return "--data-dir " + path.string(); }
-    json Save() const {
-        std::ifstream in(path / "qzpp");
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        auto decoded = rt::Base64::Decode(text);
-        return decoded ? json::parse(*decoded, nullptr, false) : json();
-    }
-    void WriteSave(const json& record) const {
-        std::ofstream(path / "qzpp") << rt::Base64::Encode(record.dump());
-    }
-    static inline int counter = 0;
-};
+using scenario::DataDir;
+using scenario::Unmask;
 
 int CountOf(const json& rows, int number) {
     int n = 0;
@@ -133,9 +106,7 @@ TEST(PlayLoop, RelaunchAfterLeavingOnTheLoseWindowStartsAFreshRun) {
     EXPECT_EQ(run.Dump("state")["energy"], 5);
     EXPECT_EQ(run.Dump("state")["score"], 0);
     EXPECT_EQ(CountOf(run.Dump("board")["rows"], 3), 1);
-    EXPECT_EQ(data.Save()["LoseScreenOpen"]["hidden"].get<int64_t>() ^
-                  data.Save()["LoseScreenOpen"]["key"].get<int64_t>(),
-              0);
+    EXPECT_EQ(Unmask(data.Save()["LoseScreenOpen"]), 0);
 }
 
 TEST(PlayLoop, AnEnergyZeroTapThatMergesNothingAsksForTheLoseScreenOnce) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/storage/base64.hpp"
 
 namespace scenario {
 
@@ -84,6 +87,48 @@ inline SimRun RunSim(const std::string& script, const std::string& args = "",
     run.stderrText.assign(std::istreambuf_iterator<char>(err), {});
     fs::remove_all(dir);
     return run;
+}
+
+// The four taps that play the tutorial: the 1 of the first board, then the 3 of
+// the second raised to 6; the real run is on the board afterwards.
+inline constexpr const char* kTutorial =
+    "settle\n"
+    "tapcell 1 0\nsettle\n"
+    "tapcell 1 0\nsettle\n"
+    "tapcell 1 0\nsettle\n"
+    "tapcell 1 0\nsettle\n"
+    "settle\n";
+
+// A data folder of its own for one test: the save file "qzpp" read and written in
+// its real format (Base64 of the JSON record).
+struct DataDir {
+    std::filesystem::path path;
+    DataDir() {
+        static int counter = 0;
+        path = std::filesystem::temp_directory_path() /
+               ("tilerise-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~DataDir() { std::filesystem::remove_all(path); }
+    DataDir(const DataDir&) = delete;
+    DataDir& operator=(const DataDir&) = delete;
+
+    std::string Arg() const { return "--data-dir " + path.string(); }
+    nlohmann::json Save() const {
+        std::ifstream in(path / "qzpp");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        auto decoded = rt::Base64::Decode(text);
+        return decoded ? nlohmann::json::parse(*decoded, nullptr, false) : nlohmann::json();
+    }
+    void WriteSave(const nlohmann::json& record) const {
+        std::ofstream(path / "qzpp") << rt::Base64::Encode(record.dump());
+    }
+};
+
+// The plain value of an obscured field of the save file.
+inline int64_t Unmask(const nlohmann::json& obscured) {
+    return obscured["hidden"].get<int64_t>() ^ obscured["key"].get<int64_t>();
 }
 
 }  // namespace scenario

@@ -434,9 +434,10 @@ void World::Start(int buildIndex) {
     SetApplicationPaused(false);
 }
 
-void World::SetApplicationPaused(bool paused) {
-    MakeCurrent();
-    paused_ = paused;
+// Application moments go to every awake component of the active objects; the list
+// is taken first, since a moment may create or destroy objects.
+template <class F>
+void World::ForEachAwakeComponent(const char* moment, F&& fn) {
     std::vector<Ref<Component>> targets;
     for (const auto& go : objects_) {
         if (!go->activeInHierarchy()) continue;
@@ -445,25 +446,21 @@ void World::SetApplicationPaused(bool paused) {
         }
     }
     for (auto& ref : targets) {
-        if (Component* c = ref.Get())
-            Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        if (Component* c = ref.Get()) Guard(*c, moment, [&] { fn(*c); });
     }
+}
+
+void World::SetApplicationPaused(bool paused) {
+    MakeCurrent();
+    paused_ = paused;
+    ForEachAwakeComponent("OnApplicationPause",
+                          [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void World::Quit() {
     if (quit_) return;
     MakeCurrent();
-    std::vector<Ref<Component>> targets;
-    for (const auto& go : objects_) {
-        if (!go->activeInHierarchy()) continue;
-        for (const auto& c : go->components_) {
-            if (c->awake_) targets.emplace_back(c.get());
-        }
-    }
-    for (auto& ref : targets) {
-        if (Component* c = ref.Get())
-            Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
-    }
+    ForEachAwakeComponent("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
     TearDown(true);
     quit_ = true;
 }

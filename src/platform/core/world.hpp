@@ -130,6 +130,8 @@ class World {
     void EnableComponents(GameObject& go);
     template <class F>
     void ForEachActiveChild(GameObject& go, F&& fn);
+    template <class F>
+    void ForEachAwakeComponent(const char* moment, F&& fn);
     void ActivateTree(GameObject& go);
     void DeactivateTree(GameObject& go);
     void ComponentEnabledChanged(Component& c);

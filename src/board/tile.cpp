@@ -1,6 +1,7 @@
 #include "board/tile.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -14,6 +15,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/random/random.hpp"
+#include "platform/render/mesh_shape.hpp"
 #include "platform/render/trail_renderer.hpp"
 #include "platform/tween/tweens.hpp"
 #include "rules/score_manager.hpp"
@@ -57,7 +59,36 @@ void Tile::InitMaterial(int rnd) {
     SetTrailColor(shortTrail, material->color);
     SetTrailColor(longTrail, material->color);
     Label->text = std::to_string(rnd + 1);
+    Label->color = LabelInk(material->color);
     Number = rnd + 1;
+    ShapeBlock();
+}
+
+glm::vec4 Tile::LabelInk(const glm::vec4& material) {
+    // Relative luminance of the (sRGB) material, then whichever ink contrasts more.
+    auto linear = [](float c) {
+        return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    const float l =
+        0.2126f * linear(material.x) + 0.7152f * linear(material.y) + 0.0722f * linear(material.z);
+    const glm::vec4 dark{0.08f, 0.09f, 0.14f, 1.0f};
+    const float darkL = 0.0083f;  // the dark ink's own luminance
+    const float withWhite = 1.05f / (l + 0.05f);
+    const float withDark = (l + 0.05f) / (darkL + 0.05f);
+    return withDark > withWhite ? dark : glm::vec4(1.0f);
+}
+
+void Tile::ShapeBlock() {
+    // The block is as deep as its tap target: taller blocks for bigger numbers.
+    const float depth = 0.85f + 0.15f * static_cast<float>(Number);
+    if (auto* block = GetComponent<rt::MeshShape>()) block->size.z = depth;
+    // The number stands on the near half of the top face, the building behind it.
+    Label->transform().SetLocalPosition({0.0f, -0.18f, -depth - 0.01f});
+    if (currentBuilding) currentBuilding->transform().SetLocalPosition({0.0f, 0.2f, -depth});
+    // Trails and the scaffolding burst start from the top of the block.
+    longTrail->transform().SetLocalPosition({0.0f, 0.0f, -depth});
+    shortTrail->transform().SetLocalPosition({0.0f, 0.0f, -depth});
+    if (vfxSelected != nullptr) vfxSelected->transform().SetLocalPosition({0.0f, 0.0f, -depth});
 }
 
 void Tile::Increment(bool isTap) {

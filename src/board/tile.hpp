@@ -72,11 +72,16 @@ class Tile : public rt::Component {
     void HideShortTrail();
     void SetTrailColor(rt::GameObject* trail, const glm::vec4& color);
 
+    // White or dark ink, whichever reads better on the material.
+    static glm::vec4 LabelInk(const glm::vec4& material);
+
   protected:
     void Awake() override;
 
   private:
     void PlayState(const char* state);
+    // Sizes the block for the number and stands the label, building and effects on it.
+    void ShapeBlock();
 
     std::shared_ptr<const ColorTheme> theme_;
 };

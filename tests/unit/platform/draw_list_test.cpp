@@ -1,0 +1,431 @@
+// The draw list without a window: what the scene and the interface turn into.
+#include "platform/render/draw_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "board/grid_manager.hpp"
+#include "board/grid_node.hpp"
+#include "board/tile.hpp"
+#include "content/scenes.hpp"
+#include "foundation/configuration/configuration_loader.hpp"
+#include "gameflow/player_progress_helper.hpp"
+#include "platform/assets/asset_store.hpp"
+#include "platform/core/world.hpp"
+#include "platform/log/log.hpp"
+#include "platform/random/random.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/mesh_shape.hpp"
+#include "platform/render/particle_system.hpp"
+#include "platform/render/trail_renderer.hpp"
+#include "platform/storage/persistent_data.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_group.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_text.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = rt::DrawCommand::Kind;
+
+bool SameRgb(const glm::vec4& a, const glm::vec4& b, float tolerance = 1e-3f) {
+    return glm::length(glm::vec3(a) - glm::vec3(b)) < tolerance;
+}
+
+// A colour the shading could have made from base: the same hue, a little darker.
+bool ShadedFrom(const glm::vec4& shaded, const glm::vec4& base) {
+    for (int i = 0; i < 3; ++i) {
+        if (base[i] < 0.05f) continue;
+        const float k = shaded[i] / base[i];
+        if (k < 0.45f || k > 1.001f) return false;
+        for (int j = 0; j < 3; ++j) {
+            if (std::abs(shaded[j] - base[j] * k) > 2e-3f) return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+const rt::DrawCommand* FindText(const rt::DrawList& list, const std::string& text) {
+    for (const auto& c : list.commands)
+        if (c.kind == Kind::Text && c.text == text) return &c;
+    return nullptr;
+}
+
+// --- the game's board ---------------------------------------------------------
+
+class DrawListGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        rt::Log::SetEchoToStderr(false);
+        dataDir_ = fs::temp_directory_path() / ("tilerise-drawlist-" + std::to_string(::getpid()));
+        fs::remove_all(dataDir_);
+        fs::create_directories(dataDir_);
+        rt::PersistentData::SetPath(dataDir_);
+        tilerise::PlayerProgressHelper::ResetSaveFilePathForTests();
+        tilerise::PlayerProgress progress;
+        progress.tutorialDone = true;
+        tilerise::PlayerProgressHelper::SavePlayerProgress(&progress);
+        rt::AssetStore::SetRoot(TILERISE_ASSETS_DIR);
+        tilerise::RegisterTemplates();
+        tilerise::LoadAllConfigurations();
+        rt::Random::InitState(5);
+        world_.screen() = {540, 960, 160.0f, 60, {0, 0, 540, 960}};
+        tilerise::RegisterScenes(world_);
+        world_.Start(tilerise::kGameScene);
+        for (int i = 0; i < 240; ++i)
+            world_.Step(1.0 / 60);
+    }
+    void TearDown() override {
+        world_.Quit();
+        fs::remove_all(dataDir_);
+    }
+
+    fs::path dataDir_;
+    rt::World world_;
+};
+
+TEST_F(DrawListGame, EveryTileShowsItsBlockLabelAndBuilding) {
+    rt::DrawList list;
+    rt::BuildDrawList(world_, list);
+    EXPECT_EQ(list.width, 540);
+    EXPECT_EQ(list.height, 960);
+
+    auto* grid = tilerise::GridManager::instance();
+    ASSERT_NE(grid, nullptr);
+    int tiles = 0;
+    for (auto* tile : world_.FindObjectsOfType<tilerise::Tile>()) {
+        if (tile->Number == 0) continue;
+        ++tiles;
+        SCOPED_TRACE("tile " + std::to_string(tile->Number));
+        const glm::vec4 material = tile->Render->material.color;
+
+        // The number, in the ink that contrasts with the material.
+        const rt::DrawCommand* label = FindText(list, std::to_string(tile->Number));
+        ASSERT_NE(label, nullptr);
+        EXPECT_GT(label->size, 15.0f);  // large: a good part of the block's width
+        EXPECT_EQ(label->color, tilerise::Tile::LabelInk(material));
+        const float ink = glm::dot(glm::vec3(label->color), glm::vec3(0.2126f, 0.7152f, 0.0722f));
+        const float body = glm::dot(glm::vec3(material), glm::vec3(0.2126f, 0.7152f, 0.0722f));
+        EXPECT_GT(std::abs(ink - body), 0.25f);
+
+        // The block in its material, and the building's parts in theirs.
+        bool block = false;
+        bool building = false;
+        ASSERT_TRUE(tile->currentBuilding);
+        auto parts = tile->currentBuilding->GetComponentsInChildren<rt::MeshShape>();
+        ASSERT_FALSE(parts.empty());
+        const glm::vec4 part =
+            parts.front()->gameObject().GetComponent<rt::Renderer>()->material.color;
+        for (const auto& c : list.commands) {
+            if (c.kind != Kind::Triangles) continue;
+            for (const auto& v : c.vertices) {
+                block = block || ShadedFrom(v.color, material);
+                building = building || ShadedFrom(v.color, part);
+            }
+        }
+        EXPECT_TRUE(block);
+        EXPECT_TRUE(building);
+    }
+    EXPECT_EQ(tiles, 30);
+}
+
+TEST_F(DrawListGame, TheBlockRisesWithTheNumber) {
+    for (auto* tile : world_.FindObjectsOfType<tilerise::Tile>()) {
+        if (tile->Number == 0) continue;
+        const auto* block = tile->GetComponent<rt::MeshShape>();
+        ASSERT_NE(block, nullptr);
+        EXPECT_FLOAT_EQ(block->size.z, 0.85f + 0.15f * static_cast<float>(tile->Number));
+        // The label stands on the top face, a hair in front of it.
+        EXPECT_LT(tile->Label->transform().localPosition().z, -block->size.z);
+        EXPECT_GT(tile->Label->transform().localPosition().z, -block->size.z - 0.05f);
+    }
+}
+
+TEST(DrawListInk, LabelInkContrastsWithLightAndDarkMaterials) {
+    const glm::vec4 white{1.0f};
+    EXPECT_EQ(tilerise::Tile::LabelInk({0.96f, 0.96f, 0.15f, 1}), tilerise::Tile::LabelInk(white));
+    EXPECT_NE(tilerise::Tile::LabelInk({0.96f, 0.96f, 0.15f, 1}), white);  // yellow: dark ink
+    EXPECT_EQ(tilerise::Tile::LabelInk({0.04f, 0.04f, 0.8f, 1}), white);   // deep blue: white
+    EXPECT_EQ(tilerise::Tile::LabelInk({0.1f, 0.1f, 0.3f, 1}), white);
+}
+
+// --- the runtime on its own -------------------------------------------------------
+
+class DrawListScene : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        world_.screen() = {500, 1000, 160.0f, 60, {0, 0, 500, 1000}};
+        world_.Build([&] {
+            rt::GameObject* go = world_.CreateGameObject("Camera");
+            go->SetTag("MainCamera");
+            camera_ = go->AddComponent<rt::Camera>();
+            camera_->orthographicSize = 5.0f;
+            go->transform().SetRotation(rt::Transform::EulerToQuat({12.0f, 0.0f, 0.0f}));
+            go->transform().SetPosition(-(go->transform().forward()) * 20.0f);
+        });
+    }
+
+    rt::GameObject* Block(const std::string& name, glm::vec3 position, glm::vec4 color,
+                          float depth = 1.0f) {
+        rt::GameObject* go = nullptr;
+        world_.Build([&] {
+            go = world_.CreateGameObject(name);
+            go->transform().SetPosition(position);
+            auto* shape = go->AddComponent<rt::MeshShape>();
+            shape->kind = rt::MeshShape::Kind::RoundedBlock;
+            shape->size = {0.9f, 0.9f, depth};
+            go->AddComponent<rt::MeshRenderer>()->material = {name, color};
+        });
+        return go;
+    }
+
+    rt::GameObject* CanvasWith(int order) {
+        rt::GameObject* go = nullptr;
+        world_.Build([&] {
+            go = world_.CreateGameObject("Canvas");
+            go->AddComponent<rt::RectTransform>();
+            go->AddComponent<rt::Canvas>()->sortingOrder = order;
+        });
+        return go;
+    }
+
+    rt::UiImage* ImageOn(rt::GameObject* parent, const std::string& sprite) {
+        rt::UiImage* image = nullptr;
+        world_.Build([&] {
+            rt::GameObject* go = world_.CreateGameObject(sprite, &parent->transform());
+            go->AddComponent<rt::RectTransform>();
+            image = go->AddComponent<rt::UiImage>();
+            image->sprite = sprite;
+        });
+        return image;
+    }
+
+    rt::World world_;
+    rt::Camera* camera_ = nullptr;
+};
+
+TEST_F(DrawListScene, ANearerBlockIsDrawnAfterAFartherOne) {
+    const glm::vec4 red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    // Made nearest first, so creation order alone would get it wrong; the near
+    // block stands on the next cell up, where it overlaps the far one on screen.
+    Block("near", {0, 0.5f, 0}, red, 2.0f);
+    Block("far", {0, 0, 0}, blue, 1.0f);
+    rt::DrawList list;
+    rt::BuildDrawList(world_, list);
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.clearColor, camera_->backgroundColor);
+    const auto& vertices = list.commands[0].vertices;
+    ASSERT_EQ(vertices.size() % 3, 0u);
+    int lastFar = -1, firstNear = -1;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (ShadedFrom(vertices[i].color, blue)) lastFar = static_cast<int>(i);
+        if (ShadedFrom(vertices[i].color, red) && firstNear < 0) firstNear = static_cast<int>(i);
+    }
+    ASSERT_GE(lastFar, 0);
+    ASSERT_GE(firstNear, 0);
+    EXPECT_LT(lastFar, firstNear);
+
+    // Only faces turned to the camera are drawn; the top is lit more than a side.
+    float brightest = 0.0f, darkest = 1.0f;
+    for (const auto& v : vertices) {
+        if (!ShadedFrom(v.color, blue)) continue;
+        brightest = std::max(brightest, v.color.z);
+        darkest = std::min(darkest, v.color.z);
+    }
+    EXPECT_GT(brightest - darkest, 0.1f);
+}
+
+TEST_F(DrawListScene, ALabelLandsOnItsBlockAtTheProjectedPoint) {
+    rt::GameObject* block = Block("block", {1, -1, 0}, {0.2f, 0.6f, 0.3f, 1});
+    world_.Build([&] {
+        rt::GameObject* go = world_.CreateGameObject("Label", &block->transform());
+        go->transform().SetLocalPosition({0, 0, -1.01f});
+        auto* label = go->AddComponent<rt::TextLabel>();
+        label->text = "12";
+        label->color = {1, 1, 1, 1};
+        label->fontSize = 0.5f;
+        // Hidden things draw nothing.
+        rt::GameObject* hidden = world_.CreateGameObject("Hidden", &block->transform());
+        hidden->AddComponent<rt::TextLabel>()->text = "off";
+        hidden->SetActive(false);
+    });
+    rt::DrawList list;
+    rt::BuildDrawList(world_, list);
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_EQ(list.commands[0].kind, Kind::Triangles);
+    const rt::DrawCommand& text = list.commands[1];
+    ASSERT_EQ(text.kind, Kind::Text);
+    EXPECT_EQ(text.text, "12");
+    // A line of 0.5 world units at 100 pixels per unit.
+    EXPECT_NEAR(text.size * 1.2f, 50.0f, 0.01f);
+    const glm::vec3 at = camera_->WorldToScreenPoint({1, -1, -1.01f});
+    EXPECT_NEAR(text.origin.y + text.size * 0.6f, at.y, 0.01f);
+    EXPECT_LT(text.origin.x, at.x);
+}
+
+TEST_F(DrawListScene, AMovingTrailLeavesARibbonThatFades) {
+    rt::TrailRenderer* trail = nullptr;
+    world_.Build([&] {
+        rt::GameObject* go = world_.CreateGameObject("Trail");
+        trail = go->AddComponent<rt::TrailRenderer>();
+        trail->time = 0.2f;
+        trail->colorGradient.SetKeys({{{1, 0.5f, 0, 1}, 0.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
+    });
+    rt::DrawList list;
+    for (int i = 0; i < 6; ++i) {
+        trail->transform().SetPosition({0.2f * static_cast<float>(i), 0, 0});
+        world_.Step(1.0 / 60);
+        rt::BuildDrawList(world_, list);
+    }
+    ASSERT_EQ(list.commands.size(), 1u);
+    const auto& ribbon = list.commands[0].vertices;
+    EXPECT_EQ(ribbon.size(), 5u * 6u);  // one quad between each pair of points
+    float head = 0.0f, tail = 1.0f;
+    for (const auto& v : ribbon) {
+        EXPECT_TRUE(SameRgb(v.color, {1, 0.5f, 0, 1}));
+        head = std::max(head, v.color.w);
+        tail = std::min(tail, v.color.w);
+    }
+    EXPECT_GT(head, tail);
+    // Standing still longer than the trail lasts, it is gone.
+    for (int i = 0; i < 20; ++i) {
+        world_.Step(1.0 / 60);
+        rt::BuildDrawList(world_, list);
+    }
+    EXPECT_TRUE(list.commands.empty());
+}
+
+TEST_F(DrawListScene, ABurstSpreadsAndFadesOverItsLifetime) {
+    rt::ParticleSystem* burst = nullptr;
+    world_.Build([&] {
+        burst = world_.CreateGameObject("Burst")->AddComponent<rt::ParticleSystem>();
+        burst->main.startLifetime = 0.5f;
+        burst->main.startColor = {0.9f, 0.8f, 0.1f, 1.0f};
+    });
+    rt::DrawList list;
+    rt::BuildDrawList(world_, list);
+    EXPECT_TRUE(list.commands.empty());  // not set off yet
+
+    burst->Play();
+    auto spreadAndAlpha = [&] {
+        rt::BuildDrawList(world_, list);
+        EXPECT_EQ(list.commands.size(), 1u);
+        if (list.commands.empty()) return std::pair<float, float>{0, 0};
+        const glm::vec2 centre = glm::vec2(camera_->WorldToScreenPoint({0, 0, 0}));
+        float spread = 0.0f;
+        for (const auto& v : list.commands[0].vertices)
+            spread = std::max(spread, glm::length(v.position - centre));
+        return std::pair<float, float>{spread, list.commands[0].vertices[0].color.w};
+    };
+    world_.Step(0.05);
+    auto [earlySpread, earlyAlpha] = spreadAndAlpha();
+    for (int i = 0; i < 15; ++i)
+        world_.Step(1.0 / 60);
+    auto [lateSpread, lateAlpha] = spreadAndAlpha();
+    EXPECT_GT(lateSpread, earlySpread);
+    EXPECT_LT(lateAlpha, earlyAlpha);
+    for (int i = 0; i < 30; ++i)
+        world_.Step(1.0 / 60);
+    rt::BuildDrawList(world_, list);
+    EXPECT_TRUE(list.commands.empty());
+}
+
+TEST_F(DrawListScene, ASpriteIsATintedQuadNamedByItsMaterial) {
+    world_.Build([&] {
+        rt::GameObject* go = world_.CreateGameObject("Sprite");
+        go->transform().SetLocalScale({2, 3, 1});
+        go->AddComponent<rt::SpriteRenderer>()->material = {"Tower", {1, 1, 1, 0.5f}};
+        rt::GameObject* off = world_.CreateGameObject("Off");
+        off->AddComponent<rt::SpriteRenderer>()->SetEnabled(false);
+    });
+    rt::DrawList list;
+    rt::BuildDrawList(world_, list);
+    ASSERT_EQ(list.commands.size(), 1u);
+    const rt::DrawCommand& sprite = list.commands[0];
+    EXPECT_EQ(sprite.kind, Kind::Image);
+    EXPECT_EQ(sprite.texture, "Tower");
+    EXPECT_FLOAT_EQ(sprite.color.w, 0.5f);
+    ASSERT_EQ(sprite.vertices.size(), 4u);
+    // 2 x 3 world units; the height seen a little foreshortened by the tilt.
+    EXPECT_NEAR(sprite.vertices[1].position.x - sprite.vertices[0].position.x, 200.0f, 0.1f);
+    EXPECT_NEAR(sprite.vertices[3].position.y - sprite.vertices[0].position.y,
+                300.0f * std::cos(glm::radians(12.0f)), 0.1f);
+}
+
+TEST_F(DrawListScene, AFadedScreenMultipliesItsAlphaDown) {
+    rt::GameObject* canvas = CanvasWith(0);
+    rt::GameObject* screen = nullptr;
+    rt::UiText* text = nullptr;
+    world_.Build([&] {
+        screen = world_.CreateGameObject("Screen", &canvas->transform());
+        screen->AddComponent<rt::RectTransform>()->Stretch();
+        screen->AddComponent<rt::CanvasGroup>()->alpha = 0.5f;
+        rt::GameObject* label = world_.CreateGameObject("Label", &screen->transform());
+        label->AddComponent<rt::RectTransform>()->sizeDelta = {600, 200};
+        text = label->AddComponent<rt::UiText>();
+        text->SetText("Tap <color=#FF0000>here</color><sprite=4>");
+        text->color = {1, 1, 1, 0.5f};
+    });
+    rt::UiImage* image = ImageOn(screen, "card");
+    image->color = {0.2f, 0.4f, 0.6f, 0.5f};
+
+    rt::DrawList list;
+    rt::BuildDrawList(world_, list);
+    // The label first (hierarchy order), then the card.
+    ASSERT_EQ(list.commands.size(), 4u);
+    EXPECT_EQ(list.commands[0].text, "Tap ");
+    EXPECT_EQ(list.commands[1].text, "here");
+    EXPECT_TRUE(SameRgb(list.commands[1].color, {1, 0, 0, 1}));
+    EXPECT_EQ(list.commands[2].kind, Kind::Image);
+    EXPECT_EQ(list.commands[2].texture, "icons:4");
+    EXPECT_EQ(list.commands[3].texture, "card");
+    for (const auto& c : list.commands)
+        EXPECT_FLOAT_EQ(c.color.w, 0.25f);
+    // Text size in pixels: 36 canvas units on a 500-wide screen of a 1080 reference.
+    EXPECT_NEAR(list.commands[0].size, 36.0f * 500.0f / 1080.0f, 1e-3f);
+
+    // Faded out, nothing of it draws.
+    screen->GetComponent<rt::CanvasGroup>()->alpha = 0.0f;
+    rt::BuildDrawList(world_, list);
+    EXPECT_TRUE(list.commands.empty());
+}
+
+TEST_F(DrawListScene, AHigherCanvasDrawsLaterAndAfterTheScene) {
+    rt::GameObject* top = CanvasWith(10);
+    rt::GameObject* bottom = CanvasWith(-1);
+    ImageOn(top, "top");
+    ImageOn(bottom, "bottom");
+    rt::UiImage* hidden = ImageOn(bottom, "hidden");
+    hidden->gameObject().SetActive(false);
+    rt::UiImage* disabled = ImageOn(top, "disabled");
+    disabled->SetEnabled(false);
+    Block("block", {0, 0, 0}, {1, 1, 1, 1});
+
+    rt::DrawList list;
+    rt::BuildDrawList(world_, list);
+    ASSERT_EQ(list.commands.size(), 3u);
+    EXPECT_EQ(list.commands[0].kind, Kind::Triangles);
+    EXPECT_EQ(list.commands[1].texture, "bottom");
+    EXPECT_EQ(list.commands[2].texture, "top");
+    // The image covers its RectTransform on screen, corners bl, br, tr, tl.
+    const rt::UiRect r =
+        top->transform().GetChild(0)->gameObject().GetComponent<rt::RectTransform>()->ScreenRect();
+    const auto& v = list.commands[2].vertices;
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[0].position, r.min());
+    EXPECT_EQ(v[2].position, r.max());
+    EXPECT_EQ(v[2].uv, glm::vec2(1, 1));
+}
+
+}  // namespace

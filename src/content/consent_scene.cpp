@@ -1,0 +1,103 @@
+#include "content/consent_scene.hpp"
+
+#include "content/service_objects.hpp"
+#include "content/ui_builder.hpp"
+#include "foundation/configuration/gui_configuration.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/event_system.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/ui_text.hpp"
+#include "services/gdpr_controller.hpp"
+
+namespace tilerise {
+namespace {
+
+using namespace ui;
+
+// The consent text: five centred lines, the link alone on the middle one so
+// that the middle of the text is the link.
+constexpr const char* kConsentText =
+    "We and our partners use data<br>"
+    "to choose the ads you see.<br>"
+    "<link=\"Privacy\">Read our privacy policy</link><br>"
+    "You can change your mind later.<br>"
+    "May we personalise your ads?";
+
+// Keeps the camera's world units equal to screen pixels, origin bottom-left,
+// whatever the screen size: the consent scene has no board to frame.
+class ScreenPixelCamera : public rt::Component {
+  public:
+    void Fit() {
+        auto* camera = GetComponent<rt::Camera>();
+        if (camera == nullptr) return;
+        const auto& screen = world().screen();
+        camera->orthographicSize = static_cast<float>(screen.height) * 0.5f;
+        transform().SetPosition({static_cast<float>(screen.width) * 0.5f,
+                                 static_cast<float>(screen.height) * 0.5f, -10.0f});
+    }
+
+  protected:
+    void Awake() override { Fit(); }
+    void Update() override { Fit(); }
+};
+
+}  // namespace
+
+void BuildConsentScene(rt::World& world) {
+    rt::GameObject* cameraObject = world.CreateGameObject("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<rt::Camera>();
+    camera->backgroundColor = {0.09f, 0.14f, 0.27f, 1.0f};
+    cameraObject->AddComponent<ScreenPixelCamera>();
+
+    world.CreateGameObject("EventSystem")->AddComponent<rt::EventSystem>();
+
+    rt::GameObject* canvas = ScreenRoot(world, nullptr, "ConsentCanvas");
+    rt::GameObject* safeArea = SafeArea(world, &canvas->transform());
+
+    // The window, centred in the safe area of the portrait reference screen.
+    rt::UiImage* window =
+        Image(world, &safeArea->transform(), "Consent", kCentre, {0, 0}, {960, 1100}, kPanel);
+    rt::Transform* windowT = &window->gameObject().transform();
+    auto* controller = window->gameObject().AddComponent<GDPRController>();
+    controller->QZPrivacyLink = GUIConfiguration::instance().privacyPolicyURL;
+
+    controller->icon =
+        &Image(world, windowT, "Icon", kCentre, {0, 430}, {180, 180}, kAction, "icons")
+             ->gameObject();
+
+    rt::GameObject* content = Panel(world, windowT, "content", kCentre, {0, 150}, {900, 420});
+    controller->content = content;
+    controller->contentList =
+        Panel(world, &content->transform(), "contentList", kStretch, {0, 0}, {0, 0});
+    rt::UiText* text = Label(world, &controller->contentList->transform(), "Text", kStretch, {0, 0},
+                             {0, 0}, kConsentText, 44.0f, kText);
+    // The text takes pointer hits, so that a click can find its link.
+    text->raycastTarget = true;
+    controller->text = text;
+
+    rt::GameObject* buttons = Panel(world, windowT, "buttons", kCentre, {0, -330}, {900, 160});
+    controller->buttons = buttons;
+    rt::Button* agree = Button(world, &buttons->transform(), "Agree", kCentre, {-225, 0},
+                               {420, 140}, "Agree", kAction);
+    agree->onClick.AddListener([controller] { controller->Agree(); });
+    rt::Button* decline = Button(world, &buttons->transform(), "Decline", kCentre, {225, 0},
+                                 {420, 140}, "Decline", kQuiet);
+    decline->onClick.AddListener([controller] { controller->Decline(); });
+
+    rt::Button* settings = Button(world, &safeArea->transform(), "settingsButton", kTopRight,
+                                  {-40, -40}, {140, 140}, "<sprite=0>", kQuiet);
+    controller->settingsButton = &settings->gameObject();
+
+    // Closed until the controller's first frame decides: a player who has
+    // answered never sees the window.
+    content->SetActive(false);
+    buttons->SetActive(false);
+
+    AddPersistentServiceObjects(world);
+}
+
+}  // namespace tilerise

@@ -22,12 +22,15 @@
 #include "desktop_cells.hpp"
 #include "desktop_options.hpp"
 #include "foundation/configuration/configuration_loader.hpp"
+#include "foundation/configuration/network_configuration.hpp"
 #include "platform/assets/asset_store.hpp"
 #include "platform/assets/config_reader.hpp"
 #include "platform/core/world.hpp"
 #include "platform/log/log.hpp"
 #include "platform/random/random.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/services/curl_http_client.hpp"
+#include "platform/services/interface_reachability.hpp"
 #include "platform/services/services.hpp"
 #include "platform/storage/persistent_data.hpp"
 #include "script.hpp"
@@ -258,6 +261,11 @@ int Desktop::Run() {
         std::cerr << "tilerise: " << e.what() << "\n";
         return 1;
     }
+    // The real network: HTTPS through curl, reachability from the interfaces.
+    rt::CurlHttpOptions http;
+    http.timeoutMs = tilerise::NetworkConfiguration::instance().RequestTimeoutMilliseconds();
+    rt::Services::SetHttp(std::make_shared<rt::CurlHttpClient>(http));
+    rt::Services::SetReachability(std::make_shared<rt::InterfaceReachability>());
     world_ = std::make_unique<rt::World>();
     input_->UpdateScreen(*world_);
     tilerise::RegisterScenes(*world_);

@@ -10,11 +10,12 @@
 #include "foundation/configuration/gameplay_configuration.hpp"
 #include "foundation/configuration/gui_configuration.hpp"
 #include "foundation/configuration/levels_configuration.hpp"
+#include "foundation/configuration/network_configuration.hpp"
 
 namespace tilerise {
 namespace {
 
-constexpr std::array<std::string_view, 7> kClasses = {
+constexpr std::array<std::string_view, 8> kClasses = {
     GameplayConfiguration::kClassName,
     LevelsConfiguration::kClassName,
     GUIConfiguration::kClassName,
@@ -22,6 +23,7 @@ constexpr std::array<std::string_view, 7> kClasses = {
     ColorTheme::kClassName,
     AudioConfiguration::kClassName,
     EditorConfiguration::kClassName,
+    NetworkConfiguration::kClassName,
 };
 
 }  // namespace
@@ -48,6 +50,8 @@ void LoadAllConfigurations(const Overrides& overrides) {
     auto audio = Configuration::LoadAsset<AudioConfiguration>(AudioConfiguration::kClassName, load);
     auto editor =
         Configuration::LoadAsset<EditorConfiguration>(EditorConfiguration::kClassName, load);
+    auto network =
+        Configuration::LoadAsset<NetworkConfiguration>(NetworkConfiguration::kClassName, load);
 
     GameplayConfiguration::SetInstance(std::move(gameplay));
     LevelsConfiguration::SetInstance(std::move(levels));
@@ -55,6 +59,7 @@ void LoadAllConfigurations(const Overrides& overrides) {
     AssetsConfiguration::SetInstance(std::move(assets));
     AudioConfiguration::SetInstance(std::move(audio));
     EditorConfiguration::SetInstance(std::move(editor));
+    NetworkConfiguration::SetInstance(std::move(network));
 }
 
 void ForgetConfigurations() {
@@ -64,6 +69,7 @@ void ForgetConfigurations() {
     AssetsConfiguration::SetInstance(nullptr);
     AudioConfiguration::SetInstance(nullptr);
     EditorConfiguration::SetInstance(nullptr);
+    NetworkConfiguration::SetInstance(nullptr);
 }
 
 }  // namespace tilerise

@@ -1,0 +1,132 @@
+#include "platform/services/curl_http_client.hpp"
+
+#include <curl/curl.h>
+
+#include <utility>
+
+namespace rt {
+namespace {
+
+void InitCurlOnce() {
+    // The global set-up is not safe to race with the first transfer; do it once
+    // on the main thread before any worker starts.
+    static const bool initialised = [] {
+        return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    }();
+    (void)initialised;
+}
+
+size_t CollectBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+// Lets the destructor abort a transfer instead of waiting out its time-out.
+int AbortWhenStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
+}  // namespace
+
+CurlHttpClient::CurlHttpClient(CurlHttpOptions options) : options_(std::move(options)) {
+    InitCurlOnce();
+}
+
+CurlHttpClient::~CurlHttpClient() {
+    shared_->stopping = true;
+    for (Worker& w : workers_) {
+        if (w.thread.joinable()) w.thread.join();
+    }
+}
+
+HttpResult CurlHttpClient::Transfer(const std::string& url, const HttpHeaders& headers,
+                                    const CurlHttpOptions& options,
+                                    const std::atomic<bool>& stopping) {
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) return HttpResult::Failure("cannot start a transfer");
+
+    std::string body;
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_slist* headerList = nullptr;
+    for (const auto& [name, value] : headers)
+        headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str());
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.timeoutMs);
+    // Worker threads must not take signals for DNS time-outs.
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &AbortWhenStopping);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping);
+
+    const CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_slist_free_all(headerList);
+    curl_easy_cleanup(curl);
+
+    if (code != CURLE_OK) {
+        std::string error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+        return HttpResult::Failure(std::move(error), static_cast<int>(status), std::move(body));
+    }
+    if (status < 200 || status >= 300)
+        return HttpResult::Failure("HTTP status " + std::to_string(status),
+                                   static_cast<int>(status), std::move(body));
+    return HttpResult::Success(std::move(body), static_cast<int>(status));
+}
+
+void CurlHttpClient::Get(std::string_view url, const HttpHeaders& headers, Callback callback) {
+    ReapFinishedWorkers();
+    ++pending_;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([shared = shared_, done, target = std::string(url), headers,
+                        options = options_, callback = std::move(callback)]() mutable {
+        HttpResult result = Transfer(target, headers, options, shared->stopping);
+        {
+            std::lock_guard<std::mutex> lock(shared->mutex);
+            shared->ready.push_back({std::move(callback), std::move(result)});
+        }
+        *done = true;
+    });
+    workers_.push_back({std::move(thread), std::move(done)});
+}
+
+void CurlHttpClient::Pump() {
+    std::vector<Delivery> batch;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        batch.swap(shared_->ready);
+    }
+    pending_ -= batch.size();
+    // Outside the lock: a callback may well start another request.
+    for (Delivery& d : batch) {
+        if (d.callback) d.callback(d.result);
+    }
+    ReapFinishedWorkers();
+}
+
+size_t CurlHttpClient::PendingCount() const {
+    return pending_;
+}
+
+void CurlHttpClient::ReapFinishedWorkers() {
+    for (size_t i = 0; i < workers_.size();) {
+        if (workers_[i].done->load()) {
+            workers_[i].thread.join();
+            workers_[i] = std::move(workers_.back());
+            workers_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+}  // namespace rt

@@ -30,6 +30,7 @@
 #include "platform/random/random.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/services/curl_http_client.hpp"
+#include "platform/services/file_analytics.hpp"
 #include "platform/services/interface_reachability.hpp"
 #include "platform/services/services.hpp"
 #include "platform/storage/persistent_data.hpp"
@@ -148,6 +149,9 @@ int Desktop::Open() {
     input_ = std::make_unique<SdlInput>(window_, sdl_);
     rt::Services::SetHaptics(std::make_shared<SdlHaptics>());
     rt::Services::SetUrlOpener(std::make_shared<SdlUrlOpener>());
+    // Analytics stays on this machine: one line per call in the data folder.
+    rt::Services::SetAnalytics(
+        std::make_shared<rt::FileAnalytics>(rt::FileAnalytics::DefaultPath()));
     return 0;
 }
 

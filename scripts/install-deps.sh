@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libglm-dev libfmt-dev libcli11-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core xvfb xauth
+  openssl python3
 )
 
 missing=()

@@ -35,10 +35,11 @@ const glm::vec3 kLightDirection = glm::normalize(glm::vec3(-0.35f, 0.5f, -1.0f))
 constexpr float kAmbient = 0.5f;
 constexpr float kDiffuse = 0.5f;
 
-// A label standing on a face is sorted as if this much nearer the camera, so it
-// comes after every face of the solid it stands on (whose bevels have centres
-// nearer than the label's point) but stays behind anything standing in front.
-constexpr float kLabelDepthBias = 0.25f;
+// A label standing on a solid is sorted as if this much nearer the camera, so it
+// comes after every face of the solid and of what stands on it (a tall building
+// reaches about 1.4 units above its block): a number stays readable, and only
+// something well in front of it covers it.
+constexpr float kLabelDepthBias = 1.6f;
 
 // Particles of a scene burst, and how far they fly (world units) over a life.
 constexpr int kBurstParticles = 14;

@@ -36,6 +36,7 @@
 #include "rules/score_manager.hpp"
 #include "rules/spawn_manager.hpp"
 #include "rules/tap_manager.hpp"
+#include "services/gdpr_controller.hpp"
 #include "sim_driver.hpp"
 
 namespace tilerise::sim {
@@ -336,14 +337,37 @@ std::vector<std::string> SimDriver::OpenScreens() const {
     return names;
 }
 
+// The consent window is no screen of the screen manager: its buttons (Agree,
+// Decline) are found by name under the controller's object, while it is open.
+rt::Button* FindConsentButton(const std::string& name, bool& windowOpen) {
+    auto* consent = rt::World::Current().FindObjectOfType<GDPRController>();
+    windowOpen =
+        consent != nullptr && consent->buttons != nullptr && consent->buttons->activeInHierarchy();
+    if (!windowOpen) return nullptr;
+    for (rt::Button* button : consent->buttons->GetComponentsInChildren<rt::Button>()) {
+        if (button->gameObject().name() == name) return button;
+    }
+    return nullptr;
+}
+
 bool SimDriver::Press(const std::string& screen, const std::string& button,
                       const ScriptLine& line) {
-    GUIScreen* open = FindOpenScreen(screen);
-    if (open == nullptr) {
-        LineError(line, "no open screen " + screen);
-        return false;
+    rt::Button* target = nullptr;
+    if (screen == "Consent") {
+        bool windowOpen = false;
+        target = FindConsentButton(button, windowOpen);
+        if (!windowOpen) {
+            LineError(line, "the consent window is not open");
+            return false;
+        }
+    } else {
+        GUIScreen* open = FindOpenScreen(screen);
+        if (open == nullptr) {
+            LineError(line, "no open screen " + screen);
+            return false;
+        }
+        target = FindScreenButton(*open, button);
     }
-    rt::Button* target = FindScreenButton(*open, button);
     if (target == nullptr) {
         LineError(line, "screen " + screen + " has no button " + button);
         return false;

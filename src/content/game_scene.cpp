@@ -4,8 +4,9 @@
 
 #include "board/grid_manager.hpp"
 #include "board/object_pooler.hpp"
-#include "content/building_design.hpp"
+#include "content/connectivity_objects.hpp"
 #include "content/screen_templates.hpp"
+#include "content/service_objects.hpp"
 #include "content/templates.hpp"
 #include "content/ui_builder.hpp"
 #include "gameflow/game_manager.hpp"
@@ -59,24 +60,25 @@ void BuildSceneDisplay(rt::World& world) {
         combos->comboTexts.push_back(label);
     }
 
-    // One picture per building design above the board; the biggest number picks it.
+    // The biggest building reached so far, shown as a small model in the top-left
+    // corner: one model per design, the biggest number picks which is on.
     rt::GameObject* projection = world.CreateGameObject("BuildingProjection");
-    projection->transform().SetPosition({0.0f, 4.3f, 0.5f});
+    projection->transform().SetPosition({-2.1f, 4.35f, 0.0f});
+    projection->transform().SetLocalScale(glm::vec3(1.1f));
     auto* buildings = projection->AddComponent<BuildingProjection>();
-    const auto& designs = BuildingDesignNames();
-    for (size_t i = 0; i < designs.size(); ++i) {
-        rt::GameObject* picture =
-            world.CreateGameObject("Building picture: " + designs[i], &projection->transform());
-        picture->AddComponent<rt::SpriteRenderer>()->material = {designs[i], {1, 1, 1, 1}};
-        auto* model = picture->AddComponent<BuildingDesign>();
-        model->design = static_cast<int>(i);
-        model->designName = designs[i];
+    for (const std::string& design : BuildingDesignNames()) {
+        const rt::Prefab* model = rt::PrefabRegistry::Find(BuildingTemplateName(design));
+        if (model == nullptr) continue;
+        rt::GameObject* picture = model->Instantiate(world, &projection->transform());
+        picture->SetName("Building picture: " + design);
         picture->SetActive(false);
         buildings->buildingGO.push_back(picture);
     }
 
     rt::GameObject* background = world.CreateGameObject("BlueBackground");
-    background->transform().SetPosition({0.0f, 0.0f, 2.0f});
+    // Far behind the board and large enough to fill the view at any aspect.
+    background->transform().SetPosition({0.0f, 0.0f, 6.0f});
+    background->transform().SetLocalScale({40.0f, 40.0f, 1.0f});
     auto* sprite = background->AddComponent<rt::SpriteRenderer>();
     sprite->material = {"background", {0.16f, 0.35f, 0.72f, 1.0f}};
     sprite->SetEnabled(false);
@@ -123,9 +125,13 @@ void BuildGameScene(rt::World& world) {
         spawner->spriteMask = *mask;
     }
     world.CreateGameObject("MergeManager")->AddComponent<MergeManager>();
+    // Analytics hears a new biggest number before the tap handler raises the
+    // record, or a new record would never be reported.
+    AddServiceObjects(world);
     world.CreateGameObject("TapManager")->AddComponent<TapManager>();
 
     BuildSceneDisplay(world);
+    AddConnectivityObjects(world);
 }
 
 }  // namespace tilerise

@@ -1,5 +1,6 @@
 #include "content/scenes.hpp"
 
+#include "content/consent_scene.hpp"
 #include "content/game_scene.hpp"
 #include "content/screen_templates.hpp"
 #include "content/templates.hpp"
@@ -13,6 +14,7 @@ void RegisterTemplates() {
 }
 
 void RegisterScenes(rt::World& world) {
+    world.RegisterScene(kConsentScene, BuildConsentScene);
     world.RegisterScene(kGameScene, BuildGameScene);
 }
 

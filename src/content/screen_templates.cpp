@@ -91,7 +91,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::GameObject* reshufflePanel =
         Panel(world, &bottom->transform(), "ReshufflePanel", kBottomRight, {-60, 20}, {300, 160});
     rt::Button* reshuffle = Button(world, &reshufflePanel->transform(), "ReshuffleButton", kStretch,
-                                   {0, 0}, {0, 0}, "SHUFFLE", kQuiet);
+                                   {0, 0}, {0, 0}, "SHUFFLE", kQuiet, nullptr, 60.0f);
     rt::GameObject* reshuffleRV = &Image(world, &reshuffle->transform(), "RVIcon", kTopRight,
                                          {10, 10}, {64, 64}, kText, "video")
                                        ->gameObject();

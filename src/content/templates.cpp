@@ -68,9 +68,9 @@ rt::GameObject* BuildTile(rt::World& world, rt::Transform* parent) {
 }
 
 rt::GameObject* BuildSpriteMask(rt::World& world, rt::Transform* parent) {
-    rt::GameObject* go = world.CreateGameObject("TutorialSpriteMask", parent);
-    go->AddComponent<rt::SpriteRenderer>();
-    return go;
+    // A mask shows nothing itself; it only marks where the tutorial's first board
+    // sits.
+    return world.CreateGameObject("TutorialSpriteMask", parent);
 }
 
 // --- the building designs ------------------------------------------------------

@@ -63,12 +63,13 @@ rt::UiText* Label(rt::World& world, rt::Transform* parent, const std::string& na
 
 rt::Button* Button(rt::World& world, rt::Transform* parent, const std::string& name,
                    const Anchors& anchors, glm::vec2 position, glm::vec2 size,
-                   const std::string& text, glm::vec4 plate, rt::UiText** caption) {
+                   const std::string& text, glm::vec4 plate, rt::UiText** caption,
+                   float captionSize) {
     rt::UiImage* image = Image(world, parent, name, anchors, position, size, plate, "button");
     rt::GameObject* go = &image->gameObject();
     auto* button = go->AddComponent<rt::Button>();
     rt::UiText* label = Label(world, &go->transform(), "Caption", kStretch, {0, 0}, {0, 0}, text,
-                              size.y * 0.42f, kText);
+                              captionSize > 0.0f ? captionSize : size.y * 0.42f, kText);
     if (caption != nullptr) *caption = label;
     return button;
 }

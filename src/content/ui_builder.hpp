@@ -56,8 +56,10 @@ rt::UiText* Label(rt::World& world, rt::Transform* parent, const std::string& na
                   const Anchors& anchors, glm::vec2 position, glm::vec2 size,
                   const std::string& text, float fontSize, glm::vec4 color = kText);
 // A button: a rounded plate with a caption; the caption label is returned in *caption.
+// The caption is sized from the plate's height unless captionSize is given.
 rt::Button* Button(rt::World& world, rt::Transform* parent, const std::string& name,
                    const Anchors& anchors, glm::vec2 position, glm::vec2 size,
-                   const std::string& text, glm::vec4 plate, rt::UiText** caption = nullptr);
+                   const std::string& text, glm::vec4 plate, rt::UiText** caption = nullptr,
+                   float captionSize = 0.0f);
 
 }  // namespace tilerise::ui

@@ -37,6 +37,7 @@
 #include "rules/spawn_manager.hpp"
 #include "rules/tap_manager.hpp"
 #include "services/gdpr_controller.hpp"
+#include "services/internet_availability_check.hpp"
 #include "sim_driver.hpp"
 
 namespace tilerise::sim {
@@ -359,6 +360,16 @@ bool SimDriver::Press(const std::string& screen, const std::string& button,
         if (!windowOpen) {
             LineError(line, "the consent window is not open");
             return false;
+        }
+    } else if (screen == "InternetAvailabilityCheck") {
+        // The no-internet gate's overlay: its check button while the overlay shows.
+        auto* gate = world_->FindObjectOfType<InternetAvailabilityCheck>();
+        if (gate == nullptr || gate->_canvas == nullptr || !gate->_canvas->activeInHierarchy()) {
+            LineError(line, "the no-internet overlay is not shown");
+            return false;
+        }
+        for (rt::Button* b : gate->_canvas->GetComponentsInChildren<rt::Button>()) {
+            if (b->gameObject().name() == button) target = b;
         }
     } else {
         GUIScreen* open = FindOpenScreen(screen);

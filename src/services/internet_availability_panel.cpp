@@ -20,8 +20,11 @@ void InternetAvailabilityPanel::Start() {
         keepChecking = false;
         return;
     }
+    // Real time, not game time: the gate stops the clock while the network is gone,
+    // and a query that stopped with it would never lift the lock this panel puts on
+    // every control, the gate's check button included.
     rt::Tweens::RepeatingCall(
-        kFirstQueryDelay, kQueryInterval, [this] { CheckForConnection(); }, false)
+        kFirstQueryDelay, kQueryInterval, [this] { CheckForConnection(); }, true)
         .SetOwner(*this);
 }
 

@@ -249,17 +249,32 @@ TEST_F(Connectivity, PanelWithPlayWithoutInternetNeverAsksNorShows) {
     EXPECT_FALSE(panel->NoInternetPanelIsVisible());
 }
 
-TEST_F(Connectivity, PanelQueriesRunOnGameTimeAndStandStillUnderTheClosedGate) {
+// With the network gone the gate stops the clock and the panel locks every
+// control, the gate's own check button included. Were the panel's query on game
+// time it would stop with the clock, never see the network come back, and the
+// game could never be resumed; it runs on real time so the lock lifts.
+TEST_F(Connectivity, PanelQueriesGoOnUnderTheClosedGateSoThePlayerCanResume) {
     Build();
     Run(1.5);
-    const size_t before = connectivity->askedAt.size();
-    EXPECT_EQ(before, 2u);
-    reachability->SetReachable(false);  // the gate closes at its next look, at 5 s
-    Run(4.0);
-    const size_t atClose = connectivity->askedAt.size();
-    EXPECT_EQ(rt::Time::timeScale(), 0.0f);
+    EXPECT_EQ(connectivity->askedAt.size(), 2u);
+    reachability->SetReachable(false);
+    connectivity->connected = false;
     Run(5.0);
-    EXPECT_EQ(connectivity->askedAt.size(), atClose);
+    ASSERT_EQ(rt::Time::timeScale(), 0.0f);
+    ASSERT_TRUE(panel->NoInternetPanelIsVisible());
+    const size_t atClose = connectivity->askedAt.size();
+    Run(3.0);
+    EXPECT_GE(connectivity->askedAt.size(), atClose + 2);
+
+    reachability->SetReachable(true);
+    connectivity->connected = true;
+    EXPECT_GE(RunUntil([&] { return !panel->NoInternetPanelIsVisible(); }, 1.5), 0.0);
+    rt::GameObject* check = world.Find(tilerise::kInternetCheckButton);
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(eventSystem->Press(*check->GetComponent<rt::Button>()));
+    Run(2.1);
+    EXPECT_EQ(rt::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(OverlayShown());
 }
 
 TEST_F(Connectivity, TheReachabilityVariantReadsTheReachabilityStatus) {

@@ -22,7 +22,7 @@ using namespace ui;
 constexpr const char* kConsentText =
     "We and our partners use data<br>"
     "to choose the ads you see.<br>"
-    "<link=\"Privacy\">Read our privacy policy</link><br>"
+    "<color=#FFB347><link=\"Privacy\">Read our privacy policy</link></color><br>"
     "You can change your mind later.<br>"
     "May we personalise your ads?";
 

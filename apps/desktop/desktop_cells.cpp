@@ -28,7 +28,8 @@ void DumpCells(std::ostream& out, int pictureHeight) {
         if (tile == nullptr) continue;
         const glm::vec3 p = n->Position();
         const float depth = 0.85f + 0.15f * static_cast<float>(tile->Number);
-        const glm::vec3 screen = camera->WorldToScreenPoint(glm::vec3(p.x, p.y + 0.3f, -depth));
+        const glm::vec3 screen =
+            camera->WorldToScreenPoint(glm::vec3(p.x - 0.34f, p.y + 0.34f, -depth));
         nlohmann::json line;
         line["cell"] = {std::distance(xs.begin(), xs.find(p.x)),
                         std::distance(ys.begin(), ys.find(p.y))};

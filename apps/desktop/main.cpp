@@ -245,6 +245,7 @@ int Desktop::RunScript() {
         int number = 0;
         while (!quit_ && std::getline(file, text)) {
             if (!driver.Execute(tilerise::sim::ParseScriptLine(text, ++number))) break;
+            std::cout.flush();  // whoever reads the trace sees each line as it happens
         }
         errors = driver.HadErrors() ? 2 : 0;
     }

@@ -1,0 +1,249 @@
+// The desktop window under a virtual display: the board it draws, a scripted tap,
+// and the save written when the window is told to close.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/storage/base64.hpp"
+
+#ifdef TILERISE_DESKTOP_PATH
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+struct Cell {
+    int number = 0;
+    int x = 0;
+    int y = 0;
+};
+using Cells = std::map<std::pair<int, int>, Cell>;
+
+struct Folder {
+    fs::path path;
+    Folder() {
+        path = fs::temp_directory_path() /
+               ("tilerise-desktop-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~Folder() { fs::remove_all(path); }
+    // Past the tutorial, a 5 x 6 board on which no tap can merge.
+    void WriteBoard() const {
+        json tiles = json::array();
+        for (int row = 0; row < 6; ++row) {
+            for (int col = 0; col < 5; ++col) {
+                tiles.push_back({{"Position", {{"x", col - 2.0}, {"y", row - 2.5}, {"z", 0.0}}},
+                                 {"Number", 1 + ((col + 2 * row) % 5) * 2}});
+            }
+        }
+        json record = {{"tutorialDone", true},
+                       {"score", 40},
+                       {"bestScore", 250},
+                       {"isLevelSaved", true},
+                       {"gameData", {{"TapsLeft", 5}, {"Tiles", tiles}}}};
+        std::ofstream(path / "qzpp") << rt::Base64::Encode(record.dump());
+    }
+    json Save() const {
+        std::ifstream in(path / "qzpp");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        auto decoded = rt::Base64::Decode(text);
+        return decoded ? json::parse(*decoded, nullptr, false) : json();
+    }
+    static inline int counter = 0;
+};
+
+std::string Desktop(const std::string& args) {
+    return "xvfb-run -a -s '-screen 0 1280x1400x24' " + std::string(TILERISE_DESKTOP_PATH) +
+           " --seed 1 " + args;
+}
+
+// Runs the desktop to its end; the cells it printed.
+Cells RunToPicture(const std::string& args, int* exitCode) {
+    Cells cells;
+    FILE* pipe = ::popen((Desktop(args) + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return cells;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, pipe) != nullptr) {
+        json line = json::parse(buf, nullptr, false);
+        if (!line.is_object() || !line.contains("cell")) continue;
+        cells[{line["cell"][0].get<int>(), line["cell"][1].get<int>()}] = {
+            line["number"].get<int>(), line["x"].get<int>(), line["y"].get<int>()};
+    }
+    const int status = ::pclose(pipe);
+    *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return cells;
+}
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+Rgb Pixel(SDL_Surface* s, int x, int y) {
+    Uint32 p = 0;
+    const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    std::memcpy(&p, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+    Rgb c;
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(p, s->format, &r, &g, &b);
+    c.r = r;
+    c.g = g;
+    c.b = b;
+    return c;
+}
+
+std::vector<Rgb> ThemeColours() {
+    std::ifstream in(fs::path(TILERISE_ASSETS_DIR) / "_Configuration" / "ColorTheme.json");
+    json theme = json::parse(in, nullptr, false);
+    std::vector<Rgb> out;
+    for (const auto& m : theme["TileMaterials"]) {
+        const std::string hex = m["color"];
+        const unsigned v = static_cast<unsigned>(std::stoul(hex.substr(1), nullptr, 16));
+        out.push_back({static_cast<int>(v >> 16), static_cast<int>((v >> 8) & 0xFF),
+                       static_cast<int>(v & 0xFF)});
+    }
+    return out;
+}
+
+// Top faces are lit a little; the hue and rough brightness must still be the
+// material's.
+constexpr int kTolerance = 40;
+
+void ExpectMaterials(const Cells& cells, const fs::path& picture) {
+    const auto theme = ThemeColours();
+    ASSERT_FALSE(theme.empty());
+    SDL_Surface* shot = IMG_Load(picture.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    for (const auto& [where, cell] : cells) {
+        ASSERT_TRUE(cell.x >= 0 && cell.y >= 0 && cell.x < shot->w && cell.y < shot->h);
+        const Rgb got = Pixel(shot, cell.x, cell.y);
+        const Rgb want = theme[static_cast<size_t>(cell.number - 1) % theme.size()];
+        EXPECT_LE(std::abs(got.r - want.r), kTolerance) << where.first << "," << where.second;
+        EXPECT_LE(std::abs(got.g - want.g), kTolerance) << where.first << "," << where.second;
+        EXPECT_LE(std::abs(got.b - want.b), kTolerance) << where.first << "," << where.second;
+    }
+    SDL_FreeSurface(shot);
+}
+
+class DesktopWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+        // The consent question is asked once per data folder: answer it first,
+        // then put the known board back.
+        const fs::path consent = data.path / "consent.txt";
+        std::ofstream(consent) << "wait 0.5\npress Consent/Agree\nwait 0.5\n";
+        int code = -1;
+        RunToPicture(
+            "--data-dir " + data.path.string() + " --script " + consent.string() + " --frames 1",
+            &code);
+        ASSERT_EQ(code, 0);
+        data.WriteBoard();
+    }
+    Folder data;
+};
+
+TEST_F(DesktopWindow, EachCellShowsItsTilesMaterial) {
+    for (const char* size : {"540x960", "540x1260"}) {
+        SCOPED_TRACE(size);
+        const fs::path shot = data.path / "board.png";
+        int code = -1;
+        Cells cells =
+            RunToPicture("--data-dir " + data.path.string() + " --window " + size +
+                             " --screenshot " + shot.string() + " --frames 120 --dump-cells",
+                         &code);
+        ASSERT_EQ(code, 0);
+        ASSERT_EQ(cells.size(), 30u);
+        EXPECT_EQ(cells[std::pair(0, 0)].number, 1);
+        EXPECT_EQ(cells[std::pair(4, 5)].number, 1 + ((4 + 10) % 5) * 2);
+        ExpectMaterials(cells, shot);
+    }
+}
+
+TEST_F(DesktopWindow, AScriptedTapChangesTheBoardOnScreen) {
+    const fs::path before = data.path / "before.png";
+    const fs::path after = data.path / "after.png";
+    const fs::path script = data.path / "tap.txt";
+    std::ofstream(script) << "wait 1\nsettle\ntapcell 2 2\nsettle\n";
+    int code = -1;
+    Cells was = RunToPicture("--data-dir " + data.path.string() + " --screenshot " +
+                                 before.string() + " --frames 120 --dump-cells",
+                             &code);
+    ASSERT_EQ(code, 0);
+    data.WriteBoard();
+    Cells now = RunToPicture("--data-dir " + data.path.string() + " --script " + script.string() +
+                                 " --screenshot " + after.string() + " --frames 120 --dump-cells",
+                             &code);
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(was.size(), 30u);
+    ASSERT_FALSE(now.empty());
+    EXPECT_NE(was[std::pair(2, 2)].number, now[std::pair(2, 2)].number);
+    // The new number's screen may cover the board; the tapped cell's pixels
+    // must differ from the picture before the tap either way.
+    SDL_Surface* a = IMG_Load(before.c_str());
+    SDL_Surface* b = IMG_Load(after.c_str());
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    const Cell& c = was[std::pair(2, 2)];
+    const Rgb p = Pixel(a, c.x, c.y);
+    const Rgb q = Pixel(b, c.x, c.y);
+    EXPECT_GT(std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b), 3 * 20);
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+}
+
+TEST_F(DesktopWindow, ClosingTheWindowWritesTheSave) {
+    const fs::path script = data.path / "tap.txt";
+    std::ofstream(script) << "wait 1\nsettle\ntapcell 2 2\nsettle\necho ready\n";
+    const std::string cmd =
+        "xvfb-run -a -s '-screen 0 1280x1400x24' sh -c 'echo pid $$; exec \"$0\" \"$@\"' " +
+        std::string(TILERISE_DESKTOP_PATH) + " --seed 1 --data-dir " + data.path.string() +
+        " --script " + script.string() + " 2>/dev/null";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    pid_t pid = 0;
+    char buf[4096];
+    bool ready = false;
+    while (std::fgets(buf, sizeof buf, pipe) != nullptr) {
+        std::string line = buf;
+        if (line.rfind("pid ", 0) == 0) pid = std::atoi(line.c_str() + 4);
+        if (line.find("\"echo\":\"ready\"") != std::string::npos) {
+            ready = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(ready);
+    ASSERT_GT(pid, 0);
+    fs::remove(data.path / "qzpp");  // whatever is there now comes from the quit moment
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    while (std::fgets(buf, sizeof buf, pipe) != nullptr) {
+    }
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    json save = data.Save();
+    ASSERT_TRUE(save.is_object());
+    EXPECT_EQ(save["gameData"]["Tiles"].size(), 30u);
+    EXPECT_LT(save["gameData"]["TapsLeft"].get<int>(), 5);
+}
+
+}  // namespace
+
+#endif

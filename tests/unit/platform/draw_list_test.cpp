@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -14,28 +11,21 @@
 #include "board/grid_manager.hpp"
 #include "board/grid_node.hpp"
 #include "board/tile.hpp"
-#include "content/scenes.hpp"
-#include "foundation/configuration/configuration_loader.hpp"
-#include "gameflow/player_progress_helper.hpp"
-#include "platform/assets/asset_store.hpp"
 #include "platform/core/world.hpp"
-#include "platform/log/log.hpp"
-#include "platform/random/random.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/mesh_shape.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/render/trail_renderer.hpp"
-#include "platform/storage/persistent_data.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_text.hpp"
+#include "support/game_harness.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Kind = rt::DrawCommand::Kind;
 
 bool SameRgb(const glm::vec4& a, const glm::vec4& b, float tolerance = 1e-3f) {
@@ -67,32 +57,12 @@ const rt::DrawCommand* FindText(const rt::DrawList& list, const std::string& tex
 class DrawListGame : public ::testing::Test {
   protected:
     void SetUp() override {
-        rt::Log::SetEchoToStderr(false);
-        dataDir_ = fs::temp_directory_path() / ("tilerise-drawlist-" + std::to_string(::getpid()));
-        fs::remove_all(dataDir_);
-        fs::create_directories(dataDir_);
-        rt::PersistentData::SetPath(dataDir_);
-        tilerise::PlayerProgressHelper::ResetSaveFilePathForTests();
-        tilerise::PlayerProgress progress;
-        progress.tutorialDone = true;
-        tilerise::PlayerProgressHelper::SavePlayerProgress(&progress);
-        rt::AssetStore::SetRoot(TILERISE_ASSETS_DIR);
-        tilerise::RegisterTemplates();
-        tilerise::LoadAllConfigurations();
-        rt::Random::InitState(5);
-        world_.screen() = {540, 960, 160.0f, 60, {0, 0, 540, 960}};
-        tilerise::RegisterScenes(world_);
-        world_.Start(tilerise::kGameScene);
         for (int i = 0; i < 240; ++i)
             world_.Step(1.0 / 60);
     }
-    void TearDown() override {
-        world_.Quit();
-        fs::remove_all(dataDir_);
-    }
 
-    fs::path dataDir_;
-    rt::World world_;
+    tilerise_support::GameHarness game_{"drawlist", {540, 960, 160.0f, 60, {0, 0, 540, 960}}};
+    rt::World& world_ = game_.world;
 };
 
 TEST_F(DrawListGame, EveryTileShowsItsBlockLabelAndBuilding) {

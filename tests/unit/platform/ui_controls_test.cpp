@@ -67,14 +67,14 @@ TEST(UiViewGroup, EffectiveValuesCombineEnabledGroupsUpTheTree) {
         auto* root = world.CreateGameObject("Root");
         auto* mid = world.CreateGameObject("Mid", &root->transform());
         auto* leaf = world.CreateGameObject("Leaf", &mid->transform());
-        auto put = [](rt::GameObject* go, const G& spec) {
-            if (!spec) return;
+        auto put = [](rt::GameObject* go, const G& want) {
+            if (!want) return;
             auto* g = go->AddComponent<rt::CanvasGroup>();
-            g->alpha = spec->alpha;
-            g->interactable = spec->interactable;
-            g->blocksRaycasts = spec->blocks;
-            g->ignoreParentGroups = spec->ignoreParents;
-            g->SetEnabled(spec->enabled);
+            g->alpha = want->alpha;
+            g->interactable = want->interactable;
+            g->blocksRaycasts = want->blocks;
+            g->ignoreParentGroups = want->ignoreParents;
+            g->SetEnabled(want->enabled);
         };
         put(root, c.root);
         put(mid, c.mid);

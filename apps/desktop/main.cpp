@@ -2,7 +2,6 @@
 // pointer into the game, steps the world on the measured frame time and draws
 // the runtime's draw list; the game itself lives in the runtime and the game code.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <signal.h>
 #include <time.h>
@@ -34,6 +33,7 @@
 #include "platform/services/interface_reachability.hpp"
 #include "platform/services/services.hpp"
 #include "platform/storage/persistent_data.hpp"
+#include "png_writer.hpp"
 #include "script.hpp"
 #include "sdl_input.hpp"
 #include "sdl_renderer.hpp"
@@ -215,13 +215,14 @@ bool Desktop::SaveScreenshot() {
     int h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    bool ok = shot != nullptr &&
-              SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                   shot->pitch) == 0 &&
-              IMG_SavePNG(shot, o_.screenshot.c_str()) == 0;
+    std::string why;
+    bool ok = shot != nullptr && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                                      shot->pixels, shot->pitch) == 0;
+    if (!ok) why = SDL_GetError();
+    ok = ok && WritePng(shot, o_.screenshot, &why);
     if (!ok)
-        std::cerr << "tilerise: cannot save the screenshot " << o_.screenshot << ": "
-                  << SDL_GetError() << "\n";
+        std::cerr << "tilerise: cannot save the screenshot " << o_.screenshot << ": " << why
+                  << "\n";
     if (ok && o_.dumpCells) DumpCells(std::cout, h);
     if (shot != nullptr) SDL_FreeSurface(shot);
     if (!ok) shotFailed_ = true;

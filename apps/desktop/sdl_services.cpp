@@ -26,11 +26,15 @@ Rumble RumbleFor(rt::HapticStrength strength) {
 
 }  // namespace
 
-SdlHaptics::SdlHaptics() {
+// The device search waits for the first pulse: starting the controller and haptic
+// systems costs start-up time and memory that a game without a pad never needs.
+void SdlHaptics::Open() {
+    opened_ = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0) {
         rt::Log::Info("Haptics: none");
         return;
     }
+    subsystems_ = true;
     for (int i = 0; i < SDL_NumJoysticks() && controller_ == nullptr; ++i) {
         if (!SDL_IsGameController(i)) continue;
         SDL_GameController* c = SDL_GameControllerOpen(i);
@@ -55,10 +59,11 @@ SdlHaptics::SdlHaptics() {
 SdlHaptics::~SdlHaptics() {
     if (controller_ != nullptr) SDL_GameControllerClose(controller_);
     if (haptic_ != nullptr) SDL_HapticClose(haptic_);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);
+    if (subsystems_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);
 }
 
 void SdlHaptics::Pulse(rt::HapticStrength strength) {
+    if (!opened_) Open();
     const Rumble r = RumbleFor(strength);
     if (controller_ != nullptr) {
         const auto level = static_cast<Uint16>(r.strength * 0xFFFF);

@@ -13,7 +13,7 @@ namespace tilerise::desktop {
 // nothing at all.
 class SdlHaptics final : public rt::IHaptics {
   public:
-    SdlHaptics();
+    SdlHaptics() = default;
     ~SdlHaptics() override;
     SdlHaptics(const SdlHaptics&) = delete;
     SdlHaptics& operator=(const SdlHaptics&) = delete;
@@ -22,6 +22,10 @@ class SdlHaptics final : public rt::IHaptics {
     bool HasDevice() const { return controller_ != nullptr || haptic_ != nullptr; }
 
   private:
+    void Open();
+
+    bool opened_ = false;
+    bool subsystems_ = false;
     SDL_GameController* controller_ = nullptr;
     SDL_Haptic* haptic_ = nullptr;
 };

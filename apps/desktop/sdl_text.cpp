@@ -12,8 +12,13 @@ FontSet::~FontSet() {
         TTF_CloseFont(font);
 }
 
+// Every font size opened costs a face and its caches, and animated labels sweep
+// through many sizes: above 16 px the sizes come in steps of 4, and the drawing
+// scales the few pixels that are left.
 int FontSet::PixelSize(float size) {
-    return std::clamp(static_cast<int>(std::lround(size)), 1, 1000);
+    int pixels = std::clamp(static_cast<int>(std::lround(size)), 1, 1000);
+    if (pixels > 16) pixels = (pixels + 2) / 4 * 4;
+    return pixels;
 }
 
 TTF_Font* FontSet::At(int pixels) {
@@ -31,7 +36,8 @@ TTF_Font* FontSet::At(int pixels) {
 
 float SdlTextMetrics::Width(std::string_view utf8, float size) const {
     if (utf8.empty() || size <= 0) return 0;
-    const int pixels = FontSet::PixelSize(size);
+    // Measured at one size and scaled, so layout opens no faces of its own.
+    const int pixels = kMeasurePixels;
     TTF_Font* font = fonts_->At(pixels);
     std::string text(utf8);
     int w = 0;

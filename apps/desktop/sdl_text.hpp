@@ -33,6 +33,8 @@ class FontSet {
 // The labels measure with the font that draws them.
 class SdlTextMetrics final : public rt::ITextMetrics {
   public:
+    static constexpr int kMeasurePixels = 48;
+
     explicit SdlTextMetrics(std::shared_ptr<FontSet> fonts) : fonts_(std::move(fonts)) {}
     float Width(std::string_view utf8, float size) const override;
     float LineHeight(float size) const override { return 1.2f * size; }

@@ -184,6 +184,8 @@ void SimDriver::Click(double x, double y) {
 }
 
 bool SimDriver::BoardAtRest() const {
+    // A scene that has just loaded has not begun yet.
+    if (world_->HasPendingStarts()) return false;
     if (!Exists<PlayerInput>() || !Exists<GridManager>()) return true;
     if (!PlayerInput::instance()->input->Player().enabled()) return false;
     auto boardOwned = [](const rt::Component& c) {

@@ -59,10 +59,14 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::UiText* score =
         Label(world, &top->transform(), "Score", kTop, {0, -40}, {600, 130}, "0", 110.0f);
     score->gameObject().AddComponent<ScoreText>()->isBest = false;
-    Label(world, &top->transform(), "BestCaption", kTop, {-70, -185}, {220, 60}, "BEST", 44.0f,
-          {0.75f, 0.82f, 1.0f, 1.0f});
-    rt::UiText* best = Label(world, &top->transform(), "DailyBest", kTop, {90, -185}, {260, 60},
+    // "TODAY" and the day's best read as one line: the caption ends where the
+    // value (": 120") begins.
+    rt::UiText* caption = Label(world, &top->transform(), "BestCaption", kTop, {-110, -185},
+                                {220, 60}, "TODAY", 44.0f, {0.75f, 0.82f, 1.0f, 1.0f});
+    caption->alignment = rt::TextAlignment::Right;
+    rt::UiText* best = Label(world, &top->transform(), "DailyBest", kTop, {130, -185}, {260, 60},
                              ": 0", 44.0f, {0.75f, 0.82f, 1.0f, 1.0f});
+    best->alignment = rt::TextAlignment::Left;
     best->gameObject().AddComponent<ScoreText>()->isBest = true;
 
     Image(world, &top->transform(), "TapsPlate", kTopRight, {-30, -40}, {250, 120}, kPanel,

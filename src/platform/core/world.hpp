@@ -108,6 +108,9 @@ class World {
     void Quit();
     bool HasQuit() const { return quit_; }
     bool InFrame() const { return inFrame_; }
+    // Components that became live and have not had their first frame yet (a scene
+    // that has just loaded, for one).
+    bool HasPendingStarts() const { return !startQueue_.empty(); }
 
     void SetDrawHook(std::function<void(World&)> hook) { draw_ = std::move(hook); }
 

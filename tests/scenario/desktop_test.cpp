@@ -72,9 +72,14 @@ struct Folder {
     static inline int counter = 0;
 };
 
+// Under the sanitizers the window's system libraries (session bus, X11, the GL
+// driver) report leaks of their own, with stacks the fast unwinder cannot follow;
+// the desktop runs with leak detection off, the rest of the checks on.
+const char* kDesktopEnv = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ";
+
 std::string Desktop(const std::string& args) {
-    return "xvfb-run -a -s '-screen 0 1280x1400x24' " + std::string(TILERISE_DESKTOP_PATH) +
-           " --seed 1 " + args;
+    return std::string(kDesktopEnv) + "xvfb-run -a -s '-screen 0 1280x1400x24' " +
+           std::string(TILERISE_DESKTOP_PATH) + " --seed 1 " + args;
 }
 
 // Runs the desktop to its end; the cells it printed.
@@ -214,6 +219,7 @@ TEST_F(DesktopWindow, ClosingTheWindowWritesTheSave) {
     const fs::path script = data.path / "tap.txt";
     std::ofstream(script) << "wait 1\nsettle\ntapcell 2 2\nsettle\necho ready\n";
     const std::string cmd =
+        std::string(kDesktopEnv) +
         "xvfb-run -a -s '-screen 0 1280x1400x24' sh -c 'echo pid $$; exec \"$0\" \"$@\"' " +
         std::string(TILERISE_DESKTOP_PATH) + " --seed 1 --data-dir " + data.path.string() +
         " --script " + script.string() + " 2>/dev/null";

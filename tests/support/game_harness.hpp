@@ -18,6 +18,7 @@
 #include "board/tile.hpp"
 #include "content/scenes.hpp"
 #include "foundation/configuration/configuration_loader.hpp"
+#include "gameflow/game_manager.hpp"
 #include "gameflow/player_input.hpp"
 #include "gameflow/player_progress_helper.hpp"
 #include "platform/assets/asset_store.hpp"
@@ -27,6 +28,8 @@
 #include "platform/random/random.hpp"
 #include "platform/storage/persistent_data.hpp"
 #include "platform/tween/tweens.hpp"
+#include "rules/merge_manager.hpp"
+#include "rules/spawn_manager.hpp"
 #include "rules/tap_manager.hpp"
 
 namespace tilerise_support {
@@ -63,12 +66,21 @@ class GameHarness {
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
-    // Board input open, no tile tween and no timed sequence left.
+    // Board input open, no tile tween and no timed sequence of the board's
+    // managers left (the connectivity gate's watch never ends, so it is not one).
     bool AtRest() {
-        return tilerise::PlayerInput::instance()->input->Player().enabled() &&
+        auto boardOwned = [](const rt::Component& c) {
+            return dynamic_cast<const tilerise::GridManager*>(&c) != nullptr ||
+                   dynamic_cast<const tilerise::MergeManager*>(&c) != nullptr ||
+                   dynamic_cast<const tilerise::SpawnManager*>(&c) != nullptr ||
+                   dynamic_cast<const tilerise::TapManager*>(&c) != nullptr ||
+                   dynamic_cast<const tilerise::GameManager*>(&c) != nullptr;
+        };
+        return !world.HasPendingStarts() &&
+               tilerise::PlayerInput::instance()->input->Player().enabled() &&
                !rt::Tweens::IsTweeningInHierarchy(
                    tilerise::ObjectPooler::instance()->gameObject()) &&
-               world.scheduler().RunningCount() == 0;
+               world.scheduler().CountOwned(boardOwned) == 0;
     }
     // Steps frames until the board rests (at most a minute); afterFrame runs after
     // each frame.

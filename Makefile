@@ -4,7 +4,7 @@
 PRESET ?= debug
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run sim test bench format clean
+.PHONY: all deps build run sim test bench fuzz format clean
 
 all: build
 
@@ -33,8 +33,25 @@ bench: deps
 	cmake --build --preset release -j $(JOBS) --target tilerise_bench
 	./build/release/bin/tilerise_bench $(ARGS)
 
+# Fuzzes each reader of outside input for FUZZ_SECONDS (clang, libFuzzer, ASan+UBSan).
+# Each target runs on a copy of its seed corpus in build/fuzz/corpus/, so what it
+# finds stays out of the tree; crash inputs land in build/fuzz/artifacts/.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := save_file config time_answer markup script_line
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  rm -rf build/fuzz/corpus/$$t; mkdir -p build/fuzz/corpus build/fuzz/artifacts/$$t; \
+	  cp -r fuzz/corpus/$$t build/fuzz/corpus/$$t; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  ./build/fuzz/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 \
+	    -artifact_prefix=build/fuzz/artifacts/$$t/ build/fuzz/corpus/$$t; \
+	done
+
 format:
-	find src apps tests bench -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
+	find src apps tests bench fuzz -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
 
 clean:
 	rm -rf build

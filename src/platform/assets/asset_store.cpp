@@ -71,11 +71,16 @@ std::optional<nlohmann::json> AssetStore::ReadConfiguration(std::string_view cla
     text << in.rdbuf();
     if (!in && !in.eof())
         throw ConfigError(fmt::format("{}: cannot be read ({})", fileName, path.string()));
+    return ParseConfiguration(className, text.str());
+}
+
+nlohmann::json AssetStore::ParseConfiguration(std::string_view className, const std::string& text) {
     try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's message already carries "line L, column C".
-        throw ConfigError(fmt::format("{}: not valid JSON: {}", fileName,
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // Not only parse_error: a number out of range ("1e999") is out_of_range.
+        // The parser's message already carries "line L, column C" where it has one.
+        throw ConfigError(fmt::format("{}.json: not valid JSON: {}", className,
                                       ConfigReader::CleanJsonMessage(e.what())));
     }
 }

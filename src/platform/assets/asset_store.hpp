@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,10 @@ class AssetStore {
     // file. A file that exists but cannot be read or parsed is a ConfigError that
     // names the file (and the parser's line and column).
     static std::optional<nlohmann::json> ReadConfiguration(std::string_view className);
+    // The text of a configuration class's file as JSON; text that is not JSON (a
+    // syntax error, or a number too large for a double) is a ConfigError that
+    // names the file.
+    static nlohmann::json ParseConfiguration(std::string_view className, const std::string& text);
 };
 
 }  // namespace rt

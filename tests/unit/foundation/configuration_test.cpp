@@ -314,6 +314,11 @@ TEST_F(ConfigFolderTest, UnparsableJsonNamesTheFileAndThePosition) {
 
     Write("LevelsConfiguration", "");
     EXPECT_THAT(StartUpError(), StartsWith("LevelsConfiguration.json: not valid JSON: "));
+
+    // The parser reports a number beyond a double as out of range rather than as
+    // a syntax error; it is still a bad file, never an escaping exception.
+    Write("LevelsConfiguration", "{\"Width\": 5, \"Height\": 1e999}");
+    EXPECT_THAT(StartUpError(), StartsWith("LevelsConfiguration.json: not valid JSON: "));
 }
 
 TEST_F(ConfigFolderTest, MissingLevelsFileIsReportedAsSuch) {

@@ -1,0 +1,18 @@
+// One line of a headless driver script, then each word as a number argument.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "script.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const tilerise::sim::ScriptLine line = tilerise::sim::ParseScriptLine(text, 1);
+    for (const std::string& word : line.words) {
+        double d = 0;
+        long long i = 0;
+        (void)tilerise::sim::ParseFloatArg(word, d);
+        (void)tilerise::sim::ParseIntArg(word, i);
+    }
+    return 0;
+}

@@ -31,6 +31,7 @@
 #include "rules/score_manager.hpp"
 #include "rules/spawn_manager.hpp"
 #include "rules/tap_manager.hpp"
+#include "support/board_templates.hpp"
 #include "unit/gameflow/gameflow_support.hpp"
 
 namespace {
@@ -67,28 +68,8 @@ class GameManagerTest : public ::testing::Test {
 
     static void InstallConfiguration() {
         auto theme = std::make_shared<ColorTheme>();
-        theme->GridNodePrefab =
-            rt::Prefab("GameManagerTest.Node", [](rt::World& w, rt::Transform* p) {
-                rt::GameObject* go = w.CreateGameObject("GridNode", p);
-                go->AddComponent<GridNode>()->boxCollider = go->AddComponent<rt::BoxCollider>();
-                return go;
-            });
-        theme->TilePrefab = rt::Prefab("GameManagerTest.Tile", [](rt::World& w, rt::Transform* p) {
-            rt::GameObject* go = w.CreateGameObject("Tile", p);
-            auto* render = go->AddComponent<rt::MeshRenderer>();
-            go->AddComponent<rt::Animator>();
-            auto* tile = go->AddComponent<Tile>();
-            tile->Render = render;
-            tile->longTrail = w.CreateGameObject("LongTrail", &go->transform());
-            tile->longTrail->AddComponent<rt::ParticleSystem>();
-            tile->shortTrail = w.CreateGameObject("ShortTrail", &go->transform());
-            tile->shortTrail->AddComponent<rt::ParticleSystem>();
-            tile->vfxSelected = w.CreateGameObject("Scaffolding", &go->transform())
-                                    ->AddComponent<rt::ParticleSystem>();
-            tile->Label =
-                w.CreateGameObject("Label", &go->transform())->AddComponent<rt::TextLabel>();
-            return go;
-        });
+        theme->GridNodePrefab = tilerise_support::NodeTemplate("GameManagerTest.Node");
+        theme->TilePrefab = tilerise_support::TileTemplate("GameManagerTest.Tile");
         for (int i = 0; i < 8; ++i) {
             rt::Material m;
             m.name = "Tile " + std::to_string(i + 1);

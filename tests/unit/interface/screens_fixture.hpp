@@ -46,6 +46,7 @@
 #include "rules/score_manager.hpp"
 #include "rules/spawn_manager.hpp"
 #include "rules/tap_manager.hpp"
+#include "support/board_templates.hpp"
 #include "unit/gameflow/gameflow_support.hpp"
 
 namespace screens_test {
@@ -200,27 +201,8 @@ class ScreensTest : public ::testing::Test {
 
     static void InstallBoardConfiguration() {
         auto theme = std::make_shared<ColorTheme>();
-        theme->GridNodePrefab = rt::Prefab("ScreensTest.Node", [](rt::World& w, rt::Transform* p) {
-            rt::GameObject* go = w.CreateGameObject("GridNode", p);
-            go->AddComponent<GridNode>()->boxCollider = go->AddComponent<rt::BoxCollider>();
-            return go;
-        });
-        theme->TilePrefab = rt::Prefab("ScreensTest.Tile", [](rt::World& w, rt::Transform* p) {
-            rt::GameObject* go = w.CreateGameObject("Tile", p);
-            auto* render = go->AddComponent<rt::MeshRenderer>();
-            go->AddComponent<rt::Animator>();
-            auto* tile = go->AddComponent<Tile>();
-            tile->Render = render;
-            tile->longTrail = w.CreateGameObject("LongTrail", &go->transform());
-            tile->longTrail->AddComponent<rt::ParticleSystem>();
-            tile->shortTrail = w.CreateGameObject("ShortTrail", &go->transform());
-            tile->shortTrail->AddComponent<rt::ParticleSystem>();
-            tile->vfxSelected = w.CreateGameObject("Scaffolding", &go->transform())
-                                    ->AddComponent<rt::ParticleSystem>();
-            tile->Label =
-                w.CreateGameObject("Label", &go->transform())->AddComponent<rt::TextLabel>();
-            return go;
-        });
+        theme->GridNodePrefab = tilerise_support::NodeTemplate("ScreensTest.Node");
+        theme->TilePrefab = tilerise_support::TileTemplate("ScreensTest.Tile");
         for (int i = 0; i < 8; ++i) {
             rt::Material m;
             m.name = "Tile " + std::to_string(i + 1);

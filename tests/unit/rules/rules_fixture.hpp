@@ -41,6 +41,7 @@
 #include "rules/score_manager.hpp"
 #include "rules/spawn_manager.hpp"
 #include "rules/tap_manager.hpp"
+#include "support/board_templates.hpp"
 
 namespace rules_test {
 
@@ -122,33 +123,9 @@ class RulesTest : public ::testing::Test {
         GameplayConfiguration::SetInstance(gameplay);
     }
 
-    static rt::Prefab NodeTemplate() {
-        return rt::Prefab("RulesTest.Node", [](rt::World& w, rt::Transform* parent) {
-            rt::GameObject* go = w.CreateGameObject("GridNode", parent);
-            auto* collider = go->AddComponent<rt::BoxCollider>();
-            go->AddComponent<GridNode>()->boxCollider = collider;
-            return go;
-        });
-    }
+    static rt::Prefab NodeTemplate() { return tilerise_support::NodeTemplate("RulesTest.Node"); }
 
-    static rt::Prefab TileTemplate() {
-        return rt::Prefab("RulesTest.Tile", [](rt::World& w, rt::Transform* parent) {
-            rt::GameObject* go = w.CreateGameObject("Tile", parent);
-            auto* render = go->AddComponent<rt::MeshRenderer>();
-            go->AddComponent<rt::Animator>();
-            auto* tile = go->AddComponent<Tile>();
-            tile->Render = render;
-            tile->longTrail = w.CreateGameObject("LongTrail", &go->transform());
-            tile->longTrail->AddComponent<rt::ParticleSystem>();
-            tile->shortTrail = w.CreateGameObject("ShortTrail", &go->transform());
-            tile->shortTrail->AddComponent<rt::ParticleSystem>();
-            tile->vfxSelected = w.CreateGameObject("Scaffolding", &go->transform())
-                                    ->AddComponent<rt::ParticleSystem>();
-            tile->Label =
-                w.CreateGameObject("Label", &go->transform())->AddComponent<rt::TextLabel>();
-            return go;
-        });
-    }
+    static rt::Prefab TileTemplate() { return tilerise_support::TileTemplate("RulesTest.Tile"); }
 
     // The managers in scene order, then a width x height lattice.
     void BuildScene(int width, int height, bool tutorialDone = true) {

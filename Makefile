@@ -4,7 +4,7 @@
 PRESET ?= debug
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run sim test bench fuzz format clean
+.PHONY: all deps build run sim test bench fuzz soak web web-test format clean
 
 all: build
 
@@ -49,6 +49,24 @@ fuzz: deps
 	  ./build/fuzz/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 \
 	    -artifact_prefix=build/fuzz/artifacts/$$t/ build/fuzz/corpus/$$t; \
 	done
+
+# The long soak: the autoplayer under the sanitizers, the game's invariants
+# checked after every settled board (SOAK_TAPS, default 100000).
+SOAK_TAPS ?= 100000
+soak: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS) --target tilerise-sim
+	printf 'autoplay %s\n' $(SOAK_TAPS) | \
+	  ./build/asan/bin/tilerise-sim --seed $(or $(SEED),1) --check-invariants --script - > build/asan/soak.trace
+	@tail -n 1 build/asan/soak.trace
+
+# The phone-browser build: WebAssembly with Debian's emscripten into dist/web/.
+web: deps
+	bash scripts/build-web.sh
+
+# The browser test: dist/web/ served on 127.0.0.1, driven in Debian's chromium.
+web-test: web
+	bash scripts/test-web.sh
 
 format:
 	find src apps tests bench fuzz -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i

@@ -48,6 +48,8 @@ constexpr uint64_t kCountTaps = 1;
 constexpr uint64_t kCountMerges = 2;
 constexpr uint64_t kCountRuns = 3;
 
+constexpr long long kInvariantLinesShown = 100;
+
 template <class T>
 bool Exists() {
     return rt::World::Current().FindObjectOfType<T>() != nullptr;
@@ -216,7 +218,25 @@ bool SimDriver::Settle(double seconds) {
         }
         StepFrame();
     }
+    if (invariants_ && !quit_) CheckInvariants();
     return true;
+}
+
+void SimDriver::CheckInvariants() {
+    ++invariantChecks_;
+    const long long frame = world_->clock().frameCount;
+    for (const BrokenInvariant& broken : invariants_->CheckScene()) {
+        ++brokenInvariants_;
+        // A fault that stays would repeat at every settle: the first hundred
+        // lines tell the story, the summary at the end counts them all.
+        if (brokenInvariants_ > kInvariantLinesShown) continue;
+        TraceLine line;
+        line["frame"] = frame;
+        line["invariant"] = broken.name;
+        line["error"] = "invariant " + broken.name + " broken at frame " + std::to_string(frame) +
+                        ": " + broken.detail;
+        trace_.Emit(line);
+    }
 }
 
 void SimDriver::DumpBoard() {

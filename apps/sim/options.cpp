@@ -27,7 +27,10 @@ std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode) {
                    "override a configuration field: Class.Field=VALUE (repeatable)")
         ->allow_extra_args(false);
     app.add_option("--scene", o.scene, "build index of the first scene")->capture_default_str();
-    app.add_option("script", o.script, "script file ('-' or absent: standard input)");
+    app.add_option("script,--script", o.script, "script file ('-' or absent: standard input)");
+    app.add_flag("--check-invariants", o.checkInvariants,
+                 "check the board, energy, score and save after every settled board; a broken "
+                 "invariant is an error line and exit code 3");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -19,6 +19,9 @@ struct SimOptions {
     std::vector<std::string> sets;  // "Class.Field=VALUE"
     int scene = 1;
     std::string script;  // empty or "-": standard input
+    // After every settled board, check the game's invariants; a broken one is
+    // an error line and a non-zero exit.
+    bool checkInvariants = false;
 };
 
 // Parses the command line; on a bad option prints to stderr and returns the exit

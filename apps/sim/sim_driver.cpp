@@ -62,11 +62,15 @@ bool StopRequested() {
 }
 
 SimDriver::SimDriver(SimOptions options, std::ostream& out)
-    : options_(std::move(options)), trace_(out) {}
+    : options_(std::move(options)), trace_(out) {
+    if (options_.checkInvariants) invariants_ = std::make_unique<InvariantChecker>();
+}
 
 SimDriver::SimDriver(SimOptions options, std::ostream& out, rt::World& world,
                      std::function<void()> step)
-    : options_(std::move(options)), trace_(out), world_(&world), externalStep_(std::move(step)) {}
+    : options_(std::move(options)), trace_(out), world_(&world), externalStep_(std::move(step)) {
+    if (options_.checkInvariants) invariants_ = std::make_unique<InvariantChecker>();
+}
 
 SimDriver::~SimDriver() {
     ownedWorld_.reset();
@@ -94,6 +98,7 @@ void SimDriver::InstallHooks() {
         line["event"] = name;
         line["args"] = args;
         trace_.Emit(line);
+        if (invariants_) invariants_->OnBroadcast(name, args);
     });
 
     if (externalStep_) return;  // the owner's services and scene hook stay
@@ -387,7 +392,16 @@ int SimDriver::Run(std::istream& script) {
         trace_.Flush();
     }
     QuitMoment();
+    if (invariants_) {
+        TraceLine summary;
+        summary["checks"] = invariantChecks_;
+        summary["broken"] = brokenInvariants_;
+        TraceLine out;
+        out["invariants"] = summary;
+        trace_.Emit(out);
+    }
     trace_.Flush();
+    if (brokenInvariants_ > 0) return 3;
     return errors_ > 0 ? 2 : 0;
 }
 

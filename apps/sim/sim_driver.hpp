@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "invariants.hpp"
 #include "options.hpp"
 #include "platform/core/world.hpp"
 #include "platform/services/services.hpp"
@@ -62,6 +63,9 @@ class SimDriver {
     void Click(double x, double y);
     bool BoardAtRest() const;
     bool Settle(double seconds);
+    // --check-invariants: the settled scene against the rules; each broken one
+    // is an error line naming it and the frame.
+    void CheckInvariants();
     void DumpBoard();
     void DumpNodes();
     void DumpState();
@@ -82,6 +86,10 @@ class SimDriver {
     bool quit_ = false;
     std::shared_ptr<rt::HeadlessReachability> reachability_;
     std::shared_ptr<rt::HeadlessAnalytics> analytics_;  // traced; the file sink forwards here
+
+    std::unique_ptr<InvariantChecker> invariants_;  // set with --check-invariants
+    long long invariantChecks_ = 0;
+    long long brokenInvariants_ = 0;
 
     long long acceptedTaps_ = 0;
     long long mergeChains_ = 0;

@@ -17,6 +17,8 @@ std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode) {
     std::string date;
     app.add_option("--data-dir", o.dataDir,
                    "persistent data folder (default: a fresh temporary folder removed at exit)");
+    app.add_option("--assets", o.assetsDir,
+                   "assets folder holding _Configuration/ (default: the source tree's assets)");
     app.add_option("--seed", o.seed, "seed of the random source")->capture_default_str();
     app.add_option("--fps", o.fps, "frames per second of the fixed frame time")
         ->check(CLI::Range(1, 1000))

@@ -10,7 +10,8 @@
 namespace tilerise::sim {
 
 struct SimOptions {
-    std::string dataDir;  // empty: a fresh temporary folder removed at exit
+    std::string dataDir;    // empty: a fresh temporary folder removed at exit
+    std::string assetsDir;  // empty: the source tree's assets folder
     unsigned seed = 1;
     int fps = 60;
     int screenWidth = 1080;

@@ -220,7 +220,7 @@ int SimDriver::Setup() {
         }
         overrides.push_back(*o);
     }
-    rt::AssetStore::SetRoot(TILERISE_ASSETS_DIR);
+    rt::AssetStore::SetRoot(options_.assetsDir.empty() ? TILERISE_ASSETS_DIR : options_.assetsDir);
     RegisterTemplates();
     try {
         LoadAllConfigurations(overrides);

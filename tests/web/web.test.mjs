@@ -1,0 +1,397 @@
+// The browser build as a phone player meets it: dist/web/ served on 127.0.0.1
+// under a path prefix, driven in headless chromium with touch.
+//
+//   node --test tests/web/        (scripts/test-web.sh runs it after `make web`)
+//
+// TILERISE_WEB_DIST overrides the build folder, TILERISE_WEB_OUT the folder of
+// the screenshots and frame-time figures (default build/web-test/), CHROMIUM
+// the browser.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { accessSync, constants, cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { gzipSync } from "node:zlib";
+import { chromium } from "playwright-core";
+import { startServer } from "./serve.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, "../..");
+const DIST = path.resolve(process.env.TILERISE_WEB_DIST ?? path.join(repo, "dist/web"));
+const OUT = path.resolve(process.env.TILERISE_WEB_OUT ?? path.join(repo, "build/web-test"));
+const PREFIX = "/play/tilerise/"; // not the root: every URL of the page must be relative
+const BUDGET_BYTES = 1_500_000;
+
+// Without these the browser keeps phoning home, which this network refuses.
+const BROWSER_FLAGS = [
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
+const VIEWPORTS = [
+  { width: 390, height: 844 },
+  { width: 360, height: 800 },
+];
+
+// The tutorial's boards by [col,row] from the bottom left: 2 2 over 2 1, and
+// after the 1 is raised the four 2s merge into a 3 where the 1 was, with three
+// 6s filled in around it for the second lesson.
+const TUTORIAL_FIRST = { "0,1": 2, "1,1": 2, "0,0": 2, "1,0": 1 };
+const TUTORIAL_SECOND = { "0,1": 6, "1,1": 6, "0,0": 6, "1,0": 3 };
+const REAL_BOARD_CELLS = 5 * 6;
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH ?? "").split(path.delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = path.join(dir, name);
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error("no chromium on PATH; set CHROMIUM to the browser's executable");
+}
+
+function listFiles(root, dir = root) {
+  const out = [];
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    const full = path.join(dir, entry.name);
+    if (entry.isDirectory()) out.push(...listFiles(root, full));
+    else if (entry.isFile()) out.push(path.relative(root, full).split(path.sep).join("/"));
+  }
+  return out.sort();
+}
+
+function workerFileList(dist) {
+  const text = readFileSync(path.join(dist, "sw.js"), "utf8");
+  const files = text.match(/const FILES = (\[[\s\S]*?\]);/);
+  const version = text.match(/const VERSION = "([0-9a-f]+)";/);
+  assert.ok(files && version, "sw.js carries its file list and version");
+  return { files: JSON.parse(files[1]), version: version[1] };
+}
+
+// --- page probes -------------------------------------------------------------
+
+// cells(), buttons() and state() may hand back JSON text or parsed values.
+async function probe(page, name) {
+  const value = await page.evaluate((n) => {
+    const t = window.tilerise;
+    if (!t) return undefined;
+    return typeof t[n] === "function" ? t[n]() : t[n];
+  }, name);
+  return typeof value === "string" ? JSON.parse(value) : value;
+}
+
+function boardOf(cells) {
+  const board = {};
+  for (const c of cells) board[`${c.cell[0]},${c.cell[1]}`] = c.number;
+  return board;
+}
+
+async function waitUntil(what, read, accept, { timeout = 20000, interval = 100 } = {}) {
+  const deadline = Date.now() + timeout;
+  let last;
+  for (;;) {
+    last = await read();
+    if (accept(last)) return last;
+    if (Date.now() > deadline) {
+      throw new Error(`timed out waiting for ${what}; last seen: ${JSON.stringify(last)}`);
+    }
+    await new Promise((r) => setTimeout(r, interval));
+  }
+}
+
+async function waitReady(page) {
+  await page.waitForFunction(() => window.tilerise?.ready === true, null, { timeout: 60000 });
+}
+
+// The board at rest: the same numbers, taps and score for a while, with input
+// taken again (a cascade locks it).
+async function boardAtRest(page, { cells: count, timeout = 30000 } = {}) {
+  let previous = "";
+  let same = 0;
+  const snapshot = await waitUntil(
+    `the board at rest${count ? ` with ${count} tiles` : ""}`,
+    async () => {
+      const cells = await probe(page, "cells");
+      const state = await probe(page, "state");
+      const key = JSON.stringify([boardOf(cells), state.energy, state.score, state.state]);
+      same = key === previous ? same + 1 : 0;
+      previous = key;
+      return { cells, state, same };
+    },
+    ({ cells, state, same: n }) =>
+      n >= 6 &&
+      (count === undefined || cells.length === count) &&
+      state.input !== false &&
+      state.locked !== true,
+    { timeout },
+  );
+  return { cells: snapshot.cells, state: snapshot.state, board: boardOf(snapshot.cells) };
+}
+
+async function tapCell(page, cells, key) {
+  const cell = cells.find((c) => `${c.cell[0]},${c.cell[1]}` === key);
+  assert.ok(cell, `a tile at ${key} in ${JSON.stringify(boardOf(cells))}`);
+  await page.touchscreen.tap(Math.round(cell.x), Math.round(cell.y));
+}
+
+// The tap that merges the most tiles: raising a tile to n+1 merges it with the
+// n+1s it touches (up, down, left, right) once they are three or more.
+function bestMergingTap(board) {
+  let best = null;
+  for (const [key, number] of Object.entries(board)) {
+    const raised = { ...board, [key]: number + 1 };
+    const group = new Set([key]);
+    const stack = [key];
+    while (stack.length) {
+      const [c, r] = stack.pop().split(",").map(Number);
+      for (const [dc, dr] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
+        const next = `${c + dc},${r + dr}`;
+        if (!group.has(next) && raised[next] === number + 1) {
+          group.add(next);
+          stack.push(next);
+        }
+      }
+    }
+    if (group.size >= 3 && (!best || group.size > best.size)) best = { key, size: group.size };
+  }
+  return best;
+}
+
+async function noScrollNoZoom(page) {
+  const view = await page.evaluate(() => ({
+    scrollX: window.scrollX,
+    scrollY: window.scrollY,
+    scale: window.visualViewport ? window.visualViewport.scale : 1,
+    overflowY: document.scrollingElement.scrollHeight - window.innerHeight,
+    overflowX: document.scrollingElement.scrollWidth - window.innerWidth,
+  }));
+  assert.deepEqual(view, { scrollX: 0, scrollY: 0, scale: 1, overflowY: 0, overflowX: 0 });
+}
+
+// --- the tests ---------------------------------------------------------------
+
+let browser;
+let server;
+
+before(async () => {
+  mkdirSync(OUT, { recursive: true });
+  assert.ok(statSync(path.join(DIST, "index.html")).isFile(), `${DIST} holds a build`);
+  server = await startServer(DIST, { prefix: PREFIX });
+  browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: BROWSER_FLAGS });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+describe("the packaged build", () => {
+  test("the page links its manifest, registers its worker and holds still under a finger", () => {
+    const html = readFileSync(path.join(DIST, "index.html"), "utf8");
+    assert.match(html, /<link[^>]+rel=["']manifest["'][^>]+href=["']manifest\.webmanifest["']|<link[^>]+href=["']manifest\.webmanifest["'][^>]+rel=["']manifest["']/);
+    const viewport = html.match(/<meta[^>]+name=["']viewport["'][^>]+content=["']([^"']+)["']/);
+    assert.ok(viewport, "a viewport meta tag");
+    const parts = new Set(viewport[1].split(",").map((p) => p.trim().replace(/\s+/g, "")));
+    for (const want of ["width=device-width", "initial-scale=1", "maximum-scale=1", "user-scalable=no", "viewport-fit=cover"]) {
+      assert.ok(parts.has(want), `viewport has ${want}: ${viewport[1]}`);
+    }
+    assert.match(html, /serviceWorker\.register\(\s*["'](\.\/)?sw\.js["']/);
+    // Served under any prefix: no root-relative or absolute address of our own.
+    assert.doesNotMatch(html, /(src|href)=["']\/(?!\/)/);
+  });
+
+  test("the manifest is a portrait standalone app whose icons are the PNGs they claim", () => {
+    const manifest = JSON.parse(readFileSync(path.join(DIST, "manifest.webmanifest"), "utf8"));
+    assert.equal(manifest.name, "Tilerise");
+    assert.equal(manifest.display, "standalone");
+    assert.equal(manifest.orientation, "portrait");
+    assert.match(manifest.theme_color, /^#[0-9A-Fa-f]{6}$/);
+    assert.match(manifest.background_color, /^#[0-9A-Fa-f]{6}$/);
+    assert.ok(!manifest.start_url.startsWith("/"), "start_url is relative");
+    const sizes = new Set();
+    for (const icon of manifest.icons) {
+      assert.ok(!icon.src.startsWith("/"), `${icon.src} is relative`);
+      const png = readFileSync(path.join(DIST, icon.src));
+      assert.equal(png.subarray(0, 8).toString("hex"), "89504e470d0a1a0a", `${icon.src} is a PNG`);
+      const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+      assert.equal(`${w}x${h}`, icon.sizes, icon.src);
+      sizes.add(icon.sizes);
+    }
+    assert.ok(sizes.has("192x192") && sizes.has("512x512"), [...sizes].join(" "));
+  });
+
+  test("the worker caches every shipped file, and the size report adds up under the budget", () => {
+    const shipped = listFiles(DIST).filter((f) => f !== "size.json");
+    const { files } = workerFileList(DIST);
+    assert.deepEqual([...files].sort(), shipped.filter((f) => f !== "sw.js"));
+    for (const f of ["index.html", "tilerise.js", "tilerise.wasm", "manifest.webmanifest", "icons/icon-192.png", "icons/icon-512.png"]) {
+      assert.ok(files.includes(f), `${f} is cached`);
+    }
+
+    const report = JSON.parse(readFileSync(path.join(DIST, "size.json"), "utf8"));
+    assert.deepEqual(Object.keys(report.files).sort(), shipped);
+    let raw = 0;
+    let gzip = 0;
+    for (const f of shipped) {
+      const data = readFileSync(path.join(DIST, f));
+      assert.equal(report.files[f].raw, data.length, `${f} raw size`);
+      // The same deflate at level 9 gives the same bytes here as in the packager.
+      assert.equal(report.files[f].gzip, gzipSync(data, { level: 9 }).length, `${f} gzip size`);
+      raw += data.length;
+      gzip += report.files[f].gzip;
+    }
+    assert.equal(report.total.raw, raw);
+    assert.equal(report.total.gzip, gzip);
+    assert.ok(gzip < BUDGET_BYTES, `the page transfers ${gzip} bytes gzip, budget ${BUDGET_BYTES}`);
+    console.log(`web size: ${gzip} bytes gzip -9 of ${raw} raw, ${shipped.length} files`);
+  });
+});
+
+for (const { width, height } of VIEWPORTS) {
+  const size = `${width}x${height}`;
+  test(`at ${size}: consent, the tutorial's first merge, a cascade, a reload that resumes, an offline start`, { timeout: 300000 }, async () => {
+    const context = await browser.newContext({
+      viewport: { width, height },
+      isMobile: true,
+      hasTouch: true,
+      deviceScaleFactor: 3,
+      serviceWorkers: "allow",
+    });
+    const page = await context.newPage();
+    const pageErrors = [];
+    page.on("pageerror", (e) => pageErrors.push(String(e)));
+    try {
+      // First launch: the consent window, answered with Agree.
+      await page.goto(server.url);
+      await waitReady(page);
+      const consent = await waitUntil("the consent window's buttons", () => probe(page, "buttons"), (b) =>
+        b.some((x) => x.screen === "Consent" && /agree/i.test(x.name)),
+      );
+      assert.equal(await probe(page, "scene"), 0, "the consent scene comes first");
+      await page.screenshot({ path: path.join(OUT, `${size}-consent.png`) });
+      const agree = consent.find((x) => x.screen === "Consent" && /agree/i.test(x.name));
+      await page.touchscreen.tap(Math.round(agree.x + agree.w / 2), Math.round(agree.y + agree.h / 2));
+      await waitUntil("the game scene", () => probe(page, "scene"), (s) => s === 1);
+
+      // The tutorial's first board.
+      let rest = await boardAtRest(page, { cells: 4 });
+      assert.deepEqual(rest.board, TUTORIAL_FIRST);
+      assert.equal(rest.state.state, "Tutorial");
+      assert.equal(rest.state.energy, 4);
+      const left = await probe(page, "buttons");
+      assert.ok(!left.some((b) => b.screen === "Consent"), "the consent window is gone");
+      await page.screenshot({ path: path.join(OUT, `${size}.png`) });
+
+      // A tap on the 1 raises it and the four 2s merge.
+      await tapCell(page, rest.cells, "1,0");
+      rest = await boardAtRest(page, { cells: 4 });
+      assert.deepEqual(rest.board, TUTORIAL_SECOND);
+      assert.equal(rest.state.energy, 3);
+      assert.ok(rest.state.score > 0, `a merge scores: ${rest.state.score}`);
+      await noScrollNoZoom(page);
+      await page.screenshot({ path: path.join(OUT, `${size}-tutorial-merged.png`) });
+
+      // The second lesson: the 3 raised to 6 merges the four; then the real board.
+      for (let i = 0; i < 3; ++i) {
+        await tapCell(page, rest.cells, "1,0");
+        rest = await boardAtRest(page);
+      }
+      rest = await boardAtRest(page, { cells: REAL_BOARD_CELLS });
+      assert.equal(rest.state.state, "Gameplay");
+      assert.equal(rest.state.energy, 5);
+
+      // A cascade, timed by the page's own counters: the taps that merge the most,
+      // never the last tap of energy.
+      await page.evaluate(() => window.tilerise.resetFrameStats());
+      let merges = 0;
+      for (let i = 0; i < 3 && rest.state.energy > 1; ++i) {
+        const tap = bestMergingTap(rest.board);
+        if (!tap) break;
+        const before = rest.board;
+        await tapCell(page, rest.cells, tap.key);
+        rest = await boardAtRest(page, { cells: REAL_BOARD_CELLS });
+        assert.notDeepEqual(rest.board, before, `the tap on ${tap.key} merged ${tap.size} tiles`);
+        ++merges;
+      }
+      const stats = await probe(page, "frameStats");
+      const figures = { viewport: size, merges, ...stats };
+      console.log(`frame stats ${JSON.stringify(figures)}`);
+      writeFileSync(path.join(OUT, `frame-stats-${size}.json`), JSON.stringify(figures) + "\n");
+      assert.ok(merges > 0, "the real board offered a merging tap");
+      assert.ok(stats.frames > 0, "frames were counted during the cascade");
+      assert.ok(stats.medianMs > 0 && stats.medianMs <= stats.p99Ms && stats.p99Ms <= stats.maxMs, JSON.stringify(stats));
+      await noScrollNoZoom(page);
+      await page.screenshot({ path: path.join(OUT, `${size}-board.png`) });
+
+      // Leaving the page is the pause moment: the reload finds the same board.
+      const saved = rest;
+      await page.reload();
+      await waitReady(page);
+      await waitUntil("the game scene after the reload", () => probe(page, "scene"), (s) => s === 1);
+      rest = await boardAtRest(page, { cells: REAL_BOARD_CELLS });
+      assert.deepEqual(rest.board, saved.board, "the saved board came back");
+      assert.equal(rest.state.state, "Gameplay");
+      assert.equal(rest.state.energy, saved.state.energy);
+      assert.equal(rest.state.score, saved.state.score);
+      assert.ok(!(await probe(page, "buttons")).some((b) => b.screen === "Consent"), "no consent again");
+
+      // Offline after the first load: the worker alone starts the game.
+      await page.waitForFunction(() => navigator.serviceWorker?.controller != null, null, { timeout: 30000 });
+      const asked = server.requests.length;
+      await context.setOffline(true);
+      await page.reload();
+      await waitReady(page);
+      rest = await boardAtRest(page, { cells: REAL_BOARD_CELLS });
+      assert.deepEqual(rest.board, saved.board, "offline, the saved board still comes back");
+      assert.deepEqual(server.requests.slice(asked), [], "nothing reached the server while offline");
+      await page.screenshot({ path: path.join(OUT, `${size}-offline.png`) });
+      assert.deepEqual(pageErrors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test("a new build replaces the cache of the old one", { timeout: 180000 }, async () => {
+  // On a copy, so the build under test stays as it is.
+  const copy = mkdtempSync(path.join(os.tmpdir(), "tilerise-web-"));
+  cpSync(DIST, copy, { recursive: true });
+  const local = await startServer(copy, { prefix: PREFIX });
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, serviceWorkers: "allow" });
+  try {
+    const page = await context.newPage();
+    const cacheNames = () => page.evaluate(() => caches.keys());
+    const first = workerFileList(copy).version;
+    await page.goto(local.url);
+    await page.waitForFunction(() => navigator.serviceWorker?.controller != null, null, { timeout: 30000 });
+    await waitUntil("the first build's cache", cacheNames, (k) => k.length === 1 && k[0].endsWith(first));
+
+    const index = path.join(copy, "index.html");
+    writeFileSync(index, readFileSync(index, "utf8").replace("</head>", '<meta name="build-mark" content="second">\n</head>'));
+    execFileSync("python3", [path.join(repo, "scripts/package-web.py"), copy], { stdio: "pipe" });
+    const second = workerFileList(copy).version;
+    assert.notEqual(second, first, "a changed file changes the version");
+
+    await page.reload();
+    await waitUntil("only the second build's cache", cacheNames, (k) => k.length === 1 && k[0].endsWith(second), { timeout: 30000 });
+    await page.reload();
+    const mark = await page.evaluate(() => document.querySelector('meta[name="build-mark"]')?.content ?? null);
+    assert.equal(mark, "second", "the page now comes from the new build");
+  } finally {
+    await context.close();
+    await local.close();
+    rmSync(copy, { recursive: true, force: true });
+  }
+});

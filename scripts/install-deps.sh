@@ -19,10 +19,7 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
+if [ ${#missing[@]} -ne 0 ]; then
 echo "install-deps: installing ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -30,3 +27,16 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The browser test's one npm package (the browser driver, pinned in
+# tests/web/package-lock.json), installed once into tests/web/node_modules.
+web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+if [ ! -d "$web_tests/node_modules" ] && [ -f "$web_tests/package-lock.json" ]; then
+  if ! command -v npm >/dev/null 2>&1; then
+    echo "install-deps: npm is missing; the browser test (make web-test) needs node >= 20 with npm" >&2
+  else
+    echo "install-deps: npm ci in tests/web"
+    npm ci --prefix "$web_tests" --no-audit --no-fund
+  fi
+fi

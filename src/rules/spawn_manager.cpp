@@ -108,7 +108,9 @@ void SpawnManager::SpawnTilesFromSave(const GameData& gameData) {
     }
     for (const TileData& saved : gameData.Tiles) {
         GridNode* node = GridManager::NodeInPosition(nodes, saved.Position);
-        if (node == nullptr) continue;
+        // A damaged file may name a cell twice: the first entry keeps it, as a
+        // second tile would leave the first one active on no node.
+        if (node == nullptr || node->GetTile() != nullptr) continue;
         Tile* tile = TakeTile(pooler, saved.Position);
         node->SetTile(tile);
         tile->InitMaterial(saved.Number - 1);

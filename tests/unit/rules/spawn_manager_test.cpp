@@ -197,5 +197,24 @@ TEST_F(SpawnManagerTest, RestoredBoardSkipsUnknownCellsAndEntersPlayAtThree) {
     EXPECT_FALSE(spawn->CheckBiggestNumber(3));
 }
 
+// A damaged save that lists one cell twice: the second entry would take a tile
+// from the pool for a cell already filled and leave the first one on no node,
+// an active tile outside the board for good.
+TEST_F(SpawnManagerTest, RestoredBoardPutsOneTileOnACellListedTwice) {
+    BuildScene(2, 2);
+    GameData saved;
+    for (const auto& [x, y, n] :
+         {std::tuple{-0.5f, 0.5f, 4}, std::tuple{0.5f, 0.5f, 8}, std::tuple{-0.5f, 0.5f, 6},
+          std::tuple{0.5f, -0.5f, 2}, std::tuple{-0.5f, -0.5f, 1}}) {
+        TileData tile;
+        tile.Position = glm::vec3(x, y, 0.0f);
+        tile.Number = n;
+        saved.Tiles.push_back(tile);
+    }
+    spawn->SpawnTilesFromSave(saved);
+    EXPECT_EQ(Board(2, 2), (std::vector<std::vector<int>>{{4, 8}, {1, 2}}));
+    EXPECT_EQ(pool->GetActiveTiles().size(), 4u);
+}
+
 }  // namespace
 }  // namespace rules_test

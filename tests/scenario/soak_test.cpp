@@ -1,0 +1,131 @@
+// The autoplayer under --check-invariants: whole runs lost and restarted, a pause
+// that saves, a relaunch that restores the board, and every settled board checked.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "scenario/sim_runner.hpp"
+
+namespace {
+
+using nlohmann::json;
+using scenario::DataDir;
+using scenario::RunSim;
+using scenario::SimRun;
+
+std::string ErrorLines(const SimRun& run) {
+    std::string text;
+    for (const auto& l : run.With("error"))
+        text += l.dump() + "\n";
+    return text + run.stderrText;
+}
+
+// The checks made and the invariants broken, from the summary at the end.
+json Summary(const SimRun& run) {
+    auto lines = run.With("invariants");
+    return lines.empty() ? json() : lines.back()["invariants"];
+}
+
+class Soak : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(Soak, AutoplayKeepsEveryInvariantAcrossARelaunch) {
+    constexpr int kFirst = 700;
+    constexpr int kSecond = 300;
+    DataDir data;
+    const std::string args =
+        data.Arg() + " --seed " + std::to_string(GetParam()) + " --check-invariants";
+    auto first = RunSim(
+        "autoplay 400\npause\nresume\nautoplay " + std::to_string(kFirst - 400) + "\nquit\n", args);
+    ASSERT_EQ(first.exitCode, 0) << ErrorLines(first);
+    EXPECT_TRUE(first.With("error").empty()) << ErrorLines(first);
+    long long taps = 0;
+    long long runs = 0;
+    for (const auto& l : first.With("autoplay")) {
+        taps += l["autoplay"]["taps"].get<long long>();
+        runs += l["autoplay"]["runs"].get<long long>();
+    }
+    EXPECT_EQ(taps, kFirst);
+    EXPECT_GT(runs, 0) << "no run was lost, so the restart path went unchecked";
+    // At least one check per accepted tap.
+    EXPECT_GE(Summary(first)["checks"].get<long long>(), kFirst);
+    EXPECT_EQ(Summary(first)["broken"], 0);
+
+    // The relaunch picks up the saved board (if the quit left one) and plays on.
+    ASSERT_TRUE(data.Save().is_object());
+    auto second = RunSim("autoplay " + std::to_string(kSecond) + "\n", args);
+    ASSERT_EQ(second.exitCode, 0) << ErrorLines(second);
+    EXPECT_TRUE(second.With("error").empty()) << ErrorLines(second);
+    ASSERT_EQ(second.With("autoplay").size(), 1u);
+    EXPECT_EQ(second.With("autoplay")[0]["autoplay"]["taps"], kSecond);
+    EXPECT_GE(Summary(second)["checks"].get<long long>(), kSecond);
+    EXPECT_EQ(Summary(second)["broken"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1u, 7u, 2024u));
+
+// A saved board played to a settle and written out, to damage by hand.
+json SavedBoard(const DataDir& data) {
+    auto run = RunSim(std::string(scenario::kTutorial) + "tapcell 0 0\nsettle\npause\nquit\n",
+                      data.Arg() + " --seed 3");
+    EXPECT_EQ(run.exitCode, 0) << ErrorLines(run);
+    json record = data.Save();
+    EXPECT_TRUE(record.is_object());
+    EXPECT_EQ(record.value("isLevelSaved", false), true);
+    EXPECT_EQ(record["gameData"]["Tiles"].size(), 30u);
+    return record;
+}
+
+const char* const kResumeAndPlay = "settle\ndump board\ntapcell 0 0\nsettle\ndump board\n";
+
+// A damaged file that names one cell twice used to leave the first tile active on
+// no node for good; the restored board now holds one tile per cell.
+TEST(SoakSave, ACellSavedTwiceRestoresOneTile) {
+    DataDir data;
+    json record = SavedBoard(data);
+    json& tiles = record["gameData"]["Tiles"];
+    json twin = tiles[0];
+    twin["Number"] = 9;
+    tiles.push_back(twin);
+    data.WriteSave(record);
+
+    auto run = RunSim(kResumeAndPlay, data.Arg() + " --seed 3 --check-invariants");
+    EXPECT_EQ(run.exitCode, 0) << ErrorLines(run);
+    EXPECT_TRUE(run.With("invariant").empty()) << ErrorLines(run);
+    EXPECT_EQ(Summary(run)["broken"], 0);
+    int nines = 0;
+    for (const auto& row : run.Dump("board", 0)["rows"])
+        for (const auto& v : row)
+            nines += v.get<int>() == 9 ? 1 : 0;
+    EXPECT_EQ(nines, 0) << "the second entry of the cell took it over";
+}
+
+// The checker's verdict reaches the trace and the exit code: a saved board
+// missing one cell restores with a hole (that tile is lost with the file), which
+// a settled board in play must not have.
+TEST(SoakSave, AHoleInARestoredBoardIsNamedWithItsFrame) {
+    DataDir data;
+    json record = SavedBoard(data);
+    record["gameData"]["Tiles"].erase(5);
+    data.WriteSave(record);
+
+    auto run = RunSim(kResumeAndPlay, data.Arg() + " --seed 3 --check-invariants");
+    EXPECT_EQ(run.exitCode, 3) << ErrorLines(run);
+    auto broken = run.With("invariant");
+    ASSERT_FALSE(broken.empty());
+    EXPECT_EQ(broken[0]["invariant"], "board-full");
+    const std::string frame = std::to_string(broken[0]["frame"].get<long long>());
+    EXPECT_NE(broken[0]["error"].get<std::string>().find("board-full broken at frame " + frame),
+              std::string::npos)
+        << broken[0].dump();
+    EXPECT_EQ(Summary(run)["broken"].get<long long>(), static_cast<long long>(broken.size()));
+
+    // Without the option nothing is checked and the run is a success.
+    auto plain = RunSim(kResumeAndPlay, data.Arg() + " --seed 3");
+    EXPECT_EQ(plain.exitCode, 0) << ErrorLines(plain);
+    EXPECT_TRUE(plain.With("invariants").empty());
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/log/log.hpp"
 #include "platform/storage/base64.hpp"
+#include "platform/storage/bounded_json.hpp"
 #include "platform/storage/persistent_data.hpp"
 
 namespace tilerise {
@@ -65,8 +66,11 @@ PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
         std::optional<std::string> decoded;
         if (raw) decoded = rt::Base64::Decode(*raw);
         nlohmann::ordered_json json = nlohmann::ordered_json::value_t::discarded;
+        // A record nests five levels; a file nested far deeper is damaged, and
+        // reading it whole could cost gigabytes.
         if (decoded && !decoded->empty())
-            json = nlohmann::ordered_json::parse(*decoded, nullptr, /*allow_exceptions=*/false);
+            json = rt::ParseBoundedJson<nlohmann::ordered_json>(*decoded).value_or(
+                nlohmann::ordered_json::value_t::discarded);
         if (json.is_object()) return PlayerProgress::FromJson(json);
 
         // An empty file holds nothing to keep.

@@ -1,5 +1,7 @@
 #include "foundation/configuration/configuration.hpp"
 
+#include "platform/storage/bounded_json.hpp"
+
 namespace tilerise {
 
 std::optional<ConfigOverride> ConfigOverride::Parse(std::string_view text) {
@@ -14,9 +16,10 @@ std::optional<ConfigOverride> ConfigOverride::Parse(std::string_view text) {
 
 nlohmann::json ConfigOverride::Value() const {
     // `--set X.Url=https://...` should not need shell-proof JSON quoting.
-    nlohmann::json parsed = nlohmann::json::parse(value, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) return value;
-    return parsed;
+    // Nesting no configuration field needs stays text, which the field then refuses.
+    std::optional<nlohmann::json> parsed = rt::ParseBoundedJson<nlohmann::json>(value);
+    if (!parsed) return value;
+    return std::move(*parsed);
 }
 
 namespace config_fields {

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/storage/bounded_json.hpp"
+
 namespace rt {
 namespace {
 
@@ -75,14 +77,13 @@ std::optional<nlohmann::json> AssetStore::ReadConfiguration(std::string_view cla
 }
 
 nlohmann::json AssetStore::ParseConfiguration(std::string_view className, const std::string& text) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        // Not only parse_error: a number out of range ("1e999") is out_of_range.
-        // The parser's message already carries "line L, column C" where it has one.
-        throw ConfigError(fmt::format("{}.json: not valid JSON: {}", className,
-                                      ConfigReader::CleanJsonMessage(e.what())));
-    }
+    // Not only syntax errors: a number out of range ("1e999") and nesting deeper
+    // than any configuration needs are refused too. The parser's message already
+    // carries "line L, column C" where it has one.
+    std::string error;
+    if (auto json = ParseBoundedJson<nlohmann::json>(text, &error)) return std::move(*json);
+    throw ConfigError(fmt::format("{}.json: not valid JSON: {}", className,
+                                  ConfigReader::CleanJsonMessage(error)));
 }
 
 }  // namespace rt

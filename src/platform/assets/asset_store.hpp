@@ -32,8 +32,8 @@ class AssetStore {
     // names the file (and the parser's line and column).
     static std::optional<nlohmann::json> ReadConfiguration(std::string_view className);
     // The text of a configuration class's file as JSON; text that is not JSON (a
-    // syntax error, or a number too large for a double) is a ConfigError that
-    // names the file.
+    // syntax error, a number too large for a double, or nesting deeper than
+    // kMaxJsonDepth) is a ConfigError that names the file.
     static nlohmann::json ParseConfiguration(std::string_view className, const std::string& text);
 };
 

@@ -158,6 +158,16 @@ std::string ConfigReader::CleanJsonMessage(std::string_view what) {
     for (char& c : out) {
         if (c == '\n' || c == '\r') c = ' ';
     }
+    // The parser quotes the whole token it stopped in: a file of garbage with no
+    // delimiter would make an error line of megabytes.
+    constexpr std::size_t kMaxLength = 240;
+    if (out.size() > kMaxLength) {
+        std::size_t cut = kMaxLength;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80)
+            --cut;  // not inside a UTF-8 character
+        out.resize(cut);
+        out += "...";
+    }
     return out;
 }
 

@@ -113,6 +113,7 @@ class ConfigReader {
     static int ToInt(const nlohmann::json& value);
     // Any finite JSON number that fits a float; FieldError otherwise.
     static float ToFloat(const nlohmann::json& value);
+    // A parser's message as one line of at most a few hundred characters.
     static std::string CleanJsonMessage(std::string_view what);
     // "#RRGGBB" or "#RRGGBBAA" into a colour with channels in [0, 1].
     static std::optional<glm::vec4> ParseHexColor(std::string_view text);

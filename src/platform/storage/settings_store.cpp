@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.hpp"
+#include "platform/storage/bounded_json.hpp"
 #include "platform/storage/persistent_data.hpp"
 
 namespace rt {
@@ -28,11 +29,12 @@ State& Store() {
 // The values of a settings file, or the reason it is not one.
 std::optional<std::map<std::string, int, std::less<>>> Parse(const std::string& text,
                                                              std::string& reason) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
+    std::optional<nlohmann::json> parsed = ParseBoundedJson<nlohmann::json>(text);
+    if (!parsed) {
         reason = "not valid JSON";
         return std::nullopt;
     }
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
         reason = "not a JSON object";
         return std::nullopt;

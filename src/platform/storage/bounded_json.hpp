@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace rt {
+
+// Far deeper than anything the game writes or authors (its deepest file nests
+// five levels), yet shallow enough for every recursive walk of a value: copying,
+// comparing and printing recurse once per level, and a value nested 100,000 deep
+// overflows the stack in any of them. Stopping the parser at the limit also keeps
+// a file of millions of '[' from costing gigabytes before it is rejected.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Text parsed as JSON, or nothing with the reason in *error: a syntax error, a
+// number beyond a double, or nesting deeper than maxDepth. Never throws a parser
+// exception. Works for nlohmann::json and nlohmann::ordered_json.
+template <class Json>
+std::optional<Json> ParseBoundedJson(std::string_view text, std::string* error = nullptr,
+                                     int maxDepth = kMaxJsonDepth) {
+    struct TooDeep {};
+    using Event = typename Json::parse_event_t;
+    auto guard = [maxDepth](int depth, Event event, Json&) {
+        // depth counts the containers around this one: the top level is 0.
+        if ((event == Event::object_start || event == Event::array_start) && depth >= maxDepth)
+            throw TooDeep{};
+        return true;
+    };
+    try {
+        return Json::parse(text, guard);
+    } catch (const TooDeep&) {
+        if (error != nullptr) *error = "nested deeper than " + std::to_string(maxDepth) + " levels";
+    } catch (const typename Json::exception& e) {
+        if (error != nullptr) *error = e.what();
+    }
+    return std::nullopt;
+}
+
+}  // namespace rt

@@ -115,8 +115,8 @@ async function waitReady(page) {
   await page.waitForFunction(() => window.tilerise?.ready === true, null, { timeout: 60000 });
 }
 
-// The board at rest: the same numbers, taps and score for a while, with input
-// taken again (a cascade locks it).
+// The board at rest: the same tiles at the same places, the same taps and
+// score, for a while (a cascade moves tiles between its steps).
 async function boardAtRest(page, { cells: count, timeout = 30000 } = {}) {
   let previous = "";
   let same = 0;
@@ -125,16 +125,13 @@ async function boardAtRest(page, { cells: count, timeout = 30000 } = {}) {
     async () => {
       const cells = await probe(page, "cells");
       const state = await probe(page, "state");
-      const key = JSON.stringify([boardOf(cells), state.energy, state.score, state.state]);
+      const places = cells.map((c) => [c.cell, c.number, Math.round(c.x), Math.round(c.y)]);
+      const key = JSON.stringify([places, state.taps, state.score, state.state, state.screens]);
       same = key === previous ? same + 1 : 0;
       previous = key;
       return { cells, state, same };
     },
-    ({ cells, state, same: n }) =>
-      n >= 6 &&
-      (count === undefined || cells.length === count) &&
-      state.input !== false &&
-      state.locked !== true,
+    ({ cells, same: n }) => n >= 6 && (count === undefined || cells.length === count),
     { timeout },
   );
   return { cells: snapshot.cells, state: snapshot.state, board: boardOf(snapshot.cells) };
@@ -291,7 +288,7 @@ for (const { width, height } of VIEWPORTS) {
       let rest = await boardAtRest(page, { cells: 4 });
       assert.deepEqual(rest.board, TUTORIAL_FIRST);
       assert.equal(rest.state.state, "Tutorial");
-      assert.equal(rest.state.energy, 4);
+      assert.equal(rest.state.taps, 4);
       const left = await probe(page, "buttons");
       assert.ok(!left.some((b) => b.screen === "Consent"), "the consent window is gone");
       await page.screenshot({ path: path.join(OUT, `${size}.png`) });
@@ -300,7 +297,7 @@ for (const { width, height } of VIEWPORTS) {
       await tapCell(page, rest.cells, "1,0");
       rest = await boardAtRest(page, { cells: 4 });
       assert.deepEqual(rest.board, TUTORIAL_SECOND);
-      assert.equal(rest.state.energy, 3);
+      assert.equal(rest.state.taps, 3);
       assert.ok(rest.state.score > 0, `a merge scores: ${rest.state.score}`);
       await noScrollNoZoom(page);
       await page.screenshot({ path: path.join(OUT, `${size}-tutorial-merged.png`) });
@@ -312,13 +309,13 @@ for (const { width, height } of VIEWPORTS) {
       }
       rest = await boardAtRest(page, { cells: REAL_BOARD_CELLS });
       assert.equal(rest.state.state, "Gameplay");
-      assert.equal(rest.state.energy, 5);
+      assert.equal(rest.state.taps, 5);
 
       // A cascade, timed by the page's own counters: the taps that merge the most,
       // never the last tap of energy.
       await page.evaluate(() => window.tilerise.resetFrameStats());
       let merges = 0;
-      for (let i = 0; i < 3 && rest.state.energy > 1; ++i) {
+      for (let i = 0; i < 3 && rest.state.taps > 1; ++i) {
         const tap = bestMergingTap(rest.board);
         if (!tap) break;
         const before = rest.board;
@@ -345,7 +342,7 @@ for (const { width, height } of VIEWPORTS) {
       rest = await boardAtRest(page, { cells: REAL_BOARD_CELLS });
       assert.deepEqual(rest.board, saved.board, "the saved board came back");
       assert.equal(rest.state.state, "Gameplay");
-      assert.equal(rest.state.energy, saved.state.energy);
+      assert.equal(rest.state.taps, saved.state.taps);
       assert.equal(rest.state.score, saved.state.score);
       assert.ok(!(await probe(page, "buttons")).some((b) => b.screen === "Consent"), "no consent again");
 

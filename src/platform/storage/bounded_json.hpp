@@ -16,7 +16,7 @@ namespace rt {
 inline constexpr int kMaxJsonDepth = 64;
 
 // Text parsed as JSON, or nothing with the reason in *error: a syntax error, a
-// number beyond a double, or nesting deeper than maxDepth. Never throws a parser
+// number beyond a double, a NUL byte, or nesting deeper than maxDepth. Never throws a parser
 // exception. Works for nlohmann::json and nlohmann::ordered_json.
 template <class Json>
 std::optional<Json> ParseBoundedJson(std::string_view text, std::string* error = nullptr,
@@ -29,6 +29,12 @@ std::optional<Json> ParseBoundedJson(std::string_view text, std::string* error =
             throw TooDeep{};
         return true;
     };
+    // The parser takes a NUL byte for the end of the text and would quietly drop
+    // whatever follows it; no JSON text holds one.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+        if (error != nullptr) *error = "a NUL byte at offset " + std::to_string(nul);
+        return std::nullopt;
+    }
     try {
         return Json::parse(text, guard);
     } catch (const TooDeep&) {

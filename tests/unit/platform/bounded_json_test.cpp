@@ -50,6 +50,12 @@ TEST(BoundedJson, ReportsParserErrorsInsteadOfThrowing) {
         {"", "unexpected end of input"},
         {"[1] x", "end of input"},
     };
+    // A NUL byte ends the text for the parser itself, so what follows one would
+    // be dropped unseen.
+    const std::string nulAfter("[1]\0[2]", 7);
+    std::string nulError;
+    EXPECT_FALSE(ParseBoundedJson<nlohmann::json>(nulAfter, &nulError).has_value());
+    EXPECT_EQ(nulError, "a NUL byte at offset 3");
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(ParseBoundedJson<nlohmann::json>(c.text, &error).has_value()) << c.text;

@@ -285,6 +285,13 @@ std::vector<BrokenInvariant> InvariantChecker::CheckScene() const {
                                    ScoreManager::BestScore(), ScoreManager::Score())});
     }
     if (game != nullptr) {
+        // What gets saved is the record, so it must carry the announced score.
+        if (score_ && game->Progress.score != *score_) {
+            out.push_back({invariant::kScoreAnnounced,
+                           fmt::format("the player record keeps the score {} but the last "
+                                       "announced was {}",
+                                       static_cast<int>(game->Progress.score), *score_)});
+        }
         if (auto broken = CheckSaveRoundTrip(game->Progress)) out.push_back(*broken);
     }
     return out;

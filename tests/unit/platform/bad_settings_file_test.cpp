@@ -1,0 +1,80 @@
+// Settings files damaged on disk: the store starts empty, the file is kept as
+// "settings.json.bad" with one warning and survives the next save. Never a crash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "platform/log/log.hpp"
+#include "platform/storage/persistent_data.hpp"
+#include "platform/storage/settings_store.hpp"
+#include "unit/platform/bad_text.hpp"
+#include "unit/platform/temp_folder.hpp"
+
+namespace {
+
+using rt::SettingsStore;
+
+struct DamagedSettings {
+    const char* name;
+    std::function<std::string()> bytes;
+};
+
+const DamagedSettings kDamaged[] = {
+    {"CutShort", [] { return std::string(R"({"ADSPersonalizationDone": 1, "ADSPers)"); }},
+    {"TwoToThe64", [] { return std::string(R"({"ADSPersonalization": 18446744073709551616})"); }},
+    {"BelowInt64", [] { return std::string(R"({"ADSPersonalization": -9223372036854775809})"); }},
+    {"ExponentBeyondDouble", [] { return std::string(R"({"ADSPersonalization": 1e999})"); }},
+    {"DeepValue",
+     [] { return R"({"ADSPersonalization": )" + bad_text::NestedArrays(100000) + "}"; }},
+    {"DeepNeverClosed", [] { return bad_text::NestedArrays(bad_text::kFiftyMegabytes, false); }},
+    {"NulAfter", [] { return std::string("{\"ADSPersonalization\": 1}\0\0\0\0", 29); }},
+    {"Utf16Bom", [] { return std::string("\xFF\xFE{}"); }},
+    {"GarbageFiftyMegabytes", [] { return bad_text::Garbage(bad_text::kFiftyMegabytes, 7); }},
+};
+
+class DamagedSettingsFile : public ::testing::TestWithParam<DamagedSettings> {
+  protected:
+    void SetUp() override {
+        rt::PersistentData::SetPath(temp.path());
+        SettingsStore::Reset();
+    }
+    void TearDown() override {
+        SettingsStore::Reset();
+        rt::PersistentData::ResetPath();
+    }
+    tilerise_test::TempFolder temp;
+};
+
+TEST_P(DamagedSettingsFile, StartsEmptyAndKeepsTheFileAsideWithOneWarning) {
+    const std::string bytes = GetParam().bytes();
+    std::ofstream(temp / "settings.json", std::ios::binary) << bytes;
+    rt::LogCapture log;
+    EXPECT_FALSE(SettingsStore::HasKey("ADSPersonalization"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, rt::LogLevel::Warning);
+    EXPECT_NE(log.Lines()[0].text.find("settings.json.bad"), std::string::npos);
+
+    SettingsStore::SetInt("ADSPersonalizationDone", 1);
+    ASSERT_TRUE(SettingsStore::Save());
+    EXPECT_TRUE(rt::Files::ReadAllText(temp / "settings.json.bad") == bytes);
+    SettingsStore::Reset();
+    EXPECT_EQ(SettingsStore::GetInt("ADSPersonalizationDone"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedSettingsFile, ::testing::ValuesIn(kDamaged),
+                         [](const ::testing::TestParamInfo<DamagedSettings>& p) {
+                             return p.param.name;
+                         });
+
+TEST_F(DamagedSettingsFile, AUtf8ByteOrderMarkIsReadPast) {
+    std::ofstream(temp / "settings.json", std::ios::binary)
+        << bad_text::kBom + R"({"ADSPersonalization": 1})";
+    rt::LogCapture log;
+    EXPECT_EQ(SettingsStore::GetInt("ADSPersonalization"), 1);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+}  // namespace

@@ -66,6 +66,30 @@ TEST_P(Soak, AutoplayKeepsEveryInvariantAcrossARelaunch) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1u, 7u, 2024u));
 
+// The moves autoplay does not make: reshuffles (tiles hop to new cells), bought
+// energy arriving in steps, and a pause that saves, between short stretches of play.
+TEST(SoakMoves, ReshufflesAndEnergyKeepEveryInvariant) {
+    std::string script;
+    for (int i = 0; i < 20; ++i) {
+        script +=
+            "autoplay 10\npress Gameplay/ReshuffleButton\nsettle\n"
+            "press Gameplay/AddEnergyButton\nsettle\npause\nresume\nsettle\n";
+    }
+    auto run = RunSim(script, "--seed 9 --check-invariants");
+    ASSERT_EQ(run.exitCode, 0) << ErrorLines(run);
+    int reshuffles = 0;
+    int energy = 0;
+    for (const auto& l : run.With("press")) {
+        if (l["delivered"] != true) continue;
+        reshuffles += l["press"] == "Gameplay/ReshuffleButton" ? 1 : 0;
+        energy += l["press"] == "Gameplay/AddEnergyButton" ? 1 : 0;
+    }
+    EXPECT_GT(reshuffles, 0);
+    EXPECT_GT(energy, 0);
+    EXPECT_EQ(Summary(run)["broken"], 0);
+    EXPECT_GE(Summary(run)["checks"].get<long long>(), 200);
+}
+
 // A saved board played to a settle and written out, to damage by hand.
 json SavedBoard(const DataDir& data) {
     auto run = RunSim(std::string(scenario::kTutorial) + "tapcell 0 0\nsettle\npause\nquit\n",

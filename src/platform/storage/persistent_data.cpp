@@ -2,13 +2,18 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -71,6 +76,73 @@ bool WriteAll(int fd, std::string_view text) {
         left -= static_cast<size_t>(n);
     }
     return true;
+}
+
+// Drawn once per process and put in the names of its temporary files, so that a
+// later process that gets the same pid (pids repeat, in containers most of all)
+// never mistakes the leftovers of a killed one for its own, or collides with them.
+const std::string& ProcessNonce() {
+    static const std::string nonce = [] {
+        std::uint64_t n = 0;
+        try {
+            std::random_device device;
+            n = static_cast<std::uint64_t>(device()) << 32 | device();
+        } catch (...) {
+            n = static_cast<std::uint64_t>(
+                std::chrono::steady_clock::now().time_since_epoch().count());
+        }
+        char text[17];
+        auto end = std::to_chars(text, text + sizeof text, n, 16).ptr;
+        return std::string(text, end);
+    }();
+    return nonce;
+}
+
+bool AllDigits(std::string_view s, int base) {
+    if (s.empty()) return false;
+    for (char c : s) {
+        const bool digit = c >= '0' && c <= '9';
+        const bool hex = (c >= 'a' && c <= 'f');
+        if (!(digit || (base == 16 && hex))) return false;
+    }
+    return true;
+}
+
+// `name` is a temporary of the file whose temporaries start with `prefix`
+// (".qzpp.tmp."), left by a writer killed between creating it and renaming it
+// over the file: its process is gone, or it was an earlier process with our pid.
+// "<pid>.<n>" is the form before the nonce, "<pid>.<n>.<nonce>" the form now.
+bool IsStaleTemporary(std::string_view name, std::string_view prefix) {
+    if (name.substr(0, prefix.size()) != prefix) return false;
+    std::string_view rest = name.substr(prefix.size());
+    const auto dot = rest.find('.');
+    if (dot == std::string_view::npos) return false;
+    const std::string_view pidText = rest.substr(0, dot);
+    rest.remove_prefix(dot + 1);
+    const auto dot2 = rest.find('.');
+    const std::string_view counter = rest.substr(0, dot2);
+    const std::string_view nonce =
+        dot2 == std::string_view::npos ? std::string_view() : rest.substr(dot2 + 1);
+    if (!AllDigits(pidText, 10) || !AllDigits(counter, 10)) return false;
+    if (dot2 != std::string_view::npos && !AllDigits(nonce, 16)) return false;
+    long long pid = 0;
+    if (std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid).ec != std::errc() ||
+        pid <= 0 || pid > 0x7fffffff)
+        return false;
+    if (pid == ::getpid()) return nonce != ProcessNonce();
+    // Another user's live process answers EPERM: not ours to judge, so kept.
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Without this every kill in the middle of a save would leave a file behind for
+// good.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& prefix) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (IsStaleTemporary(it->path().filename().string(), prefix))
+            ::unlink(it->path().c_str());  // a folder of that name stays; so be it
+    }
 }
 
 }  // namespace
@@ -151,11 +223,12 @@ bool Files::WriteAllTextAtomic(const std::filesystem::path& path, std::string_vi
 
     // A name no other writer of this process or another one picks at the same time.
     static std::atomic<unsigned> counter{0};
+    const std::string tempPrefix = "." + target.filename().string() + ".tmp.";
     std::filesystem::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = folder / ("." + target.filename().string() + ".tmp." + std::to_string(::getpid()) +
-                         "." + std::to_string(counter++));
+        temp = folder / (tempPrefix + std::to_string(::getpid()) + "." + std::to_string(counter++) +
+                         "." + ProcessNonce());
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -187,6 +260,7 @@ bool Files::WriteAllTextAtomic(const std::filesystem::path& path, std::string_vi
                             "' but could not sync its folder: " + ErrnoText(errno));
         return false;
     }
+    RemoveStaleTemporaries(folder, tempPrefix);
     return true;
 }
 

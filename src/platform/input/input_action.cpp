@@ -12,6 +12,7 @@
 #include "platform/input/input_action_map.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/parse_float.hpp"
 
 namespace rt {
 namespace {
@@ -59,8 +60,7 @@ uint32_t ControlsOf(const std::string& path) {
 float ParseNumber(std::string_view text, const std::string& whole) {
     text = Trim(text);
     float value = 0.0f;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !(value > 0.0f))
+    if (!ParseFloat(text, value) || !(value > 0.0f))
         throw std::invalid_argument("bad number in input interaction \"" + whole + "\"");
     return value;
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <type_traits>
+
+#include "platform/math/bit_cast.hpp"
 
 namespace rt {
 
@@ -24,9 +25,9 @@ struct Traits<int> {
     using Bits = uint32_t;
     using Wire = int32_t;
     static constexpr const char* kName = "int";
-    static Bits ToBits(int v) { return std::bit_cast<Bits>(v); }
+    static Bits ToBits(int v) { return BitCast<Bits>(v); }
     static bool Valid(Bits) { return true; }
-    static int FromBits(Bits b) { return std::bit_cast<int>(b); }
+    static int FromBits(Bits b) { return BitCast<int>(b); }
 };
 
 template <>
@@ -44,9 +45,9 @@ struct Traits<float> {
     using Bits = uint32_t;
     using Wire = int32_t;
     static constexpr const char* kName = "float";
-    static Bits ToBits(float v) { return std::bit_cast<Bits>(v); }
+    static Bits ToBits(float v) { return BitCast<Bits>(v); }
     static bool Valid(Bits) { return true; }
-    static float FromBits(Bits b) { return std::bit_cast<float>(b); }
+    static float FromBits(Bits b) { return BitCast<float>(b); }
 };
 
 template <>
@@ -54,9 +55,9 @@ struct Traits<double> {
     using Bits = uint64_t;
     using Wire = int64_t;
     static constexpr const char* kName = "double";
-    static Bits ToBits(double v) { return std::bit_cast<Bits>(v); }
+    static Bits ToBits(double v) { return BitCast<Bits>(v); }
     static bool Valid(Bits) { return true; }
-    static double FromBits(Bits b) { return std::bit_cast<double>(b); }
+    static double FromBits(Bits b) { return BitCast<double>(b); }
 };
 
 }  // namespace obscured_detail
@@ -168,7 +169,7 @@ std::make_unsigned_t<Wire> ReadWire(const BasicJsonType& j, const char* field, c
     } else if (v.is_number_integer()) {
         const int64_t n = v.template get<int64_t>();
         if (n >= std::numeric_limits<Wire>::min() && n <= std::numeric_limits<Wire>::max())
-            return std::bit_cast<Bits>(static_cast<Wire>(n));
+            return BitCast<Bits>(static_cast<Wire>(n));
     }
     Fail(v, std::string("obscured ") + name + " field \"" + field + "\" must be a " +
                 std::to_string(sizeof(Wire) * 8) + "-bit signed integer, but is " +
@@ -220,8 +221,8 @@ void to_json(BasicJsonType& j, const Obscured<T>& value) {
     const Bits key = static_cast<Bits>(obscured_detail::NextKey());
     const Bits hidden = Tr::ToBits(value.Get()) ^ key;
     j = BasicJsonType::object();
-    j["key"] = std::bit_cast<Wire>(key);
-    j["hidden"] = std::bit_cast<Wire>(hidden);
+    j["key"] = BitCast<Wire>(key);
+    j["hidden"] = BitCast<Wire>(hidden);
 }
 
 template <class BasicJsonType, class T>

@@ -86,6 +86,7 @@ void FileAnalytics::Append(const std::string& line) {
     do {
         written = ::write(fd_, text.data(), text.size());
     } while (written < 0 && errno == EINTR);
+    if (written > 0) PersistentData::NoteWrite();
     if (written < 0) {
         Fail(std::string("cannot write: ") + std::strerror(errno));
     } else if (static_cast<size_t>(written) != text.size()) {

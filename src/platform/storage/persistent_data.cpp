@@ -166,6 +166,18 @@ std::filesystem::path PersistentData::DefaultPath() {
     return HomeFolder() / ".local" / "share" / "tilerise";
 }
 
+namespace {
+std::atomic<unsigned long long> writeGeneration{0};
+}  // namespace
+
+unsigned long long PersistentData::WriteGeneration() {
+    return writeGeneration.load();
+}
+
+void PersistentData::NoteWrite() {
+    ++writeGeneration;
+}
+
 std::filesystem::path PersistentData::Path() {
     std::filesystem::path path = ConfiguredPath().value_or(DefaultPath());
     // Asked for rarely (once per file), so check every time: the folder may
@@ -208,6 +220,7 @@ bool Files::Delete(const std::filesystem::path& path, std::string* error) {
         SetError(error, "cannot delete '" + path.string() + "': " + ErrnoText(errno));
         return false;
     }
+    PersistentData::NoteWrite();
     return true;
 }
 
@@ -251,6 +264,7 @@ bool Files::WriteAllTextAtomic(const std::filesystem::path& path, std::string_vi
     if (file.Close() != 0) return fail("closing the temporary file", errno);
     if (::rename(temp.c_str(), target.c_str()) != 0)
         return fail("replacing it with the temporary file", errno);
+    PersistentData::NoteWrite();
 
     // Without this the rename itself may not survive a power cut.
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

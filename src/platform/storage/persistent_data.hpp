@@ -17,6 +17,12 @@ class PersistentData {
     // Forgets a path set with SetPath: the next Path() is the default again.
     static void ResetPath();
     static std::filesystem::path DefaultPath();
+
+    // Rises with every file this process replaces or deletes through Files and
+    // every line the analytics sink appends: a front-end whose storage needs an
+    // explicit flush (the browser's) flushes when it has moved.
+    static unsigned long long WriteGeneration();
+    static void NoteWrite();
 };
 
 // Whole-file text access. Text is taken and returned as raw bytes.

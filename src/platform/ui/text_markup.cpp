@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/math/parse_float.hpp"
+
 namespace rt {
 namespace {
 
@@ -35,8 +37,7 @@ std::optional<std::string_view> Unquote(std::string_view s) {
 
 std::optional<float> ParseNumber(std::string_view s) {
     float v = 0.0f;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    if (!ParseFloat(s, v) || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 

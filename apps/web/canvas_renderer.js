@@ -1,0 +1,242 @@
+// Rasterises one frame of the game's draw list on a 2D canvas. The frame comes
+// packed (see draw_packer.hpp): a Float32Array of numbers and a Uint8Array of
+// UTF-8 for the picture names and texts. Positions have their origin at the
+// bottom-left; the canvas's at the top-left.
+"use strict";
+
+class TileriseCanvas {
+  static PICTURE_SIZE = 128;
+  static TINT_CACHE_LIMIT = 128;
+
+  constructor(ctx, fontFamily) {
+    this.ctx = ctx;
+    this.fontFamily = fontFamily;
+    this.decoder = new TextDecoder();
+    this.pictures = new Map();
+    this.tinted = new Map();
+    this.lastFont = "";
+    const measure = document.createElement("canvas");
+    measure.width = measure.height = 4;
+    this.measureCtx = measure.getContext("2d");
+    for (const name of ["button", "card", "plus", "video", "hand", "icons:4"]) {
+      this.pictures.set(name, TileriseCanvas.makePicture(name));
+    }
+  }
+
+  fontAt(pixels) {
+    return pixels + "px " + this.fontFamily + ", sans-serif";
+  }
+
+  measure(text, pixels) {
+    this.measureCtx.font = this.fontAt(pixels);
+    return this.measureCtx.measureText(text).width;
+  }
+
+  static css(r, g, b, a) {
+    const c = (v) => Math.round(Math.min(Math.max(v, 0), 1) * 255);
+    return "rgba(" + c(r) + "," + c(g) + "," + c(b) + "," + Math.min(Math.max(a, 0), 1) + ")";
+  }
+
+  static colorKey(r, g, b, a) {
+    const c = (v) => Math.round(Math.min(Math.max(v, 0), 1) * 255);
+    return ((c(r) << 24) | (c(g) << 16) | (c(b) << 8) | c(a)) >>> 0;
+  }
+
+  draw(n, bytes) {
+    const ctx = this.ctx;
+    const height = n[1];
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = TileriseCanvas.css(n[2], n[3], n[4], 1);
+    ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
+    const count = n[6];
+    let i = 7;
+    for (let k = 0; k < count; ++k) {
+      const kind = n[i++];
+      if (kind === 0) {
+        i = this.triangles(n, i, height);
+      } else if (kind === 1) {
+        i = this.image(n, i, bytes, height);
+      } else if (kind === 2) {
+        i = this.text(n, i, bytes, height);
+      } else {
+        return;  // not a frame this renderer knows: stop rather than misread
+      }
+    }
+  }
+
+  // Triangles of one colour (the mean of their corners) share a path, so the
+  // faces of a block have no seams between their halves.
+  triangles(n, i, height) {
+    const ctx = this.ctx;
+    const vertices = n[i++];
+    let key = -1;
+    let open = false;
+    for (let v = 0; v < vertices; v += 3, i += 18) {
+      const r = (n[i + 2] + n[i + 8] + n[i + 14]) / 3;
+      const g = (n[i + 3] + n[i + 9] + n[i + 15]) / 3;
+      const b = (n[i + 4] + n[i + 10] + n[i + 16]) / 3;
+      const a = (n[i + 5] + n[i + 11] + n[i + 17]) / 3;
+      if (a <= 0) continue;
+      const k = TileriseCanvas.colorKey(r, g, b, a);
+      if (k !== key) {
+        if (open) ctx.fill();
+        ctx.fillStyle = TileriseCanvas.css(r, g, b, a);
+        ctx.beginPath();
+        key = k;
+        open = true;
+      }
+      ctx.moveTo(n[i], height - n[i + 1]);
+      ctx.lineTo(n[i + 6], height - n[i + 7]);
+      ctx.lineTo(n[i + 12], height - n[i + 13]);
+      ctx.closePath();
+    }
+    if (open) ctx.fill();
+    return i;
+  }
+
+  image(n, i, bytes, height) {
+    const ctx = this.ctx;
+    const name = this.decoder.decode(bytes.subarray(n[i], n[i] + n[i + 1]));
+    const tintA = n[i + 5];
+    const c = i + 6;  // four corners of 8 numbers: x, y, u, v, r, g, b, a
+    const next = c + 32;
+    if (tintA <= 0) return next;
+    const r = n[c + 4], g = n[c + 5], b = n[c + 6], a = n[c + 7];
+    const picture = name ? this.tintedPicture(name, r, g, b) : null;
+    if (!picture) {
+      ctx.fillStyle = TileriseCanvas.css(r, g, b, a);
+      ctx.beginPath();
+      for (let k = 0; k < 4; ++k) {
+        const x = n[c + 8 * k], y = height - n[c + 8 * k + 1];
+        if (k === 0) ctx.moveTo(x, y);
+        else ctx.lineTo(x, y);
+      }
+      ctx.closePath();
+      ctx.fill();
+      return next;
+    }
+    // The affine map from picture pixels to the canvas through corners bl, br, tl.
+    const S = TileriseCanvas.PICTURE_SIZE;
+    const s0 = n[c + 2] * S, t0 = (1 - n[c + 3]) * S;
+    const s1 = n[c + 10] * S, t1 = (1 - n[c + 11]) * S;
+    const s3 = n[c + 26] * S, t3 = (1 - n[c + 27]) * S;
+    const x0 = n[c], y0 = height - n[c + 1];
+    const x1 = n[c + 8], y1 = height - n[c + 9];
+    const x3 = n[c + 24], y3 = height - n[c + 25];
+    const ds1 = s1 - s0, dt1 = t1 - t0, ds3 = s3 - s0, dt3 = t3 - t0;
+    const det = ds1 * dt3 - ds3 * dt1;
+    if (Math.abs(det) < 1e-6) return next;
+    const ma = ((x1 - x0) * dt3 - (x3 - x0) * dt1) / det;
+    const mc = ((x3 - x0) * ds1 - (x1 - x0) * ds3) / det;
+    const mb = ((y1 - y0) * dt3 - (y3 - y0) * dt1) / det;
+    const md = ((y3 - y0) * ds1 - (y1 - y0) * ds3) / det;
+    const me = x0 - ma * s0 - mc * t0;
+    const mf = y0 - mb * s0 - md * t0;
+    const sMin = Math.max(0, Math.min(s0, s1, s3)), sMax = Math.min(S, Math.max(s0, s1, s3));
+    const tMin = Math.max(0, Math.min(t0, t1, t3)), tMax = Math.min(S, Math.max(t0, t1, t3));
+    if (sMax - sMin < 1e-3 || tMax - tMin < 1e-3) return next;
+    ctx.setTransform(ma, mb, mc, md, me, mf);
+    ctx.globalAlpha = Math.min(Math.max(a, 0), 1);
+    ctx.drawImage(picture, sMin, tMin, sMax - sMin, tMax - tMin, sMin, tMin, sMax - sMin,
+                  tMax - tMin);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    return next;
+  }
+
+  text(n, i, bytes, height) {
+    const ctx = this.ctx;
+    const text = this.decoder.decode(bytes.subarray(n[i], n[i] + n[i + 1]));
+    const x = n[i + 2], y = n[i + 3], size = n[i + 4];
+    const r = n[i + 5], g = n[i + 6], b = n[i + 7], a = n[i + 8];
+    if (a > 0 && size > 0) {
+      const font = this.fontAt(Math.round(size * 10) / 10);
+      if (font !== this.lastFont || ctx.font !== font) {
+        ctx.font = font;
+        this.lastFont = font;
+      }
+      ctx.textAlign = "left";
+      // The run's box is one line (1.2 em) tall; the glyphs sit centred in it.
+      ctx.textBaseline = "middle";
+      ctx.fillStyle = TileriseCanvas.css(r, g, b, a);
+      ctx.fillText(text, x, height - (y + 0.6 * size));
+    }
+    return i + 9;
+  }
+
+  // The white pictures take the tint's colour (the energy bolt keeps its own
+  // yellow, as inline sprites draw untinted); the opacity comes at drawing.
+  tintedPicture(name, r, g, b) {
+    const base = this.pictures.get(name);
+    if (!base) return null;
+    if (name === "icons:4") return base;
+    const key = name + "|" + TileriseCanvas.colorKey(r, g, b, 1);
+    let picture = this.tinted.get(key);
+    if (picture) return picture;
+    if (this.tinted.size >= TileriseCanvas.TINT_CACHE_LIMIT) this.tinted.clear();
+    picture = document.createElement("canvas");
+    picture.width = picture.height = TileriseCanvas.PICTURE_SIZE;
+    const p = picture.getContext("2d");
+    p.fillStyle = TileriseCanvas.css(r, g, b, 1);
+    p.fillRect(0, 0, picture.width, picture.height);
+    p.globalCompositeOperation = "destination-in";
+    p.drawImage(base, 0, 0);
+    this.tinted.set(key, picture);
+    return picture;
+  }
+
+  // The interface's pictures, drawn once: shapes in picture units (0..1, y down).
+  static makePicture(name) {
+    const S = TileriseCanvas.PICTURE_SIZE;
+    const canvas = document.createElement("canvas");
+    canvas.width = canvas.height = S;
+    const p = canvas.getContext("2d");
+    p.scale(S, S);
+    p.fillStyle = name === "icons:4" ? "rgb(255,208,48)" : "#fff";
+    const rounded = (x0, y0, x1, y1, r) => {
+      p.moveTo(x0 + r, y0);
+      p.arcTo(x1, y0, x1, y1, r);
+      p.arcTo(x1, y1, x0, y1, r);
+      p.arcTo(x0, y1, x0, y0, r);
+      p.arcTo(x0, y0, x1, y0, r);
+      p.closePath();
+    };
+    const polygon = (points) => {
+      points.forEach(([x, y], k) => (k === 0 ? p.moveTo(x, y) : p.lineTo(x, y)));
+      p.closePath();
+    };
+    p.beginPath();
+    switch (name) {
+      case "button":
+        rounded(0, 0, 1, 1, 0.3);
+        break;
+      case "card":
+        rounded(0, 0, 1, 1, 0.18);
+        break;
+      case "plus":
+        rounded(0.38, 0.1, 0.62, 0.9, 0.06);
+        rounded(0.1, 0.38, 0.9, 0.62, 0.06);
+        break;
+      case "video":
+        polygon([[0.28, 0.16], [0.28, 0.84], [0.86, 0.5]]);
+        break;
+      case "hand":
+        rounded(0.42, 0.04, 0.6, 0.6, 0.09);   // pointing finger
+        rounded(0.3, 0.44, 0.84, 0.96, 0.14);  // palm and fist
+        p.moveTo(0.33, 0.62);
+        p.ellipse(0.24, 0.62, 0.09, 0.17, 0, 0, 2 * Math.PI);  // thumb
+        break;
+      case "icons:4":
+        polygon([[0.58, 0.02], [0.18, 0.56], [0.46, 0.56], [0.36, 0.98], [0.84, 0.4],
+                 [0.56, 0.4], [0.7, 0.02]]);
+        break;
+      default:
+        p.rect(0, 0, 1, 1);
+    }
+    p.fill("nonzero");
+    return canvas;
+  }
+}
+
+globalThis.TileriseCanvas = TileriseCanvas;

@@ -1,0 +1,286 @@
+// The page around the game: it sizes the canvas to the screen, loads the font and
+// brings the data folder in from the browser's storage before the game starts,
+// feeds touch, mouse and keys into it, tells it when the page goes to the
+// background, answers its requests (fetch, vibration, new tabs, text widths)
+// and exposes window.tilerise for tests and measurements.
+"use strict";
+
+(function () {
+  const FONT_FAMILY = "TileriseFont";
+  const FONT_URL = "fonts/DejaVuSans-Bold.ttf";
+  const FONT_WAIT_MS = 8000;
+  const DATA_FOLDER = "/persistent";
+  const PORTRAIT_MAX_ASPECT = 0.75;  // wider windows get a portrait column
+
+  const canvas = document.getElementById("game");
+  const safeProbe = document.getElementById("safe-area");
+  const ctx = canvas.getContext("2d", { alpha: false });
+  const renderer = new TileriseCanvas(ctx, FONT_FAMILY);
+  let syncing = false;
+  let syncAgain = false;
+
+  const fs = () => Module.FS || FS;
+  const heapU8 = () => Module.HEAPU8 || HEAPU8;
+
+  function cellular() {
+    const c = navigator.connection;
+    return c && c.type === "cellular" ? 1 : 0;
+  }
+
+  function reportOnline() {
+    if (Module._tilerise_set_online) Module._tilerise_set_online(navigator.onLine ? 1 : 0, cellular());
+  }
+
+  // Canvas pixels of the page's CSS pixels and back.
+  function scale() {
+    const rect = canvas.getBoundingClientRect();
+    return {
+      rect,
+      sx: rect.width > 0 ? canvas.width / rect.width : 1,
+      sy: rect.height > 0 ? canvas.height / rect.height : 1,
+    };
+  }
+
+  function toCanvas(clientX, clientY) {
+    const { rect, sx, sy } = scale();
+    return [(clientX - rect.left) * sx, (clientY - rect.top) * sy];
+  }
+
+  function resize() {
+    const dpr = window.devicePixelRatio || 1;
+    const vw = window.innerWidth;
+    const vh = window.innerHeight;
+    const cssW = Math.min(vw, Math.round(vh * PORTRAIT_MAX_ASPECT));
+    canvas.style.width = cssW + "px";
+    canvas.style.height = vh + "px";
+    canvas.style.left = Math.round((vw - cssW) / 2) + "px";
+    const w = Math.max(1, Math.round(cssW * dpr));
+    const h = Math.max(1, Math.round(vh * dpr));
+    if (canvas.width !== w) canvas.width = w;
+    if (canvas.height !== h) canvas.height = h;
+    // env(safe-area-inset-*) reaches script only through a styled element.
+    const cs = getComputedStyle(safeProbe);
+    const inset = (v) => (parseFloat(v) || 0) * dpr;
+    const full = cssW === vw;
+    Module._tilerise_resize(w, h, dpr, inset(cs.paddingTop), full ? inset(cs.paddingRight) : 0,
+                            inset(cs.paddingBottom), full ? inset(cs.paddingLeft) : 0);
+  }
+
+  function syncOut() {
+    if (syncing) {
+      syncAgain = true;
+      return;
+    }
+    syncing = true;
+    fs().syncfs(false, (err) => {
+      syncing = false;
+      if (err) console.warn("tilerise: cannot store the data folder", err);
+      if (syncAgain) {
+        syncAgain = false;
+        syncOut();
+      }
+    });
+  }
+
+  function httpGet(id, url, headers, timeoutMs) {
+    const abort = typeof AbortController !== "undefined" ? new AbortController() : null;
+    const timer = abort && timeoutMs > 0 ? setTimeout(() => abort.abort(), timeoutMs) : null;
+    const answer = (status, body, error) => {
+      if (timer) clearTimeout(timer);
+      const bodyBytes = new TextEncoder().encode(body || "");
+      const bodyPtr = Module._malloc(bodyBytes.length + 1);
+      heapU8().set(bodyBytes, bodyPtr);
+      heapU8()[bodyPtr + bodyBytes.length] = 0;
+      const errLen = Module.lengthBytesUTF8(error || "") + 1;
+      const errPtr = Module._malloc(errLen);
+      Module.stringToUTF8(error || "", errPtr, errLen);
+      Module._tilerise_http_answer(id, status, bodyPtr, bodyBytes.length, errPtr);
+      Module._free(bodyPtr);
+      Module._free(errPtr);
+    };
+    const init = { method: "GET", headers: new Headers(), cache: "no-store" };
+    for (const [name, value] of headers) init.headers.append(name, value);
+    if (abort) init.signal = abort.signal;
+    let status = 0;
+    fetch(url, init)
+      .then((response) => {
+        status = response.status;
+        return response.text();
+      })
+      .then((body) => answer(status, body, ""))
+      .catch((e) => {
+        const why = e && e.name === "AbortError" ? "timed out after " + timeoutMs + " ms"
+                                                 : String((e && e.message) || e);
+        answer(status, "", why || "request failed");
+      });
+  }
+
+  globalThis.tileriseWeb = {
+    draw: (numbers, bytes) => renderer.draw(numbers, bytes),
+    measureText: (text, pixels) => renderer.measure(text, pixels),
+    resize,
+    syncOut,
+    httpGet,
+    started: () => document.body.classList.add("running"),
+  };
+
+  // --- input -----------------------------------------------------------------
+  let primaryTouch = null;
+
+  function onTouch(event) {
+    event.preventDefault();
+    for (const t of event.changedTouches) {
+      if (event.type === "touchstart" && primaryTouch === null) primaryTouch = t.identifier;
+      if (t.identifier !== primaryTouch) continue;
+      const [x, y] = toCanvas(t.clientX, t.clientY);
+      const down = event.type === "touchstart" || event.type === "touchmove";
+      Module._tilerise_touch(down ? 1 : 0, x, y);
+      if (!down) primaryTouch = null;
+    }
+  }
+
+  const mouseButton = (b) => (b === 0 ? 0 : b === 2 ? 1 : b === 1 ? 2 : -1);
+
+  function onMouse(event) {
+    const [x, y] = toCanvas(event.clientX, event.clientY);
+    if (event.type === "mousemove") {
+      Module._tilerise_mouse_move(x, y);
+      return;
+    }
+    const b = mouseButton(event.button);
+    if (b < 0) return;
+    if (event.type === "mousedown" && event.target !== canvas) return;
+    event.preventDefault();
+    Module._tilerise_mouse_button(event.type === "mousedown" ? 1 : 0, x, y, b);
+  }
+
+  const KEYS = { Escape: 1, " ": 2, Enter: 3 };
+
+  function onKey(event) {
+    const key = KEYS[event.key];
+    if (!key || event.repeat) return;
+    event.preventDefault();
+    Module._tilerise_key(key, event.type === "keydown" ? 1 : 0);
+  }
+
+  function installEvents() {
+    const active = { passive: false };
+    for (const type of ["touchstart", "touchmove", "touchend", "touchcancel"])
+      canvas.addEventListener(type, onTouch, active);
+    canvas.addEventListener("mousedown", onMouse);
+    window.addEventListener("mousemove", onMouse);
+    window.addEventListener("mouseup", onMouse);
+    window.addEventListener("keydown", onKey);
+    window.addEventListener("keyup", onKey);
+    // No zoom, no text selection, no menu on a long press.
+    for (const type of ["contextmenu", "dblclick", "gesturestart", "selectstart"])
+      document.addEventListener(type, (e) => e.preventDefault(), active);
+    window.addEventListener("resize", resize);
+    window.addEventListener("orientationchange", resize);
+    if (window.visualViewport) window.visualViewport.addEventListener("resize", resize);
+    // The background is the pause moment: the game saves there.
+    document.addEventListener("visibilitychange", () =>
+      Module._tilerise_pause(document.visibilityState === "hidden" ? 1 : 0));
+    window.addEventListener("pagehide", () => Module._tilerise_pause(1));
+    window.addEventListener("pageshow", (e) => {
+      if (e.persisted) Module._tilerise_pause(0);
+    });
+    window.addEventListener("online", reportOnline);
+    window.addEventListener("offline", reportOnline);
+    if (navigator.connection && navigator.connection.addEventListener)
+      navigator.connection.addEventListener("change", reportOnline);
+  }
+
+  // --- start-up ----------------------------------------------------------------
+  function loadFont() {
+    if (typeof FontFace === "undefined" || !document.fonts) return Promise.resolve();
+    const face = new FontFace(FONT_FAMILY, "url(" + FONT_URL + ")");
+    const loaded = face.load().then((f) => document.fonts.add(f));
+    const late = new Promise((resolve) => setTimeout(resolve, FONT_WAIT_MS));
+    return Promise.race([loaded, late]).catch((e) =>
+      console.warn("tilerise: the font did not load; text uses the browser's", e));
+  }
+
+  function mountData() {
+    const FSys = fs();
+    FSys.mkdir(DATA_FOLDER);
+    FSys.mount(Module.IDBFS || IDBFS, {}, DATA_FOLDER);
+    return new Promise((resolve) =>
+      FSys.syncfs(true, (err) => {
+        if (err) console.warn("tilerise: the stored data folder could not be read", err);
+        resolve();
+      }));
+  }
+
+  window.Module = {
+    canvas,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    preRun: [
+      () => {
+        Module.addRunDependency("tilerise-start");
+        Promise.all([loadFont(), mountData()]).then(() =>
+          Module.removeRunDependency("tilerise-start"));
+      },
+    ],
+    onRuntimeInitialized: () => {
+      installEvents();
+      reportOnline();
+    },
+  };
+
+  // --- the test and measurement object ------------------------------------------
+  // Results are plain objects and arrays; String() of one (and so JSON.parse of
+  // it) gives its JSON text.
+  function parsed(text) {
+    const value = JSON.parse(text);
+    if (value && typeof value === "object")
+      Object.defineProperty(value, "toString", { value: () => text, enumerable: false });
+    return value;
+  }
+
+  function call(name) {
+    return Module[name] ? Module.UTF8ToString(Module[name]()) : null;
+  }
+
+  function toPage(x, y) {
+    const { rect, sx, sy } = scale();
+    return [rect.left + x / sx, rect.top + y / sy];
+  }
+
+  window.tilerise = {
+    get ready() {
+      return this.frame > 0;
+    },
+    get frame() {
+      return Module._tilerise_frame ? Module._tilerise_frame() : 0;
+    },
+    frameStats() {
+      return parsed(call("_tilerise_frame_stats") || '{"frames":0,"medianMs":0,"p99Ms":0,"maxMs":0}');
+    },
+    resetFrameStats() {
+      if (Module._tilerise_reset_frame_stats) Module._tilerise_reset_frame_stats();
+    },
+    cells() {
+      const list = JSON.parse(call("_tilerise_cells") || "[]").map((c) => {
+        const [x, y] = toPage(c.x, c.y);
+        return { cell: c.cell, number: c.number, x, y };
+      });
+      return parsed(JSON.stringify(list));
+    },
+    buttons() {
+      const { sx, sy } = scale();
+      const list = JSON.parse(call("_tilerise_buttons") || "[]").map((b) => {
+        const [x, y] = toPage(b.x, b.y);
+        return { name: b.name, screen: b.screen, x, y, w: b.w / sx, h: b.h / sy };
+      });
+      return parsed(JSON.stringify(list));
+    },
+    state() {
+      return parsed(call("_tilerise_state") || "{}");
+    },
+    scene() {
+      return Module._tilerise_scene ? Module._tilerise_scene() : -1;
+    },
+  };
+})();

@@ -1,0 +1,336 @@
+// tilerise in the browser: the page (front.js) loads the font and brings the
+// data folder in from the browser's storage before main runs; from then on this
+// file steps the world once per animation frame, hands the draw list to the
+// page's canvas rasteriser in one call, feeds the pointer into the game and
+// flushes the data folder back to storage whenever the game has written to it.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/scenes.hpp"
+#include "draw_packer.hpp"
+#include "foundation/configuration/configuration_loader.hpp"
+#include "foundation/configuration/network_configuration.hpp"
+#include "platform/assets/asset_store.hpp"
+#include "platform/assets/config_reader.hpp"
+#include "platform/core/world.hpp"
+#include "platform/input/input_system.hpp"
+#include "platform/log/log.hpp"
+#include "platform/random/random.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/services/file_analytics.hpp"
+#include "platform/services/services.hpp"
+#include "platform/storage/persistent_data.hpp"
+#include "web_probe.hpp"
+#include "web_services.hpp"
+
+namespace {
+
+using namespace tilerise::web;
+
+// Where the page mounts the browser-backed folder and embeds the assets.
+constexpr const char* kDataFolder = "/persistent";
+constexpr const char* kAssetsFolder = "/assets";
+constexpr size_t kFrameSamplesLimit = 1'000'000;
+
+// clang-format off
+EM_JS(void, JsDraw, (const float* numbers, int count, const char* bytes, int byteCount), {
+    tileriseWeb.draw(HEAPF32.subarray(numbers >> 2, (numbers >> 2) + count),
+                     HEAPU8.subarray(bytes, bytes + byteCount));
+});
+EM_JS(void, JsSyncOut, (), { tileriseWeb.syncOut(); });
+EM_JS(void, JsMeasureScreen, (), { tileriseWeb.resize(); });
+EM_JS(void, JsStarted, (), { tileriseWeb.started(); });
+// clang-format on
+
+struct PointerEvent {
+    enum class Kind { Touch, MouseButton, MouseMove };
+    Kind kind;
+    bool down = false;
+    glm::vec2 position{0, 0};  // list pixels, origin at the bottom-left
+    int button = 0;
+};
+
+class WebApp {
+  public:
+    bool Start();
+    void Frame();
+    void Resize(int width, int height, float dpr, float top, float right, float bottom, float left);
+    void QueuePointer(PointerEvent event) { pointer_.push_back(event); }
+    void QueueKey(rt::KeyCode key, bool down) {
+        if (world_) world_->input().QueueKey(key, down);
+    }
+    void Pause(bool paused);
+    void FlushStorage();
+
+    rt::World* world() { return world_.get(); }
+    int height() const { return height_; }
+    long long frames() const { return frame_; }
+    std::string FrameStats() const;
+    void ResetFrameStats() { cpuMs_.clear(); }
+
+  private:
+    void FlushPointer();
+
+    std::unique_ptr<rt::World> world_;
+    rt::DrawList list_;
+    PackedFrame packed_;
+    std::deque<PointerEvent> pointer_;
+    std::vector<double> cpuMs_;
+    long long frame_ = 0;
+    double last_ = 0;
+    int width_ = 1;
+    int height_ = 1;
+    bool touchDown_ = false;
+    bool mouseDown_[rt::InputSystem::kMouseButtons] = {};
+    unsigned long long flushedGeneration_ = 0;
+    bool stopped_ = false;
+};
+
+WebApp app;
+std::string answer;  // the last JSON handed to the page
+
+bool WebApp::Start() {
+    rt::PersistentData::SetPath(kDataFolder);
+    rt::AssetStore::SetRoot(kAssetsFolder);
+    rt::Random::InitState(static_cast<uint32_t>(
+        std::chrono::system_clock::now().time_since_epoch().count() & 0xFFFFFFFFu));
+    tilerise::RegisterTemplates();
+    try {
+        tilerise::LoadAllConfigurations();
+    } catch (const rt::ConfigError& e) {
+        rt::Log::Error(std::string("tilerise: ") + e.what());
+        return false;
+    }
+    rt::TextMetrics::Install(std::make_shared<WebTextMetrics>());
+    rt::Services::SetHaptics(std::make_shared<WebHaptics>());
+    rt::Services::SetUrlOpener(std::make_shared<WebUrlOpener>());
+    rt::Services::SetAnalytics(
+        std::make_shared<rt::FileAnalytics>(rt::FileAnalytics::DefaultPath()));
+    rt::Services::SetHttp(std::make_shared<WebHttpClient>(
+        static_cast<int>(tilerise::NetworkConfiguration::instance().RequestTimeoutMilliseconds())));
+    rt::Services::SetReachability(std::make_shared<WebReachability>());
+
+    world_ = std::make_unique<rt::World>();
+    JsMeasureScreen();  // answers through Resize before the first scene is built
+    tilerise::RegisterScenes(*world_);
+    world_->Start(world_->HasScene(tilerise::kConsentScene) ? tilerise::kConsentScene
+                                                            : tilerise::kGameScene);
+    last_ = emscripten_get_now();
+    flushedGeneration_ = 0;  // the start-up writes go out with the first frame
+    return true;
+}
+
+void WebApp::Resize(int width, int height, float dpr, float top, float right, float bottom,
+                    float left) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    if (!world_) return;
+    auto& screen = world_->screen();
+    screen.width = width_;
+    screen.height = height_;
+    // A CSS pixel is about a 160th of an inch on a phone.
+    screen.dpi = 160.0f * std::max(dpr, 0.5f);
+    screen.refreshRate = 60;
+    const float w = static_cast<float>(width_);
+    const float h = static_cast<float>(height_);
+    left = std::clamp(left, 0.0f, w);
+    right = std::clamp(right, 0.0f, w - left);
+    bottom = std::clamp(bottom, 0.0f, h);
+    top = std::clamp(top, 0.0f, h - bottom);
+    screen.safeArea = {left, bottom, w - left - right, h - top - bottom};
+}
+
+// A tap can begin and end between two frames; the interface sees the finger's
+// state once per frame, so a press and its release go to separate frames.
+void WebApp::FlushPointer() {
+    rt::InputSystem& input = world_->input();
+    bool touchChanged = false;
+    bool mouseChanged[rt::InputSystem::kMouseButtons] = {};
+    while (!pointer_.empty()) {
+        const PointerEvent& e = pointer_.front();
+        if (e.kind == PointerEvent::Kind::Touch) {
+            const bool transition = e.down != touchDown_;
+            if (transition && touchChanged) break;
+            touchChanged = touchChanged || transition;
+            touchDown_ = e.down;
+            input.QueueTouch(e.down, e.position);
+        } else if (e.kind == PointerEvent::Kind::MouseButton) {
+            const int b = std::clamp(e.button, 0, rt::InputSystem::kMouseButtons - 1);
+            const bool transition = e.down != mouseDown_[b];
+            if (transition && mouseChanged[b]) break;
+            mouseChanged[b] = mouseChanged[b] || transition;
+            mouseDown_[b] = e.down;
+            input.QueueMouseButton(e.down, e.position, b);
+        } else {
+            input.QueueMouseMove(e.position);
+        }
+        pointer_.pop_front();
+    }
+}
+
+void WebApp::Frame() {
+    if (!world_ || stopped_) return;
+    const double start = emscripten_get_now();
+    FlushPointer();
+    world_->Step((start - last_) / 1000.0);
+    last_ = start;
+    rt::BuildDrawList(*world_, list_);
+    PackDrawList(list_, packed_);
+    JsDraw(packed_.numbers.data(), static_cast<int>(packed_.numbers.size()), packed_.bytes.data(),
+           static_cast<int>(packed_.bytes.size()));
+    if (cpuMs_.size() < kFrameSamplesLimit) cpuMs_.push_back(emscripten_get_now() - start);
+    if (++frame_ == 1) JsStarted();
+    if (world_->application().quitRequested) {
+        // A page cannot close itself; it runs the quit moment and stands still.
+        world_->Quit();
+        stopped_ = true;
+        emscripten_cancel_main_loop();
+    }
+    FlushStorage();
+}
+
+void WebApp::FlushStorage() {
+    const unsigned long long generation = rt::PersistentData::WriteGeneration();
+    if (generation == flushedGeneration_) return;
+    flushedGeneration_ = generation;
+    JsSyncOut();
+}
+
+void WebApp::Pause(bool paused) {
+    if (!world_ || stopped_) return;
+    if (paused != world_->IsApplicationPaused()) world_->SetApplicationPaused(paused);
+    // The page may be gone before the next frame: the save goes out now.
+    if (paused) FlushStorage();
+    // Back from the background: the time away is no frame time.
+    if (!paused) last_ = emscripten_get_now();
+}
+
+std::string WebApp::FrameStats() const {
+    std::vector<double> sorted = cpuMs_;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) {
+        if (sorted.empty()) return 0.0;
+        return sorted[std::min(sorted.size() - 1,
+                               static_cast<size_t>(q * static_cast<double>(sorted.size())))];
+    };
+    nlohmann::json out;
+    out["frames"] = sorted.size();
+    out["medianMs"] = at(0.5);
+    out["p99Ms"] = at(0.99);
+    out["maxMs"] = sorted.empty() ? 0.0 : sorted.back();
+    return out.dump();
+}
+
+void RunFrame() {
+    app.Frame();
+}
+
+glm::vec2 FromPage(float x, float y) {
+    // The page's pixels grow downwards; the list's upwards.
+    return {x, static_cast<float>(app.height()) - y};
+}
+
+const char* Answer(std::string text) {
+    answer = std::move(text);
+    return answer.c_str();
+}
+
+}  // namespace
+
+// --- called by the page ---------------------------------------------------------
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tilerise_resize(int width, int height, float dpr, float top, float right,
+                                          float bottom, float left) {
+    app.Resize(width, height, dpr, top, right, bottom, left);
+}
+
+// Pointer positions in canvas pixels, origin at the top-left.
+EMSCRIPTEN_KEEPALIVE void tilerise_touch(int down, float x, float y) {
+    app.QueuePointer({PointerEvent::Kind::Touch, down != 0, FromPage(x, y), 0});
+}
+
+EMSCRIPTEN_KEEPALIVE void tilerise_mouse_button(int down, float x, float y, int button) {
+    app.QueuePointer({PointerEvent::Kind::MouseButton, down != 0, FromPage(x, y), button});
+}
+
+EMSCRIPTEN_KEEPALIVE void tilerise_mouse_move(float x, float y) {
+    app.QueuePointer({PointerEvent::Kind::MouseMove, false, FromPage(x, y), 0});
+}
+
+// 1 Escape (the phone's back), 2 Space, 3 Return.
+EMSCRIPTEN_KEEPALIVE void tilerise_key(int key, int down) {
+    static const rt::KeyCode kKeys[] = {rt::KeyCode::None, rt::KeyCode::Escape, rt::KeyCode::Space,
+                                        rt::KeyCode::Return};
+    if (key > 0 && key < 4) app.QueueKey(kKeys[key], down != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tilerise_pause(int paused) {
+    app.Pause(paused != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tilerise_set_online(int online, int cellular) {
+    WebReachability::Set(online != 0, cellular != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tilerise_http_answer(int id, int status, const char* body, int length,
+                                               const char* error) {
+    WebHttpClient* client = WebHttpClient::Current();
+    if (client == nullptr) return;
+    std::string text(body != nullptr ? body : "",
+                     body != nullptr ? static_cast<size_t>(length) : 0);
+    const std::string why = error != nullptr ? error : "";
+    if (why.empty() && status >= 200 && status < 300) {
+        client->Answer(id, rt::HttpResult::Success(std::move(text), status));
+    } else {
+        client->Answer(
+            id, rt::HttpResult::Failure(why.empty() ? "HTTP status " + std::to_string(status) : why,
+                                        status, std::move(text)));
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE int tilerise_frame() {
+    return static_cast<int>(app.frames());
+}
+
+EMSCRIPTEN_KEEPALIVE int tilerise_scene() {
+    return app.world() != nullptr ? app.world()->ActiveScene() : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tilerise_cells() {
+    return Answer(app.world() != nullptr ? CellsJson(app.height()) : "[]");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tilerise_buttons() {
+    return Answer(app.world() != nullptr ? ButtonsJson(*app.world(), app.height()) : "[]");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tilerise_state() {
+    return Answer(app.world() != nullptr ? StateJson(*app.world()) : "{}");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tilerise_frame_stats() {
+    return Answer(app.FrameStats());
+}
+
+EMSCRIPTEN_KEEPALIVE void tilerise_reset_frame_stats() {
+    app.ResetFrameStats();
+}
+
+}  // extern "C"
+
+int main() {
+    if (!app.Start()) return 1;
+    // The browser's animation frames pace the loop; main returns and the page lives on.
+    emscripten_set_main_loop(RunFrame, 0, false);
+    return 0;
+}

@@ -1,0 +1,117 @@
+#include "web_services.hpp"
+
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+
+namespace tilerise::web {
+namespace {
+
+WebHttpClient* currentClient = nullptr;
+bool online = true;
+bool cellular = false;
+
+// clang-format off
+EM_JS(void, JsVibrate, (int ms), {
+    if (typeof navigator !== "undefined" && typeof navigator.vibrate === "function") {
+        try { navigator.vibrate(ms); } catch (e) {}
+    }
+});
+
+EM_JS(void, JsOpenUrl, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener");
+});
+
+EM_JS(void, JsHttpGet, (int id, const char* url, const char* headers, int timeoutMs), {
+    tileriseWeb.httpGet(id, UTF8ToString(url), JSON.parse(UTF8ToString(headers)), timeoutMs);
+});
+
+EM_JS(double, JsMeasureText, (const char* text, int length, int pixels), {
+    return tileriseWeb.measureText(UTF8ToString(text, length), pixels);
+});
+// clang-format on
+
+}  // namespace
+
+int WebHaptics::Milliseconds(rt::HapticStrength strength) {
+    switch (strength) {
+        case rt::HapticStrength::Light:
+            return 10;
+        case rt::HapticStrength::Medium:
+            return 20;
+        case rt::HapticStrength::Heavy:
+            return 40;
+    }
+    return 10;
+}
+
+void WebHaptics::Pulse(rt::HapticStrength strength) {
+    JsVibrate(Milliseconds(strength));
+}
+
+void WebUrlOpener::Open(std::string_view url) {
+    JsOpenUrl(std::string(url).c_str());
+}
+
+WebHttpClient::WebHttpClient(int timeoutMs) : timeoutMs_(timeoutMs) {
+    currentClient = this;
+}
+
+WebHttpClient::~WebHttpClient() {
+    if (currentClient == this) currentClient = nullptr;
+}
+
+WebHttpClient* WebHttpClient::Current() {
+    return currentClient;
+}
+
+void WebHttpClient::Get(std::string_view url, const rt::HttpHeaders& headers, Callback callback) {
+    const int id = nextId_++;
+    waiting_.emplace(id, std::move(callback));
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [name, value] : headers)
+        list.push_back({name, value});
+    // Never answered inside Get: fetch resolves on a later turn of the page's loop.
+    JsHttpGet(id, std::string(url).c_str(), list.dump().c_str(), timeoutMs_);
+}
+
+void WebHttpClient::Answer(int id, rt::HttpResult result) {
+    auto it = waiting_.find(id);
+    if (it == waiting_.end()) return;
+    ready_.push_back({std::move(it->second), std::move(result)});
+    waiting_.erase(it);
+}
+
+void WebHttpClient::Pump() {
+    // A callback may start another request; that one waits for a later Pump.
+    std::vector<Delivery> now;
+    now.swap(ready_);
+    for (Delivery& d : now)
+        d.callback(d.result);
+}
+
+rt::NetworkReachability WebReachability::Status() const {
+    if (!online) return rt::NetworkReachability::NotReachable;
+    return cellular ? rt::NetworkReachability::ReachableViaCarrierDataNetwork
+                    : rt::NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+void WebReachability::Set(bool isOnline, bool isCellular) {
+    online = isOnline;
+    cellular = isCellular;
+}
+
+float WebTextMetrics::Width(std::string_view utf8, float size) const {
+    if (utf8.empty() || size <= 0) return 0;
+    std::string key(utf8);
+    auto it = widths_.find(key);
+    if (it == widths_.end()) {
+        if (widths_.size() >= kCacheLimit) widths_.clear();
+        const auto w = static_cast<float>(
+            JsMeasureText(key.data(), static_cast<int>(key.size()), kMeasurePixels));
+        it = widths_.emplace(std::move(key), w).first;
+    }
+    return it->second * size / static_cast<float>(kMeasurePixels);
+}
+
+}  // namespace tilerise::web

@@ -66,20 +66,111 @@
                             inset(cs.paddingBottom), full ? inset(cs.paddingLeft) : 0);
   }
 
+  // The data folder lives in IndexedDB, whose writes finish asynchronously: one
+  // started as the page goes away may never land. So the pause moment also
+  // leaves a synchronous copy of the folder in localStorage (the journal),
+  // dropped again once IndexedDB has caught up, and read back at start-up.
+  const JOURNAL_KEY = "tilerise-data-journal";
+  const JOURNAL_LIMIT = 1 << 20;  // characters; a bigger folder skips its largest files
+  let journalSeq = 0;
+  let journalPending = false;
+
+  function folderFiles(dir, out) {
+    const FSys = fs();
+    for (const name of FSys.readdir(dir)) {
+      if (name === "." || name === ".." || name.startsWith(".")) continue;
+      const path = dir + "/" + name;
+      const mode = FSys.stat(path).mode;
+      if (FSys.isDir(mode)) folderFiles(path, out);
+      else if (FSys.isFile(mode)) out.push(path);
+    }
+    return out;
+  }
+
+  function bytesToText(bytes) {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 8192)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    return text;
+  }
+
+  function writeJournal() {
+    try {
+      const files = folderFiles(DATA_FOLDER, []).map((path) => [path, fs().readFile(path)]);
+      files.sort((a, b) => a[1].length - b[1].length);
+      const journal = {};
+      let total = 0;
+      for (const [path, bytes] of files) {
+        if (total + bytes.length > JOURNAL_LIMIT) break;
+        journal[path] = bytesToText(bytes);
+        total += bytes.length;
+      }
+      localStorage.setItem(JOURNAL_KEY, JSON.stringify(journal));
+      journalSeq += 1;
+      journalPending = true;
+    } catch (e) {
+      console.warn("tilerise: no quick copy of the data folder", e);
+    }
+  }
+
+  function readJournal() {
+    let journal = null;
+    try {
+      journal = JSON.parse(localStorage.getItem(JOURNAL_KEY) || "null");
+    } catch (e) {
+      journal = null;
+    }
+    if (!journal || typeof journal !== "object") return false;
+    const FSys = fs();
+    for (const [path, text] of Object.entries(journal)) {
+      if (!path.startsWith(DATA_FOLDER + "/") || typeof text !== "string") continue;
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+      const parts = path.split("/");
+      for (let k = 3; k < parts.length; ++k) {
+        const dir = parts.slice(0, k).join("/");
+        try {
+          FSys.mkdir(dir);
+        } catch (e) {
+          // already there
+        }
+      }
+      FSys.writeFile(path, bytes);
+    }
+    journalPending = true;
+    return true;
+  }
+
   function syncOut() {
     if (syncing) {
       syncAgain = true;
       return;
     }
     syncing = true;
+    const seq = journalSeq;
     fs().syncfs(false, (err) => {
       syncing = false;
-      if (err) console.warn("tilerise: cannot store the data folder", err);
+      if (err) {
+        console.warn("tilerise: cannot store the data folder", err);
+      } else if (journalPending && seq === journalSeq) {
+        // IndexedDB now holds everything the journal had.
+        journalPending = false;
+        try {
+          localStorage.removeItem(JOURNAL_KEY);
+        } catch (e) {
+          // nothing to drop
+        }
+      }
       if (syncAgain) {
         syncAgain = false;
         syncOut();
       }
     });
+  }
+
+  function pause(paused) {
+    Module._tilerise_pause(paused ? 1 : 0);
+    if (paused) writeJournal();
   }
 
   function httpGet(id, url, headers, timeoutMs) {
@@ -180,10 +271,10 @@
     if (window.visualViewport) window.visualViewport.addEventListener("resize", resize);
     // The background is the pause moment: the game saves there.
     document.addEventListener("visibilitychange", () =>
-      Module._tilerise_pause(document.visibilityState === "hidden" ? 1 : 0));
-    window.addEventListener("pagehide", () => Module._tilerise_pause(1));
+      pause(document.visibilityState === "hidden"));
+    window.addEventListener("pagehide", () => pause(true));
     window.addEventListener("pageshow", (e) => {
-      if (e.persisted) Module._tilerise_pause(0);
+      if (e.persisted) pause(false);
     });
     window.addEventListener("online", reportOnline);
     window.addEventListener("offline", reportOnline);
@@ -208,6 +299,8 @@
     return new Promise((resolve) =>
       FSys.syncfs(true, (err) => {
         if (err) console.warn("tilerise: the stored data folder could not be read", err);
+        // What the last pause left behind is newer than IndexedDB's copy.
+        if (readJournal()) syncOut();
         resolve();
       }));
   }

@@ -1,0 +1,288 @@
+// The save file under hard kills: the real driver plays and pauses in a loop
+// (every pause writes "qzpp") and is killed with SIGKILL at random moments. After
+// each kill the file must hold a whole record, one that this run wrote, and the
+// next start must read it as it is.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/storage/base64.hpp"
+#include "scenario/sim_runner.hpp"
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+using scenario::DataDir;
+
+constexpr unsigned kKillSeed = 20240301;
+constexpr int kKills = 200;
+constexpr int kPauses = 30;
+
+// Every killed run starts from the same folder: the tutorial done and a board in
+// play saved, so that the records carry tiles and the kills land in the saves
+// rather than in the tutorial.
+constexpr const char* kPrepareScript = "autoplay 1\nquit\n";
+
+// Restores that board, then pauses (the save moment) again and again with a
+// couple of frames or a little play in between, so that the records differ from
+// one pause to the next.
+std::string PauseLoopScript() {
+    std::string script = "dump save\n";
+    for (int i = 0; i < kPauses; ++i) {
+        script += i == kPauses / 2 ? "autoplay 1\n" : "frames 2\n";
+        script += "pause\ndump save\nresume\n";
+    }
+    return script + "quit\n";
+}
+
+// Same seed and date, same game: only the masks of the obscured fields are drawn
+// afresh by each process.
+const char* const kArgs[] = {"--seed", "7", "--date", "2024-03-01T10:00:00"};
+
+// A record with every obscured field replaced by its plain bits, so records of
+// two processes compare by what they mean.
+json Plain(const json& value) {
+    if (value.is_object()) {
+        if (value.size() == 2 && value.contains("key") && value.contains("hidden") &&
+            value["key"].is_number_integer() && value["hidden"].is_number_integer())
+            return value["key"].get<int64_t>() ^ value["hidden"].get<int64_t>();
+        json out = json::object();
+        for (const auto& [k, v] : value.items())
+            out[k] = Plain(v);
+        return out;
+    }
+    if (value.is_array()) {
+        json out = json::array();
+        for (const auto& v : value)
+            out.push_back(Plain(v));
+        return out;
+    }
+    return value;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The file's record: Base64 of a JSON object, or null when it is anything else.
+json DecodeSave(const std::string& text) {
+    auto bytes = rt::Base64::Decode(text);
+    if (!bytes) return nullptr;
+    json record = json::parse(*bytes, nullptr, false);
+    return record.is_object() ? record : json(nullptr);
+}
+
+// How many records a trace reports with `dump save`, and the last of them; a
+// line cut short by the kill is not one. Only the last is parsed: the rest are
+// counted by their opening, which the driver writes first.
+struct Dumped {
+    size_t count = 0;
+    json last;
+};
+Dumped DumpedSaves(const std::string& trace) {
+    Dumped dumped;
+    std::string lastLine;
+    size_t start = 0;
+    for (size_t end; (end = trace.find('\n', start)) != std::string::npos; start = end + 1) {
+        if (trace.compare(start, 15, "{\"dump\":\"save\",") != 0) continue;
+        ++dumped.count;
+        lastLine = trace.substr(start, end - start);
+    }
+    if (dumped.count > 0) dumped.last = json::parse(lastLine)["save"];
+    return dumped;
+}
+
+std::vector<std::string> Temporaries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(".qzpp.tmp", 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+// The driver started on a script file with its trace going to a file.
+class SimProcess {
+  public:
+    SimProcess(const fs::path& script, const DataDir& data, const fs::path& trace) {
+        std::vector<std::string> args = {TILERISE_SIM_PATH, "--data-dir", data.path.string()};
+        args.insert(args.end(), std::begin(kArgs), std::end(kArgs));
+        args.push_back(script.string());
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            int out = ::open(trace.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+            if (out < 0 || devNull < 0 || ::dup2(out, 1) < 0 || ::dup2(devNull, 2) < 0) _exit(126);
+            std::vector<char*> argv;
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    bool Started() const { return pid_ > 0; }
+    // Kills it (if it is still running) and returns how it ended: true when the
+    // kill stopped it, false when it had already exited.
+    bool Kill() {
+        ::kill(pid_, SIGKILL);
+        return Wait() < 0;
+    }
+    // The exit code, or -1 when a signal ended it.
+    int Wait() {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+class CrashSafety : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        scratch_ = fs::temp_directory_path() / ("tilerise-crash-" + std::to_string(::getpid()));
+        fs::remove_all(scratch_);
+        fs::create_directories(scratch_);
+        script_ = scratch_ / "script.txt";
+        std::ofstream(script_) << PauseLoopScript();
+        std::string args;
+        for (const char* a : kArgs)
+            args += std::string(" ") + a;
+        auto prepare = scenario::RunSim(std::string(scenario::kTutorial) + kPrepareScript,
+                                        start_.Arg() + args);
+        ASSERT_EQ(prepare.exitCode, 0) << prepare.stderrText;
+        ASSERT_TRUE(start_.Save()["isLevelSaved"].get<bool>());
+    }
+    // A data folder holding the prepared one's files.
+    void Prepare(const DataDir& data) const {
+        fs::copy(start_.path, data.path,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(scratch_, ec);
+    }
+
+    // One whole run: every record it wrote, in order (each pause's as its trace
+    // dumped it, then the one written at quit), made plain.
+    std::vector<json> ReferenceRecords(double* seconds) {
+        DataDir data;
+        Prepare(data);
+        const auto begin = std::chrono::steady_clock::now();
+        SimProcess sim(script_, data, scratch_ / "reference.trace");
+        EXPECT_TRUE(sim.Started());
+        EXPECT_EQ(sim.Wait(), 0);
+        *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        std::vector<json> records;
+        const std::string trace = ReadAll(scratch_ / "reference.trace");
+        size_t start = 0;
+        for (size_t end; (end = trace.find('\n', start)) != std::string::npos; start = end + 1) {
+            json line = json::parse(trace.substr(start, end - start), nullptr, false);
+            if (line.value("dump", "") == "save") records.push_back(Plain(line["save"]));
+        }
+        records.push_back(Plain(DecodeSave(ReadAll(data.path / "qzpp"))));
+        return records;
+    }
+
+    fs::path scratch_;
+    fs::path script_;
+    DataDir start_;
+};
+
+TEST_F(CrashSafety, KilledAtRandomMomentsTheSaveIsAlwaysOneOfTheRecordsWritten) {
+    double seconds = 0;
+    const std::vector<json> records = ReferenceRecords(&seconds);
+    // The prepared record, one per pause, one at quit.
+    ASSERT_EQ(records.size(), static_cast<size_t>(kPauses + 2));
+    ASSERT_EQ(records[0], Plain(start_.Save()));
+    for (const json& r : records)
+        ASSERT_TRUE(r.is_object());
+    // The method rests on this: a second run writes the same records.
+    double again = 0;
+    ASSERT_EQ(ReferenceRecords(&again), records);
+    ASSERT_TRUE(records[kPauses]["isLevelSaved"].get<bool>());
+
+    std::mt19937 random(kKillSeed);
+    // Kill moments spread over the whole run as this machine runs it now, and a
+    // little beyond (a run that already ended must have left its last record).
+    std::uniform_int_distribution<int> delayUs(0, static_cast<int>(seconds * 1.1e6) + 1000);
+    int killedMidRun = 0;
+    int leftTemporary = 0;
+    int beforeFirstPause = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const int delay = delayUs(random);
+        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay) +
+                     " us (seed " + std::to_string(kKillSeed) + ")");
+        DataDir data;
+        Prepare(data);
+        const fs::path trace = scratch_ / "killed.trace";
+        SimProcess sim(script_, data, trace);
+        ASSERT_TRUE(sim.Started());
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        killedMidRun += sim.Kill() ? 1 : 0;
+
+        const Dumped dumped = DumpedSaves(ReadAll(trace));
+        const size_t n = dumped.count;
+        ASSERT_LE(n, records.size() - 1);
+        leftTemporary += Temporaries(data.path).empty() ? 0 : 1;
+
+        const fs::path file = data.path / "qzpp";
+        ASSERT_TRUE(fs::exists(file));
+        const std::string text = ReadAll(file);
+        const json onDisk = DecodeSave(text);
+        ASSERT_TRUE(onDisk.is_object()) << text.size() << " bytes: " << text.substr(0, 80);
+        // The last record the trace reported (the prepared one before any),
+        // or the next one, written before its trace line got out; never an
+        // older one, never a mixture.
+        const json plain = Plain(onDisk);
+        if (n == 0) {
+            // Nothing was written yet: the very file the run started with.
+            EXPECT_EQ(text, ReadAll(start_.path / "qzpp"));
+            ++beforeFirstPause;
+        }
+        const bool last = n > 0 && plain == records[n - 1];
+        const bool next = plain == records[n];
+        ASSERT_TRUE(last || next) << "after " << n << " dumps the file holds " << plain.dump();
+        // The very bytes this process reported, masks and all.
+        if (last && !next) {
+            EXPECT_EQ(onDisk, dumped.last);
+        }
+
+        // The next start reads that record as it is: no warning, nothing moved
+        // aside, and no temporary file left over once it has saved.
+        auto restart = scenario::RunSim("dump save\nquit\n", data.Arg());
+        ASSERT_EQ(restart.exitCode, 0) << restart.stderrText;
+        for (const json& l : restart.With("log"))
+            EXPECT_TRUE(l["level"] == "info" || l["level"] == "debug") << l.dump();
+        EXPECT_FALSE(fs::exists(data.path / "qzpp.bak"));
+        EXPECT_EQ(restart.Dump("save")["save"], onDisk);
+        EXPECT_EQ(Temporaries(data.path), std::vector<std::string>{});
+    }
+    // Not a condition of the test (the machine decides where the kills land),
+    // but a run that never killed mid-way would prove little, so say so.
+    std::printf(
+        "[ crash    ] %d of %d kills mid-run, %d left a temporary file, %d before the "
+        "first pause\n",
+        killedMidRun, kKills, leftTemporary, beforeFirstPause);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The whole start-up of the real driver on damaged files: a configuration file
+// stops it with one error line naming the file and a non-zero exit; a save or
+// settings file is kept aside with one warning and the game plays on a fresh
+// start. Never a crash, never an escaping exception.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/storage/base64.hpp"
+#include "platform/storage/persistent_data.hpp"
+#include "scenario/sim_runner.hpp"
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+using scenario::DataDir;
+using scenario::RunSim;
+
+std::string Nested(size_t n) {
+    return std::string(n, '[') + std::string(n, ']');
+}
+
+// 50 MB from a fixed seed, made once.
+const std::string& Garbage() {
+    static const std::string text = [] {
+        std::mt19937 random(99);
+        std::string bytes(50u << 20, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random() & 0xFF);
+        return bytes;
+    }();
+    return text;
+}
+
+// A copy of the shipped assets folder that the test may damage.
+class AssetsCopy {
+  public:
+    AssetsCopy() {
+        static int counter = 0;
+        path_ = fs::temp_directory_path() /
+                ("tilerise-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(path_);
+        fs::copy(TILERISE_ASSETS_DIR, path_, fs::copy_options::recursive);
+    }
+    ~AssetsCopy() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    void Write(const std::string& className, const std::string& bytes) const {
+        std::ofstream(path_ / "_Configuration" / (className + ".json"),
+                      std::ios::binary | std::ios::trunc)
+            << bytes;
+    }
+    std::string Arg() const { return "--assets " + path_.string(); }
+
+  private:
+    fs::path path_;
+};
+
+struct BadConfig {
+    const char* name;
+    const char* className;
+    std::string bytes;
+};
+
+TEST(BadFiles, ADamagedConfigurationStopsStartUpWithOneLineNamingTheFile) {
+    const BadConfig cases[] = {
+        {"cut short", "LevelsConfiguration", R"({"Width": 5, "Hei)"},
+        {"wrong type", "GameplayConfiguration", R"({"NumberToMerge": "three"})"},
+        {"2^64", "LevelsConfiguration", R"({"Width": 18446744073709551616, "Height": 6})"},
+        {"-2^63-1", "LevelsConfiguration", R"({"Width": 5, "Height": -9223372036854775809})"},
+        {"1e999", "GameplayConfiguration", R"({"NumberToMerge": 3, "MergeTime": 1e999})"},
+        {"deep", "GUIConfiguration", Nested(100000)},
+        {"NUL bytes", "ColorTheme", std::string("{\0\0\0}", 5)},
+        {"50 MB of garbage", "AudioConfiguration", Garbage()},
+    };
+    AssetsCopy assets;
+    for (const BadConfig& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssetsCopy damaged;
+        damaged.Write(c.className, c.bytes);
+        auto run = RunSim("settle\nquit\n", damaged.Arg());
+        EXPECT_EQ(run.exitCode, 1) << run.stderrText.substr(0, 400);
+        std::vector<json> errors;
+        for (const json& l : run.With("log"))
+            if (l["level"] == "error") errors.push_back(l);
+        ASSERT_EQ(errors.size(), 1u);
+        const std::string text = errors[0]["log"];
+        EXPECT_EQ(text.rfind(std::string(c.className) + ".json: ", 0), 0u) << text;
+        EXPECT_LT(text.size(), 320u);
+        // No scene was started on it.
+        EXPECT_TRUE(run.With("scene").empty());
+        EXPECT_TRUE(run.stderrText.empty()) << run.stderrText.substr(0, 400);
+    }
+    // The same copy undamaged starts and plays.
+    auto fine = RunSim("settle\ndump state\nquit\n", assets.Arg());
+    EXPECT_EQ(fine.exitCode, 0);
+    EXPECT_EQ(fine.Dump("state")["state"], "Tutorial");
+}
+
+TEST(BadFiles, ADamagedSaveOrSettingsFileIsKeptAsideAndTheGameStartsFresh) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* keptAs;
+        std::string bytes;
+    };
+    const std::string record = R"({"tutorialDone": true, "Level": 4})";
+    const Case cases[] = {
+        {"save cut short", "qzpp", "qzpp.bak", rt::Base64::Encode(record).substr(0, 17)},
+        {"save deep", "qzpp", "qzpp.bak", rt::Base64::Encode(Nested(100000))},
+        {"save NUL bytes", "qzpp", "qzpp.bak", std::string(64, '\0')},
+        {"save with a BOM", "qzpp", "qzpp.bak", "\xEF\xBB\xBF" + rt::Base64::Encode(record)},
+        {"save of 50 MB of garbage", "qzpp", "qzpp.bak", Garbage()},
+        {"settings deep", "settings.json", "settings.json.bad", Nested(100000)},
+        {"settings 2^64", "settings.json", "settings.json.bad",
+         R"({"ADSPersonalizationDone": 18446744073709551616})"},
+        {"settings of 50 MB of garbage", "settings.json", "settings.json.bad", Garbage()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataDir data;
+        std::ofstream(data.path / c.file, std::ios::binary) << c.bytes;
+        // From the consent scene, which reads the settings, into the game.
+        auto run = RunSim("frames 2\npress Consent/Agree\nframes 2\nsettle\ndump state\nquit\n",
+                          data.Arg() + " --scene 0");
+        ASSERT_EQ(run.exitCode, 0) << run.stderrText.substr(0, 400);
+        int warnings = 0;
+        for (const json& l : run.With("log")) {
+            EXPECT_NE(l["level"], "error") << l.dump().substr(0, 300);
+            warnings += l["level"] == "warning" ? 1 : 0;
+        }
+        EXPECT_EQ(warnings, 1);
+        EXPECT_EQ(run.Dump("state")["state"], "Tutorial");
+        const std::string keptBytes = rt::Files::ReadAllText(data.path / c.keptAs).value_or("");
+        EXPECT_TRUE(keptBytes == c.bytes) << keptBytes.size() << " bytes kept";
+        // The fresh record written in its place reads back.
+        EXPECT_TRUE(data.Save().is_object());
+    }
+}
+
+}  // namespace

@@ -32,13 +32,15 @@ json Summary(const SimRun& run) {
 class Soak : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(Soak, AutoplayKeepsEveryInvariantAcrossARelaunch) {
-    constexpr int kFirst = 700;
-    constexpr int kSecond = 300;
+    // Long enough for a few dozen lost runs a seed, short enough for the
+    // sanitizer build in CI.
+    constexpr int kFirst = 400;
+    constexpr int kSecond = 200;
     DataDir data;
     const std::string args =
         data.Arg() + " --seed " + std::to_string(GetParam()) + " --check-invariants";
     auto first = RunSim(
-        "autoplay 400\npause\nresume\nautoplay " + std::to_string(kFirst - 400) + "\nquit\n", args);
+        "autoplay 250\npause\nresume\nautoplay " + std::to_string(kFirst - 250) + "\nquit\n", args);
     ASSERT_EQ(first.exitCode, 0) << ErrorLines(first);
     EXPECT_TRUE(first.With("error").empty()) << ErrorLines(first);
     long long taps = 0;
@@ -64,7 +66,7 @@ TEST_P(Soak, AutoplayKeepsEveryInvariantAcrossARelaunch) {
     EXPECT_EQ(Summary(second)["broken"], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1u, 7u, 2024u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1u, 7u, 42u, 2024u));
 
 // The moves autoplay does not make: reshuffles (tiles hop to new cells), bought
 // energy arriving in steps, and a pause that saves, between short stretches of play.
@@ -120,7 +122,9 @@ TEST(SoakSave, ACellSavedTwiceRestoresOneTile) {
     EXPECT_TRUE(run.With("invariant").empty()) << ErrorLines(run);
     EXPECT_EQ(Summary(run)["broken"], 0);
     int nines = 0;
-    for (const auto& row : run.Dump("board", 0)["rows"])
+    const json board = run.Dump("board", 0);
+    ASSERT_TRUE(board.is_object());
+    for (const auto& row : board["rows"])
         for (const auto& v : row)
             nines += v.get<int>() == 9 ? 1 : 0;
     EXPECT_EQ(nines, 0) << "the second entry of the cell took it over";

@@ -193,15 +193,22 @@ function bestMergingTap(board) {
   return best;
 }
 
+// The game fills the screen and a finger neither scrolls nor zooms the page.
 async function noScrollNoZoom(page) {
   const view = await page.evaluate(() => ({
+    canvas: (({ left, top, width, height }) => ({ left, top, width, height }))(
+      document.querySelector("canvas").getBoundingClientRect()),
     scrollX: window.scrollX,
     scrollY: window.scrollY,
     scale: window.visualViewport ? window.visualViewport.scale : 1,
     overflowY: document.scrollingElement.scrollHeight - window.innerHeight,
     overflowX: document.scrollingElement.scrollWidth - window.innerWidth,
   }));
-  assert.deepEqual(view, { scrollX: 0, scrollY: 0, scale: 1, overflowY: 0, overflowX: 0 });
+  const { width, height } = page.viewportSize();
+  assert.deepEqual(view, {
+    canvas: { left: 0, top: 0, width, height },
+    scrollX: 0, scrollY: 0, scale: 1, overflowY: 0, overflowX: 0,
+  });
 }
 
 // --- the tests ---------------------------------------------------------------

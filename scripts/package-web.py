@@ -97,6 +97,8 @@ def main():
     dist = Path(args.dist)
     if not dist.is_dir():
         raise SystemExit(f"package-web: no folder {dist}")
+    if not (dist / "index.html").is_file():
+        raise SystemExit(f"package-web: {dist} has no index.html; run the web build first")
 
     shutil.copyfile(PWA / "manifest.webmanifest", dist / "manifest.webmanifest")
     icons.write_icons(dist / "icons")

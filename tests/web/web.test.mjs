@@ -10,6 +10,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { accessSync, constants, cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import crypto from "node:crypto";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -290,6 +291,45 @@ describe("the packaged build", () => {
     assert.ok(gzip < BUDGET_BYTES, `the page transfers ${gzip} bytes gzip, budget ${BUDGET_BYTES}`);
     console.log(`web size: ${gzip} bytes gzip -9 of ${raw} raw, ${shipped.length} files`);
   });
+});
+
+describe("the packager refuses", () => {
+  const cases = [
+    {
+      what: "a page over the size budget",
+      make: (dir) => {
+        cpSync(DIST, dir, { recursive: true });
+        // Random bytes do not compress: this alone is over the budget.
+        writeFileSync(path.join(dir, "padding.bin"), crypto.randomBytes(BUDGET_BYTES));
+      },
+      stderr: /over its budget/,
+      check: (dir) => {
+        const report = JSON.parse(readFileSync(path.join(dir, "size.json"), "utf8"));
+        assert.equal(report.withinBudget, false);
+        assert.ok(report.total.gzip >= BUDGET_BYTES, `${report.total.gzip}`);
+      },
+    },
+    { what: "a folder without the page", make: () => {}, stderr: /no index\.html/ },
+  ];
+  for (const { what, make, stderr, check } of cases) {
+    test(what, () => {
+      const dir = mkdtempSync(path.join(os.tmpdir(), "tilerise-pack-"));
+      try {
+        make(dir);
+        let failure;
+        try {
+          execFileSync("python3", [path.join(repo, "scripts/package-web.py"), dir], { stdio: "pipe" });
+        } catch (e) {
+          failure = e;
+        }
+        assert.ok(failure, "the packager exits non-zero");
+        assert.match(String(failure.stderr), stderr);
+        check?.(dir);
+      } finally {
+        rmSync(dir, { recursive: true, force: true });
+      }
+    });
+  }
 });
 
 for (const { width, height } of VIEWPORTS) {

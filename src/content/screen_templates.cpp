@@ -182,14 +182,17 @@ rt::GameObject* BuildTutorial(rt::World& world, rt::Transform* parent) {
     AddScreen(root, GUIScreenType::Tutorial, 5, false, false);
     rt::GameObject* safe = SafeArea(world, &root->transform());
     rt::Transform* area = &safe->transform();
+    // The highlighted number is dark blue, so the captions sit on a pale card
+    // in a deep orange that stays readable beside it.
+    Image(world, area, "CaptionCard", kBottom, {0, 240}, {980, 280}, kCaptionCard, "card");
     rt::UiText* first = Label(world, area, "Caption1", kBottom, {0, 260}, {1000, 240},
                               "<size=120%>Tap the <color=#12245E>1</color></size><br>to match "
                               "its neighbours",
-                              64.0f, kText);
+                              64.0f, kCaptionText);
     rt::UiText* second = Label(world, area, "Caption2", kBottom, {0, 260}, {1000, 240},
                                "<size=120%>Tap <color=#12245E>x3</color></size><br>to increase "
                                "the number",
-                               64.0f, kText);
+                               64.0f, kCaptionText);
     second->gameObject().SetActive(false);
     auto* clip = root->AddComponent<rt::Animation>();
     clip->clipLength = 0.6f;
@@ -219,8 +222,13 @@ rt::GameObject* BuildHand(rt::World& world, rt::Transform* parent) {
 }
 
 rt::GameObject* BuildTutorialBackground(rt::World& world, rt::Transform* parent) {
+    // The dim covers the whole view but lies behind the board, so the first
+    // board stands out instead of being darkened with everything else.
     rt::GameObject* go = world.CreateGameObject("TutorialBackground", parent);
-    go->AddComponent<rt::SpriteRenderer>()->material = {"dim", {0, 0, 0, 0.55f}};
+    rt::GameObject* dim = world.CreateGameObject("Dim", &go->transform());
+    dim->transform().SetLocalPosition({0.0f, 0.0f, 6.0f});
+    dim->transform().SetLocalScale({60.0f, 60.0f, 1.0f});
+    dim->AddComponent<rt::SpriteRenderer>()->material = {"dim", {0, 0, 0, 0.55f}};
     return go;
 }
 

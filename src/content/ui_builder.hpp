@@ -27,6 +27,8 @@ inline constexpr glm::vec4 kAction{0.98f, 0.62f, 0.16f, 1.0f};
 inline constexpr glm::vec4 kQuiet{0.22f, 0.36f, 0.66f, 1.0f};
 inline constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kInk{0.07f, 0.14f, 0.37f, 1.0f};
+inline constexpr glm::vec4 kCaptionCard{0.97f, 0.97f, 1.0f, 0.96f};
+inline constexpr glm::vec4 kCaptionText{0.66f, 0.26f, 0.0f, 1.0f};
 
 struct Anchors {
     glm::vec2 min{0.5f, 0.5f};

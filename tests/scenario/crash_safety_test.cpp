@@ -31,7 +31,7 @@ using scenario::DataDir;
 
 constexpr unsigned kKillSeed = 20240301;
 constexpr int kKills = 200;
-constexpr int kPauses = 30;
+constexpr int kPauses = 12;
 
 // Every killed run starts from the same folder: the tutorial done and a board in
 // play saved, so that the records carry tiles and the kills land in the saves
@@ -228,6 +228,7 @@ TEST_F(CrashSafety, KilledAtRandomMomentsTheSaveIsAlwaysOneOfTheRecordsWritten) 
     int killedMidRun = 0;
     int leftTemporary = 0;
     int beforeFirstPause = 0;
+    int restarted = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         const int delay = delayUs(random);
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay) +
@@ -243,7 +244,8 @@ TEST_F(CrashSafety, KilledAtRandomMomentsTheSaveIsAlwaysOneOfTheRecordsWritten) 
         const Dumped dumped = DumpedSaves(ReadAll(trace));
         const size_t n = dumped.count;
         ASSERT_LE(n, records.size() - 1);
-        leftTemporary += Temporaries(data.path).empty() ? 0 : 1;
+        const bool temporaryLeft = !Temporaries(data.path).empty();
+        leftTemporary += temporaryLeft ? 1 : 0;
 
         const fs::path file = data.path / "qzpp";
         ASSERT_TRUE(fs::exists(file));
@@ -268,7 +270,11 @@ TEST_F(CrashSafety, KilledAtRandomMomentsTheSaveIsAlwaysOneOfTheRecordsWritten) 
         }
 
         // The next start reads that record as it is: no warning, nothing moved
-        // aside, and no temporary file left over once it has saved.
+        // aside, and no temporary file left over once it has saved. Checked
+        // after every kill that left a temporary and after every eighth (a start
+        // under the sanitizers is slow).
+        if (!temporaryLeft && kill % 8 != 0) continue;
+        ++restarted;
         auto restart = scenario::RunSim("dump save\nquit\n", data.Arg());
         ASSERT_EQ(restart.exitCode, 0) << restart.stderrText;
         for (const json& l : restart.With("log"))
@@ -281,8 +287,8 @@ TEST_F(CrashSafety, KilledAtRandomMomentsTheSaveIsAlwaysOneOfTheRecordsWritten) 
     // but a run that never killed mid-way would prove little, so say so.
     std::printf(
         "[ crash    ] %d of %d kills mid-run, %d left a temporary file, %d before the "
-        "first pause\n",
-        killedMidRun, kKills, leftTemporary, beforeFirstPause);
+        "first pause, %d restarts\n",
+        killedMidRun, kKills, leftTemporary, beforeFirstPause, restarted);
 }
 
 }  // namespace

@@ -53,12 +53,15 @@ fuzz: deps
 # The long soak: the autoplayer under the sanitizers, the game's invariants
 # checked after every settled board (SOAK_TAPS, default 100000).
 SOAK_TAPS ?= 100000
+# An optimised sanitizer build (preset asan-opt): the debug one runs about 1,000
+# taps a minute, the optimised one about 3,500.
 soak: deps
-	cmake --preset asan
-	cmake --build --preset asan -j $(JOBS) --target tilerise-sim
+	cmake --preset asan-opt
+	cmake --build --preset asan-opt -j $(JOBS) --target tilerise-sim
 	printf 'autoplay %s\n' $(SOAK_TAPS) | \
-	  ./build/asan/bin/tilerise-sim --seed $(or $(SEED),1) --check-invariants --script - > build/asan/soak.trace
-	@tail -n 1 build/asan/soak.trace
+	  ./build/asan-opt/bin/tilerise-sim --seed $(or $(SEED),1) --check-invariants --script - \
+	  > build/asan-opt/soak.trace
+	@tail -n 1 build/asan-opt/soak.trace
 
 # The phone-browser build: WebAssembly with Debian's emscripten into dist/web/.
 web: deps

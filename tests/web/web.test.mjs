@@ -156,8 +156,10 @@ async function tapCell(page, cells, key) {
   }
   const state = await probe(page, "state");
   const buttons = await probe(page, "buttons");
+  const shot = path.join(OUT, `untaken-tap-${page.viewportSize().width}x${page.viewportSize().height}.png`);
+  await page.screenshot({ path: shot });
   assert.fail(`five taps at (${cell.x}, ${cell.y}) on the tile at ${key} changed nothing; ` +
-    `state ${JSON.stringify(state)}, buttons ${JSON.stringify(buttons)}`);
+    `state ${JSON.stringify(state)}, buttons ${JSON.stringify(buttons)}; board ${JSON.stringify(boardOf(cells))}; see ${shot}`);
 }
 
 // A new biggest number opens an offer over the board; the player skips it.
@@ -171,11 +173,17 @@ async function skipOffers(page, rest) {
   }
 }
 
+// The tiles a tap can raise: any but those of the board's biggest number.
+function raisable(board) {
+  const biggest = Math.max(...Object.values(board));
+  return Object.entries(board).filter(([, number]) => number < biggest);
+}
+
 // The tap that merges the most tiles: raising a tile to n+1 merges it with the
 // n+1s it touches (up, down, left, right) once they are three or more.
 function bestMergingTap(board) {
   let best = null;
-  for (const [key, number] of Object.entries(board)) {
+  for (const [key, number] of raisable(board)) {
     const raised = { ...board, [key]: number + 1 };
     const group = new Set([key]);
     const stack = [key];
@@ -334,7 +342,7 @@ describe("the packager refuses", () => {
 
 for (const { width, height } of VIEWPORTS) {
   const size = `${width}x${height}`;
-  test(`at ${size}: consent, the tutorial's first merge, a cascade, a reload that resumes, an offline start`, { timeout: 300000 }, async () => {
+  test(`at ${size}: consent, the tutorial's first merge, a cascade, a reload that resumes, an offline start, back online`, { timeout: 300000 }, async () => {
     const context = await browser.newContext({
       viewport: { width, height },
       isMobile: true,
@@ -429,7 +437,25 @@ for (const { width, height } of VIEWPORTS) {
       rest = await boardAtRest(page, { cells: REAL_BOARD_CELLS });
       assert.deepEqual(rest.board, saved.board, "offline, the saved board still comes back");
       assert.deepEqual(server.requests.slice(asked), [], "nothing reached the server while offline");
+      // The game itself asks for a network before play goes on; once the
+      // browser is back online its Check button lets the player play again.
+      const gate = await waitUntil("the no-connection gate", () => probe(page, "buttons"), (b) =>
+        b.some((x) => x.screen === "InternetAvailabilityCheck"),
+      );
       await page.screenshot({ path: path.join(OUT, `${size}-offline.png`) });
+      await context.setOffline(false);
+      // Controls stay locked until the game's own connection query (on a
+      // timer) sees the network again, so Check is pressed until it is taken.
+      const check = gate.find((x) => x.screen === "InternetAvailabilityCheck");
+      const gateOpen = async () => (await probe(page, "buttons")).some((x) => x.screen === "InternetAvailabilityCheck");
+      for (let press = 0; press < 12 && (await gateOpen()); ++press) {
+        await page.touchscreen.tap(Math.round(check.x + check.w / 2), Math.round(check.y + check.h / 2));
+        await new Promise((r) => setTimeout(r, 2000));
+      }
+      await waitUntil("the gate to open once online", gateOpen, (open) => !open, { timeout: 10000 });
+      rest = await skipOffers(page, await boardAtRest(page, { cells: REAL_BOARD_CELLS }));
+      const [[anyTile]] = raisable(rest.board);
+      await tapCell(page, rest.cells, anyTile);
       assert.deepEqual(pageErrors, []);
     } finally {
       await context.close();

@@ -18,4 +18,4 @@ if [ ! -f "$stamp" ] || [ tests/web/package-lock.json -nt "$stamp" ]; then
 fi
 
 mkdir -p build/web-test
-exec node --test --test-reporter=spec tests/web/web.test.mjs
+exec node --test tests/web/web.test.mjs

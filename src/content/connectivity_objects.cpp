@@ -28,7 +28,7 @@ void BuildGate(rt::World& world) {
     ui::Image(world, &noConnection->transform(), "Plate", ui::kStretch, {0, 0}, {0, 0}, ui::kPanel,
               "card");
     ui::Label(world, &noConnection->transform(), "Message", ui::kTop, {0, -70}, {760, 300},
-              "No internet connection.<br>Connect to a network to keep playing.", 58.0f);
+              "No internet connection.<br>Connect to a network<br>to keep playing.", 58.0f);
     rt::Button* button = ui::Button(world, &noConnection->transform(), kInternetCheckButton,
                                     ui::kBottom, {0, 70}, {420, 140}, "Check", ui::kAction);
     button->onClick.AddListener([check] { check->OnClickCheckButton(); });
@@ -56,11 +56,12 @@ void BuildPanel(rt::World& world) {
     rt::GameObject* canvas = ui::ScreenRoot(world, &root->transform(), "NoInternetPanel");
     canvas->GetComponent<rt::Canvas>()->sortingOrder = kPanelSortingOrder;
     ui::Image(world, &canvas->transform(), "Dim", ui::kStretch, {0, 0}, {0, 0}, ui::kDim);
+    // A banner near the top: when the gate shows too, its card covers the centre.
     rt::GameObject* box =
-        ui::Panel(world, &canvas->transform(), "Box", ui::kCentre, {0, 0}, {860, 420});
+        ui::Panel(world, &canvas->transform(), "Box", ui::kTop, {0, -260}, {860, 420});
     ui::Image(world, &box->transform(), "Plate", ui::kStretch, {0, 0}, {0, 0}, ui::kPanel, "card");
     ui::Label(world, &box->transform(), "Message", ui::kStretch, {0, 0}, {-80, -80},
-              "No internet connection.<br>The game goes on when you are back online.", 56.0f);
+              "No internet connection.<br>The game goes on when<br>you are back online.", 56.0f);
     canvas->SetActive(false);
     panel->Panel = canvas;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -12,6 +13,11 @@ struct FloatCase {
     bool ok;
     float value;  // when ok (NaN: any NaN)
 };
+
+// Names the case by its text in test listings instead of its raw bytes.
+void PrintTo(const FloatCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
 
 // The browser build reads numbers with the portable reader; both must agree
 // with each other and with what the markup and input bindings expect.

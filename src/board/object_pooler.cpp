@@ -49,11 +49,21 @@ void ObjectPooler::PrepareObject(rt::GameObject* obj, const glm::vec3& pos) {
     obj->transform().SetPosition(pos);
 }
 
+Tile* ObjectPooler::TileOf(rt::GameObject* obj) const {
+    auto found = tiles_.find(obj);
+    if (found != tiles_.end()) return found->second;
+    // Pooled objects live as long as the pool; a tile is never added or removed later.
+    Tile* tile = obj->GetComponent<Tile>();
+    tiles_.emplace(obj, tile);
+    return tile;
+}
+
 std::vector<Tile*> ObjectPooler::GetActiveTiles() const {
     std::vector<Tile*> tiles;
+    tiles.reserve(pooledObjects.size());
     for (rt::GameObject* obj : pooledObjects) {
         if (!obj->activeInHierarchy()) continue;
-        if (Tile* tile = obj->GetComponent<Tile>()) tiles.push_back(tile);
+        if (Tile* tile = TileOf(obj)) tiles.push_back(tile);
     }
     return tiles;
 }

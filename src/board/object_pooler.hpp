@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -36,6 +37,11 @@ class ObjectPooler : public SingletonBehaviour<ObjectPooler> {
 
   private:
     rt::GameObject* CreatePooled(const glm::vec3& pos);
+    Tile* TileOf(rt::GameObject* obj) const;
+
+    // Each pooled object's tile, found once: the spawn draw asks for the active
+    // tiles once per new tile, and a component search per object adds up.
+    mutable std::unordered_map<const rt::GameObject*, Tile*> tiles_;
 };
 
 }  // namespace tilerise

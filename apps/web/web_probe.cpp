@@ -1,19 +1,15 @@
 #include "web_probe.hpp"
 
 #include <cmath>
-#include <set>
 
 #include <nlohmann/json.hpp>
 
-#include "board/grid_manager.hpp"
-#include "board/grid_node.hpp"
-#include "board/tile.hpp"
+#include "board/tile_screen_points.hpp"
 #include "gameflow/game_manager.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/gui_screen.hpp"
 #include "interface/gui_screen_type.hpp"
 #include "platform/core/world.hpp"
-#include "platform/render/camera.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "rules/score_manager.hpp"
@@ -59,28 +55,12 @@ std::string ScreenOf(rt::World& world, const rt::Button& button) {
 
 std::string CellsJson(int pictureHeight) {
     nlohmann::json cells = nlohmann::json::array();
-    rt::World& world = rt::World::Current();
-    rt::Camera* camera = rt::Camera::main();
-    if (camera == nullptr || !Exists<GridManager>(world)) return cells.dump();
-    const auto& nodes = GridManager::instance()->Nodes;
-    std::set<float> xs, ys;
-    for (GridNode* n : nodes) {
-        xs.insert(n->Position().x);
-        ys.insert(n->Position().y);
-    }
-    for (GridNode* n : nodes) {
-        const Tile* tile = n->GetTile();
-        if (tile == nullptr) continue;
-        const glm::vec3 p = n->Position();
-        // The block stands towards the camera by its number's height.
-        const float depth = 0.85f + 0.15f * static_cast<float>(tile->Number);
-        const glm::vec3 screen = camera->WorldToScreenPoint(glm::vec3(p.x, p.y, -depth));
-        cells.push_back(
-            {{"cell",
-              {std::distance(xs.begin(), xs.find(p.x)), std::distance(ys.begin(), ys.find(p.y))}},
-             {"number", tile->Number},
-             {"x", Round(screen.x)},
-             {"y", Round(static_cast<float>(pictureHeight) - screen.y)}});
+    // The centre of each block's top face.
+    for (const TileOnScreen& t : TileScreenPoints()) {
+        cells.push_back({{"cell", {t.column, t.row}},
+                         {"number", t.number},
+                         {"x", Round(t.screen.x)},
+                         {"y", Round(static_cast<float>(pictureHeight) - t.screen.y)}});
     }
     return cells.dump();
 }

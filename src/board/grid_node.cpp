@@ -30,7 +30,7 @@ void GridNode::SetupCollider() {
         boxCollider->center = glm::vec3(0.0f);
         return;
     }
-    const float depth = 0.85f + 0.15f * static_cast<float>(tile->Number);
+    const float depth = Tile::BlockDepth(tile->Number);
     boxCollider->size = glm::vec3(1.0f, 1.0f, depth);
     boxCollider->center = glm::vec3(0.0f, 0.0f, -depth / 2.0f);
 }

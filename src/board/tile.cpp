@@ -80,7 +80,7 @@ glm::vec4 Tile::LabelInk(const glm::vec4& material) {
 
 void Tile::ShapeBlock() {
     // The block is as deep as its tap target: taller blocks for bigger numbers.
-    const float depth = 0.85f + 0.15f * static_cast<float>(Number);
+    const float depth = BlockDepth(Number);
     if (auto* block = GetComponent<rt::MeshShape>()) block->size.z = depth;
     // The number stands on the near half of the top face, the building behind it.
     Label->transform().SetLocalPosition({0.0f, -0.2f, -depth - 0.01f});

@@ -74,6 +74,9 @@ class Tile : public rt::Component {
 
     // White or dark ink, whichever reads better on the material.
     static glm::vec4 LabelInk(const glm::vec4& material);
+    // How far a block of this number stands out of the board, towards the
+    // camera; its tap target is as deep.
+    static float BlockDepth(int number) { return 0.85f + 0.15f * static_cast<float>(number); }
 
   protected:
     void Awake() override;

@@ -89,8 +89,6 @@ class WebApp {
     double last_ = 0;
     int width_ = 1;
     int height_ = 1;
-    bool touchDown_ = false;
-    bool mouseDown_[rt::InputSystem::kMouseButtons] = {};
     unsigned long long flushedGeneration_ = 0;
     bool stopped_ = false;
 };
@@ -149,32 +147,21 @@ void WebApp::Resize(int width, int height, float dpr, float top, float right, fl
     screen.safeArea = {left, bottom, w - left - right, h - top - bottom};
 }
 
-// A tap can begin and end between two frames; the interface sees the finger's
-// state once per frame, so a press and its release go to separate frames.
+// The page's pointer events since the last frame, in order; the input system
+// keeps a tap that began and ended between two frames as a press and a release.
 void WebApp::FlushPointer() {
     rt::InputSystem& input = world_->input();
-    bool touchChanged = false;
-    bool mouseChanged[rt::InputSystem::kMouseButtons] = {};
-    while (!pointer_.empty()) {
-        const PointerEvent& e = pointer_.front();
+    for (const PointerEvent& e : pointer_) {
         if (e.kind == PointerEvent::Kind::Touch) {
-            const bool transition = e.down != touchDown_;
-            if (transition && touchChanged) break;
-            touchChanged = touchChanged || transition;
-            touchDown_ = e.down;
             input.QueueTouch(e.down, e.position);
         } else if (e.kind == PointerEvent::Kind::MouseButton) {
-            const int b = std::clamp(e.button, 0, rt::InputSystem::kMouseButtons - 1);
-            const bool transition = e.down != mouseDown_[b];
-            if (transition && mouseChanged[b]) break;
-            mouseChanged[b] = mouseChanged[b] || transition;
-            mouseDown_[b] = e.down;
-            input.QueueMouseButton(e.down, e.position, b);
+            input.QueueMouseButton(e.down, e.position,
+                                   std::clamp(e.button, 0, rt::InputSystem::kMouseButtons - 1));
         } else {
             input.QueueMouseMove(e.position);
         }
-        pointer_.pop_front();
     }
+    pointer_.clear();
 }
 
 void WebApp::Frame() {

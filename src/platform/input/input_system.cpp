@@ -69,6 +69,7 @@ void InputSystem::Process() {
         flags.down = flags.up = false;
     for (auto& flags : keys_)
         flags.down = flags.up = false;
+    touch_.down = touch_.up = false;
     const double now = world_.clock().realTime;
     // Events a callback queues belong to the next frame.
     std::vector<Event> events;
@@ -100,6 +101,9 @@ void InputSystem::Apply(const Event& event, double time) {
             SetControl(InputControl::MousePosition, event.position, time);
             return;
         case EventKind::Touch:
+            if (event.down && !touch_.held) touchDownAt_ = event.position;
+            if (!event.down && touch_.held) touchUpAt_ = event.position;
+            SetFlags(touch_, event.down);
             SetControl(InputControl::TouchPosition, event.position, time);
             SetControl(InputControl::TouchPress, ButtonValue(event.down), time);
             return;

@@ -44,6 +44,13 @@ class InputSystem {
     glm::vec2 mousePosition() const { return ControlValue(InputControl::MousePosition); }
     glm::vec2 touchPosition() const { return ControlValue(InputControl::TouchPosition); }
     bool touchPressed() const { return ControlValue(InputControl::TouchPress).x > 0.0f; }
+    // The primary touch went down / up during the last Process(): both are set
+    // for a tap that began and ended between two frames. The positions are
+    // those of the last such transition.
+    bool GetTouchDown() const { return touch_.down; }
+    bool GetTouchUp() const { return touch_.up; }
+    glm::vec2 touchDownPosition() const { return touchDownAt_; }
+    glm::vec2 touchUpPosition() const { return touchUpAt_; }
     bool GetMouseButton(int button) const;
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
@@ -95,6 +102,9 @@ class InputSystem {
     uint64_t serial_ = 0;
     std::array<FrameFlags, kMouseButtons> mouseButtons_{};
     std::array<FrameFlags, static_cast<size_t>(KeyCode::Count)> keys_{};
+    FrameFlags touch_{};
+    glm::vec2 touchDownAt_{0.0f};
+    glm::vec2 touchUpAt_{0.0f};
 };
 
 }  // namespace rt

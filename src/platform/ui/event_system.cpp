@@ -71,10 +71,15 @@ void EventSystem::Update() {
     // Down before up: a click within one frame still counts.
     if (input.GetMouseButtonDown(0)) PointerDown(input.mousePosition());
     if (input.GetMouseButtonUp(0)) PointerUp(input.mousePosition());
-    bool touch = input.touchPressed();
-    if (touch && !touchWasDown_) PointerDown(input.touchPosition());
-    if (!touch && touchWasDown_) PointerUp(input.touchPosition());
-    touchWasDown_ = touch;
+    // The finger's transitions, not its state at the frame's end: a tap that
+    // began and ended between two frames is a press and a release here too.
+    // Held since the last frame, a release comes before a new press.
+    const bool wentDown = input.GetTouchDown();
+    const bool wentUp = input.GetTouchUp();
+    if (touchWasDown_ && wentUp) PointerUp(input.touchUpPosition());
+    if (wentDown) PointerDown(input.touchDownPosition());
+    if (!touchWasDown_ && wentDown && wentUp) PointerUp(input.touchUpPosition());
+    touchWasDown_ = input.touchPressed();
 }
 
 void EventSystem::OnDisable() {

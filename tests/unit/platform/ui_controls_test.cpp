@@ -313,6 +313,31 @@ TEST_F(PointerFixture, PressAndReleaseMustBeOnTheSameButtonWithTheSystemOn) {
     world.input().QueueMouseButton(false, {540, 960});
     Step();
     EXPECT_EQ(journal, (Journal{"Left", "Right"}));
+
+    // A finger's tap within one frame counts too, pressed and released where it
+    // went down and came up: here down on Left, up on Right, so no click.
+    journal.clear();
+    world.input().QueueTouch(true, {240, 960});
+    world.input().QueueTouch(false, {240, 960});
+    Step();
+    world.input().QueueTouch(true, {240, 960});
+    world.input().QueueTouch(true, {540, 960});
+    world.input().QueueTouch(false, {540, 960});
+    Step();
+    EXPECT_EQ(journal, (Journal{"Left"}));
+
+    // Held from the last frame, lifted and put down again within one: the
+    // release clicks, the new press waits for its own release.
+    journal.clear();
+    world.input().QueueTouch(true, {540, 960});
+    Step();
+    world.input().QueueTouch(false, {540, 960});
+    world.input().QueueTouch(true, {240, 960});
+    Step();
+    EXPECT_EQ(journal, (Journal{"Right"}));
+    world.input().QueueTouch(false, {240, 960});
+    Step();
+    EXPECT_EQ(journal, (Journal{"Right", "Left"}));
 }
 
 TEST_F(PointerFixture, ClickOnALabelReportsTheLinkUnderThePoint) {

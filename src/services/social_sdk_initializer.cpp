@@ -11,7 +11,8 @@ void SocialSdkInitializer::Awake() {
     if (sdk.IsInitialized()) {
         sdk.ActivateApp();
     } else {
-        sdk.Init(&SocialSdkInitializer::InitCallback, &SocialSdkInitializer::OnHideUnity);
+        sdk.Init(&SocialSdkInitializer::InitCallback,
+                 &SocialSdkInitializer::OnGameVisibilityChanged);
     }
 }
 
@@ -25,7 +26,7 @@ void SocialSdkInitializer::InitCallback() {
     }
 }
 
-void SocialSdkInitializer::OnHideUnity(bool isGameShown) {
+void SocialSdkInitializer::OnGameVisibilityChanged(bool isGameShown) {
     // Game time stands still while the SDK's interface is in front.
     rt::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f);
 }

@@ -11,7 +11,7 @@ class SocialSdkInitializer : public rt::Component {
     // The SDK's callbacks. They touch nothing of this component, so they stay
     // safe after it is gone (the SDK keeps them for the whole launch).
     static void InitCallback();
-    static void OnHideUnity(bool isGameShown);
+    static void OnGameVisibilityChanged(bool isGameShown);
 
   protected:
     void Awake() override;

@@ -2,11 +2,11 @@
 // and frame by frame through taps that merge, fall and cascade.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <random>
 #include <vector>
 
+#include "frame_counters.hpp"
 #include "platform/render/draw_list.hpp"
 #include "support/game_harness.hpp"
 
@@ -58,13 +58,7 @@ void BM_DrawListPlayFrames(benchmark::State& state) {
         state.ResumeTiming();
         game.Settle(build);
     }
-    std::sort(builds.begin(), builds.end());
-    if (!builds.empty()) {
-        state.counters["frames"] = static_cast<double>(builds.size());
-        state.counters["median_us"] = builds[builds.size() / 2] * 1e6;
-        state.counters["p99_us"] = builds[builds.size() * 99 / 100] * 1e6;
-        state.counters["max_us"] = builds.back() * 1e6;
-    }
+    tilerise_bench::ReportFrameTimes(state, builds);
 }
 BENCHMARK(BM_DrawListPlayFrames)->Iterations(100)->Unit(benchmark::kMillisecond);
 

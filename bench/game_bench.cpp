@@ -2,11 +2,11 @@
 // through taps that merge, fall and cascade.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <random>
 #include <vector>
 
+#include "frame_counters.hpp"
 #include "support/game_harness.hpp"
 
 namespace {
@@ -44,13 +44,7 @@ void BM_PlayFrames(benchmark::State& state) {
             if (game.AtRest()) break;
         }
     }
-    std::sort(frames.begin(), frames.end());
-    if (!frames.empty()) {
-        state.counters["frames"] = static_cast<double>(frames.size());
-        state.counters["median_us"] = frames[frames.size() / 2] * 1e6;
-        state.counters["p99_us"] = frames[frames.size() * 99 / 100] * 1e6;
-        state.counters["max_us"] = frames.back() * 1e6;
-    }
+    tilerise_bench::ReportFrameTimes(state, frames);
 }
 BENCHMARK(BM_PlayFrames)->Iterations(300)->Unit(benchmark::kMillisecond);
 

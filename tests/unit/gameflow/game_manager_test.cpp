@@ -67,33 +67,7 @@ class GameManagerTest : public ::testing::Test {
     }
 
     static void InstallConfiguration() {
-        auto theme = std::make_shared<ColorTheme>();
-        theme->GridNodePrefab = tilerise_support::NodeTemplate("GameManagerTest.Node");
-        theme->TilePrefab = tilerise_support::TileTemplate("GameManagerTest.Tile");
-        for (int i = 0; i < 8; ++i) {
-            rt::Material m;
-            m.name = "Tile " + std::to_string(i + 1);
-            theme->TileMaterials.push_back(m);
-        }
-        auto assets = std::make_shared<AssetsConfiguration>();
-        assets->ColorThemeSO = theme;
-        assets->BuildingPrefabs.emplace_back("GameManagerTest.Building",
-                                             [](rt::World& w, rt::Transform* parent) {
-                                                 return w.CreateGameObject("Building", parent);
-                                             });
-        AssetsConfiguration::SetInstance(assets);
-
-        auto gameplay = std::make_shared<GameplayConfiguration>();
-        gameplay->NumberToMerge = 2;
-        gameplay->OuterSlideTime = 0.3f;
-        gameplay->InnerSlideTime = 0.1f;
-        gameplay->MaxNumberSpawnSubtractor = 2;
-        GameplayConfiguration::SetInstance(gameplay);
-
-        auto levels = std::make_shared<LevelsConfiguration>();
-        levels->Width = kWidth;
-        levels->Height = kHeight;
-        LevelsConfiguration::SetInstance(levels);
+        tilerise_support::InstallSmallBoardConfiguration("GameManagerTest", kWidth, kHeight);
     }
 
     void BuildScene() {

@@ -200,33 +200,7 @@ class ScreensTest : public ::testing::Test {
     }
 
     static void InstallBoardConfiguration() {
-        auto theme = std::make_shared<ColorTheme>();
-        theme->GridNodePrefab = tilerise_support::NodeTemplate("ScreensTest.Node");
-        theme->TilePrefab = tilerise_support::TileTemplate("ScreensTest.Tile");
-        for (int i = 0; i < 8; ++i) {
-            rt::Material m;
-            m.name = "Tile " + std::to_string(i + 1);
-            theme->TileMaterials.push_back(m);
-        }
-        auto assets = std::make_shared<AssetsConfiguration>();
-        assets->ColorThemeSO = theme;
-        assets->BuildingPrefabs.emplace_back("ScreensTest.Building",
-                                             [](rt::World& w, rt::Transform* parent) {
-                                                 return w.CreateGameObject("Building", parent);
-                                             });
-        AssetsConfiguration::SetInstance(assets);
-
-        auto gameplay = std::make_shared<GameplayConfiguration>();
-        gameplay->NumberToMerge = 2;
-        gameplay->OuterSlideTime = 0.3f;
-        gameplay->InnerSlideTime = 0.1f;
-        gameplay->MaxNumberSpawnSubtractor = 2;
-        GameplayConfiguration::SetInstance(gameplay);
-
-        auto levels = std::make_shared<LevelsConfiguration>();
-        levels->Width = 4;
-        levels->Height = 6;
-        LevelsConfiguration::SetInstance(levels);
+        tilerise_support::InstallSmallBoardConfiguration("ScreensTest", 4, 6);
     }
 };
 

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +12,7 @@
 #include "platform/log/log.hpp"
 #include "platform/storage/base64.hpp"
 #include "platform/storage/persistent_data.hpp"
+#include "support/file_size_limit.hpp"
 #include "unit/gameflow/gameflow_support.hpp"
 
 namespace {
@@ -374,19 +372,13 @@ TEST_F(SaveFileTest, FailedWriteLeavesThePreviousFileWhole) {
         big.gameData->Tiles.push_back({{1.0f * i, 0.0f, 0.0f}, i});
 
     // A file-size limit below the new record makes the write itself fail.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction previousAction {};
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previousAction), 0);
-    rlimit previous{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-    rlimit small = previous;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     rt::LogCapture log;
-    const bool ok = PlayerProgressHelper::SavePlayerProgress(&big);
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    ::sigaction(SIGXFSZ, &previousAction, nullptr);
+    bool ok = false;
+    {
+        tilerise_support::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        ok = PlayerProgressHelper::SavePlayerProgress(&big);
+    }
 
     EXPECT_FALSE(ok);
     ASSERT_EQ(log.Lines().size(), 1u);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <thread>
 
 #include "platform/storage/persistent_data.hpp"
+#include "support/file_size_limit.hpp"
 #include "unit/platform/temp_folder.hpp"
 
 namespace {
@@ -153,21 +153,13 @@ TEST_F(PersistentDataTest, AtomicWriteFailingMidWayKeepsTheOldFileWhole) {
     ASSERT_TRUE(Files::WriteAllTextAtomic(file, old));
 
     // A file-size limit makes the write itself fail (root included).
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction previousAction {};
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previousAction), 0);
-    rlimit previous{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-    rlimit small = previous;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-
     std::string error;
-    const bool ok = Files::WriteAllTextAtomic(file, std::string(1 << 16, 'n'), &error);
-
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    ::sigaction(SIGXFSZ, &previousAction, nullptr);
+    bool ok = false;
+    {
+        tilerise_support::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        ok = Files::WriteAllTextAtomic(file, std::string(1 << 16, 'n'), &error);
+    }
 
     EXPECT_FALSE(ok);
     EXPECT_NE(error.find("writing"), std::string::npos) << error;

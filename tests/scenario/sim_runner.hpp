@@ -18,6 +18,7 @@ namespace scenario {
 struct SimRun {
     int exitCode = -1;
     std::vector<nlohmann::json> lines;  // every stdout line, parsed
+    std::vector<std::string> rawLines;  // the same lines as printed
     std::string stderrText;
 
     // The lines that have this key, in order.
@@ -80,6 +81,7 @@ inline SimRun RunSim(const std::string& script, const std::string& args = "",
         std::string line = current.substr(start, end - start);
         if (!line.empty()) {
             run.lines.push_back(nlohmann::json::parse(line, nullptr, false));
+            run.rawLines.push_back(line);
         }
         start = end + 1;
     }

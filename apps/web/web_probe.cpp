@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "board/tile_screen_points.hpp"
+#include "foundation/configuration/gui_screen_type.hpp"
 #include "gameflow/game_manager.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/gui_screen.hpp"
-#include "interface/gui_screen_type.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/rect_transform.hpp"

@@ -1,10 +1,13 @@
 #include "content/game_scene.hpp"
 
+#include <memory>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "board/grid_manager.hpp"
 #include "board/object_pooler.hpp"
 #include "content/connectivity_objects.hpp"
+#include "content/scene_presenter.hpp"
 #include "content/screen_templates.hpp"
 #include "content/service_objects.hpp"
 #include "content/templates.hpp"
@@ -104,7 +107,9 @@ void BuildGameScene(rt::World& world) {
     // The zoom follows the board width and the screen's aspect.
     cameraObject->AddComponent<CameraResolution>()->Camera = &cameraObject->transform();
 
-    world.CreateGameObject("GameManager")->AddComponent<GameManager>();
+    // One presenter for the run's requests to screens, tutorial and analytics.
+    const auto presenter = std::make_shared<ScenePresenter>(world);
+    world.CreateGameObject("GameManager")->AddComponent<GameManager>()->presenter = presenter;
     // The screen manager hears a state change before pointer input does, so the
     // screens of the new state are up when the board opens to taps.
     world.CreateGameObject("GUIManager")->AddComponent<GUIManager>();
@@ -124,11 +129,11 @@ void BuildGameScene(rt::World& world) {
     if (const rt::Prefab* mask = rt::PrefabRegistry::Find(kSpriteMaskTemplate)) {
         spawner->spriteMask = *mask;
     }
-    world.CreateGameObject("MergeManager")->AddComponent<MergeManager>();
+    world.CreateGameObject("MergeManager")->AddComponent<MergeManager>()->presenter = presenter;
     // Analytics hears a new biggest number before the tap handler raises the
     // record, or a new record would never be reported.
     AddServiceObjects(world);
-    world.CreateGameObject("TapManager")->AddComponent<TapManager>();
+    world.CreateGameObject("TapManager")->AddComponent<TapManager>()->presenter = presenter;
 
     BuildSceneDisplay(world);
     AddConnectivityObjects(world);

@@ -8,9 +8,7 @@
 #include "foundation/configuration/levels_configuration.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
-#include "gameflow/outbound.hpp"
 #include "gameflow/player_progress_helper.hpp"
-#include "interface/gui_screen_type.hpp"
 #include "platform/app/screen.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/services/services.hpp"
@@ -93,7 +91,7 @@ rt::Sequence GameManager::LevelStart() {
     SetGameState(tilerise::GameState::PreGameplay);
     co_await rt::NextFrame();
     SetGameState(tilerise::GameState::Gameplay);
-    Outbound::LevelStart();
+    if (presenter) presenter->RunStarted();
 }
 
 void GameManager::LoadLevel() {
@@ -151,13 +149,13 @@ void GameManager::DestroyCurrentLevel() {
 
 void GameManager::OnLevelLose_ShowWindow() {
     rt::Services::Haptics().Pulse(rt::HapticStrength::Heavy);
-    Outbound::OpenScreen(GUIScreenType::GameoverLose);
+    if (presenter) presenter->ShowLoseScreen();
 }
 
 void GameManager::OnLevelLose() {
     rt::Services::Haptics().Pulse(rt::HapticStrength::Heavy);
     SetGameState(tilerise::GameState::GameOverLose);
-    Outbound::LevelFail();
+    if (presenter) presenter->RunLost();
     ScoreManager::ResetScore();
     ++Progress.globalLevelDoneCount;
     ++Progress.Level;

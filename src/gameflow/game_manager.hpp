@@ -9,6 +9,7 @@
 #include "gameflow/game_state.hpp"
 #include "gameflow/player_progress.hpp"
 #include "platform/sequence/sequence.hpp"
+#include "rules/run_presenter.hpp"
 
 namespace tilerise {
 
@@ -30,6 +31,8 @@ class GameManager : public SingletonBehaviour<GameManager> {
     GameData* CurrentGameData = nullptr;
     int width = 0;
     int height = 0;
+    // Handed in with the scene: the lose screen and the run's analytics.
+    std::shared_ptr<RunPresenter> presenter;
 
     // Writing broadcasts "PreGameStateChange" and then "PostGameStateChange",
     // both with (new, previous), even when the value does not change.

@@ -7,7 +7,6 @@
 #include "foundation/configuration/gui_configuration.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
-#include "gameflow/outbound.hpp"
 #include "interface/gui_event_system_lock.hpp"
 #include "interface/gui_screen.hpp"
 #include "interface/new_highest_number_screen.hpp"
@@ -72,21 +71,18 @@ void GUIManager::Forget(const GUIScreen* screen) {
 
 void GUIManager::OnEnable() {
     Messenger::AddListener(Message::PreGameStateChange, this, &GUIManager::OnGameStatePreChange);
-    Outbound::openScreen = [this](GUIScreenType type) { GetGUIScreen(type, true, true); };
-    Outbound::setupNewHighestNumber = [this](int number) {
-        for (GUIScreen* screen : AllOpenedUIScreens) {
-            if (screen->GUIScreenType != GUIScreenType::HighestNumberRV) continue;
-            if (auto* reward = screen->GetComponent<NewHighestNumberScreen>())
-                reward->Setup(number);
-            return;
-        }
-    };
 }
 
 void GUIManager::OnDisable() {
     Messenger::RemoveListener(Message::PreGameStateChange, this, &GUIManager::OnGameStatePreChange);
-    Outbound::openScreen = nullptr;
-    Outbound::setupNewHighestNumber = nullptr;
+}
+
+void GUIManager::SetupNewHighestNumber(int number) {
+    for (GUIScreen* screen : AllOpenedUIScreens) {
+        if (screen->GUIScreenType != GUIScreenType::HighestNumberRV) continue;
+        if (auto* reward = screen->GetComponent<NewHighestNumberScreen>()) reward->Setup(number);
+        return;
+    }
 }
 
 }  // namespace tilerise

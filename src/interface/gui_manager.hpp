@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/configuration/gui_screen_type.hpp"
 #include "foundation/singleton/singleton_behaviour.hpp"
 #include "gameflow/game_state.hpp"
-#include "interface/gui_screen_type.hpp"
 
 namespace tilerise {
 
@@ -33,6 +33,9 @@ class GUIManager : public SingletonBehaviour<GUIManager> {
     void ButtonOnClick();
     // "PreGameStateChange": the gameplay and tutorial screens follow the state.
     void OnGameStatePreChange(GameState newState, GameState previousState);
+
+    // The first open reward screen shows `number`; nothing when none is open.
+    void SetupNewHighestNumber(int number);
 
     // A screen object that is going away for good drops out of the list.
     void Forget(const GUIScreen* screen);

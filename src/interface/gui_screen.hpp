@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/gui_screen_type.hpp"
+#include "foundation/configuration/gui_screen_type.hpp"
 #include "platform/core/component.hpp"
 #include "platform/ui/ui_event.hpp"
 
@@ -19,9 +19,10 @@ namespace tilerise {
 // Every opener in the game calls SetupPopup before OpenPopup (the screen
 // manager does both); opening or closing a screen that was never set up is a
 // misuse and does nothing.
-class GUIScreen : public rt::Component {
+class GUIScreen : public rt::Component, public ScreenKindSource {
   public:
     tilerise::GUIScreenType GUIScreenType = tilerise::GUIScreenType::Gameplay;
+    tilerise::GUIScreenType ScreenKind() const override { return GUIScreenType; }
     int SortOrder = 100;                // given to the screen's canvas at set-up
     rt::Canvas* canvas = nullptr;       // found at set-up: on the object or below it
     rt::CanvasGroup* viewCG = nullptr;  // found at set-up on the object itself

@@ -5,7 +5,6 @@
 
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
-#include "gameflow/outbound.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/tween/tweens.hpp"
@@ -25,13 +24,11 @@ void Tutorial::Awake() {
 void Tutorial::OnEnable() {
     Messenger::AddListener(Message::OnFirstTutorialDone, this, &Tutorial::ShowHand);
     Messenger::AddListener(Message::PostGameStateChange, this, &Tutorial::DisableTutorial);
-    Outbound::hideTutorialHand = [this] { HideHand(); };
 }
 
 void Tutorial::OnDisable() {
     Messenger::RemoveListener(Message::OnFirstTutorialDone, this, &Tutorial::ShowHand);
     Messenger::RemoveListener(Message::PostGameStateChange, this, &Tutorial::DisableTutorial);
-    Outbound::hideTutorialHand = nullptr;
 }
 
 void Tutorial::ShowHand() {

@@ -11,7 +11,7 @@ namespace tilerise {
 
 // The tutorial's pointing hand and the dimming background behind it. Shown when
 // created (while the tutorial is not done) and again after the first board;
-// merge resolution hides them through Outbound::hideTutorialHand. Switches
+// merge resolution hides them through the run's presenter (HideHand). Switches
 // itself off for good once play starts.
 class Tutorial : public SingletonBehaviour<Tutorial> {
   public:

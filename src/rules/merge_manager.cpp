@@ -7,7 +7,6 @@
 #include "board/tile.hpp"
 #include "foundation/configuration/gameplay_configuration.hpp"
 #include "foundation/messaging/messenger.hpp"
-#include "gameflow/outbound.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/services/haptics.hpp"
 #include "platform/services/services.hpp"
@@ -101,7 +100,7 @@ void MergeManager::MergeTiles(GridNode* node, int tapsLeft) {
 
     if (BFS(node, nodesToMerge)) {
         if (originNode == nullptr) Messenger::Broadcast(Message::DisableInput);
-        Outbound::HideTutorialHand();
+        if (presenter) presenter->HideTutorialHand();
         originNode = node;
         ++mergeIter;
         StartCoroutine(MoveTiles(GetTilesOrder(nodesToMerge), tapsLeft, nodesToMerge));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "foundation/singleton/singleton_behaviour.hpp"
 #include "platform/sequence/sequence.hpp"
 #include "platform/tween/animation_curve.hpp"
+#include "rules/run_presenter.hpp"
 
 namespace tilerise {
 
@@ -40,6 +42,8 @@ class MergeManager : public SingletonBehaviour<MergeManager> {
     GridNode* originNode = nullptr;  // the tapped node while a tap chain runs
     int mergeIter = 0;               // merges so far in the current tap chain
     GroupMap nodesToMerge;           // the latest tap-chain group
+    // Handed in with the scene: a chain's first merge hides the tutorial's hand.
+    std::shared_ptr<RunPresenter> presenter;
 
     // The tap chain's step; the listener of "OnGridUpdate".
     void MergeTiles(GridNode* node, int tapsLeft);

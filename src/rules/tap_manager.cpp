@@ -8,7 +8,6 @@
 #include "foundation/configuration/gameplay_configuration.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
-#include "gameflow/outbound.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/raycast_hit.hpp"
 #include "platform/services/haptics.hpp"
@@ -69,8 +68,7 @@ void TapManager::OnNewBiggestNumber(int number, bool newHighest) {
     GameManager* gameManager = GameManager::instance();
     if (number > 3 && gameManager->Progress.tutorialDone && newHighest) {
         AddReshuffle();
-        Outbound::OpenScreen(GUIScreenType::HighestNumberRV);
-        Outbound::SetupNewHighestNumber(number);
+        if (presenter) presenter->ShowNewHighestNumber(number);
         gameManager->UpdateTileNumberRecord(number);
     }
     const GameplayConfiguration& config = GameplayConfiguration::instance();

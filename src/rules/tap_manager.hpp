@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "foundation/singleton/singleton_behaviour.hpp"
 #include "platform/sequence/sequence.hpp"
+#include "rules/run_presenter.hpp"
 
 namespace rt {
 struct RaycastHit;
@@ -24,6 +26,8 @@ class TapManager : public SingletonBehaviour<TapManager> {
 
     // Set only while the tap that spent the last unit announces 0.
     bool messageFromHere = false;
+    // Handed in with the scene: opens the new-highest-number reward.
+    std::shared_ptr<RunPresenter> presenter;
 
     // "OnClick": refuses misses, empty nodes, the biggest number on the board and,
     // during the tutorial, 2s and 6s; otherwise spends a unit and announces

@@ -4,7 +4,6 @@
 
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
-#include "gameflow/outbound.hpp"
 #include "platform/services/services.hpp"
 
 namespace tilerise {
@@ -18,8 +17,6 @@ std::string LevelName() {
 
 void AnalyticsManager::OnEnable() {
     Messenger::AddListener(Message::OnNewBiggestNumber, this, &AnalyticsManager::TileUnlocked);
-    Outbound::levelStart = [this] { LevelStartEvent(); };
-    Outbound::levelFail = [this] { LevelFailEvent(); };
 }
 
 void AnalyticsManager::Start() {
@@ -28,8 +25,6 @@ void AnalyticsManager::Start() {
 
 void AnalyticsManager::OnDisable() {
     Messenger::RemoveListener(Message::OnNewBiggestNumber, this, &AnalyticsManager::TileUnlocked);
-    Outbound::levelStart = nullptr;
-    Outbound::levelFail = nullptr;
 }
 
 void AnalyticsManager::LevelStartEvent() {

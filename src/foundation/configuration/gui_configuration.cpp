@@ -1,6 +1,7 @@
 #include "foundation/configuration/gui_configuration.hpp"
 
-#include "interface/gui_screen.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/game_object.hpp"
 
 namespace tilerise {
 namespace {
@@ -51,8 +52,8 @@ void GUIConfiguration::ReadFields(rt::ConfigReader& reader, const ConfigurationL
 
 rt::Prefab GUIConfiguration::GetGUIScreen(GUIScreenType type) const {
     for (const rt::Prefab& screen : AllGUIScreens) {
-        const GUIScreen* component = screen.GetComponent<GUIScreen>();
-        if (component != nullptr && component->GUIScreenType == type) return screen;
+        const ScreenKindSource* root = screen.GetComponent<ScreenKindSource>();
+        if (root != nullptr && root->ScreenKind() == type) return screen;
     }
     return {};
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/configuration/configuration.hpp"
-#include "interface/gui_screen_type.hpp"
+#include "foundation/configuration/gui_screen_type.hpp"
 #include "platform/core/prefab.hpp"
 
 namespace tilerise {
@@ -40,7 +40,7 @@ class GUIConfiguration final : public ConfigurationAsset<GUIConfiguration> {
 
     void ReadFields(rt::ConfigReader& reader, const ConfigurationLoad& load);
 
-    // The first template in AllGUIScreens whose GUIScreenType is `type`, or an
+    // The first template in AllGUIScreens whose screen kind is `type`, or an
     // empty template when there is none. Reads the templates' prototypes in the
     // current world.
     rt::Prefab GetGUIScreen(GUIScreenType type) const;

@@ -14,9 +14,9 @@
 #include "foundation/configuration/color_theme.hpp"
 #include "foundation/configuration/configuration_loader.hpp"
 #include "foundation/configuration/gameplay_configuration.hpp"
+#include "foundation/configuration/gui_screen_type.hpp"
 #include "foundation/configuration/levels_configuration.hpp"
 #include "gameflow/game_manager.hpp"
-#include "gameflow/outbound.hpp"
 #include "gameflow/player_progress_helper.hpp"
 #include "platform/app/screen.hpp"
 #include "platform/core/world.hpp"
@@ -32,6 +32,7 @@
 #include "rules/spawn_manager.hpp"
 #include "rules/tap_manager.hpp"
 #include "support/board_templates.hpp"
+#include "support/recording_presenter.hpp"
 #include "unit/gameflow/gameflow_support.hpp"
 
 namespace {
@@ -50,10 +51,10 @@ class GameManagerTest : public ::testing::Test {
     void SetUp() override {
         haptics = std::make_shared<rt::HeadlessHaptics>();
         rt::Services::SetHaptics(haptics);
-        Outbound::Reset();
-        Outbound::openScreen = [this](GUIScreenType t) { calls.push_back(GUIScreenTypeName(t)); };
-        Outbound::levelStart = [this] { calls.push_back("levelStart"); };
-        Outbound::levelFail = [this] { calls.push_back("levelFail"); };
+        presenter = std::make_shared<tilerise_support::RecordingPresenter>();
+        presenter->openScreen = [this](GUIScreenType t) { calls.push_back(GUIScreenTypeName(t)); };
+        presenter->levelStart = [this] { calls.push_back("levelStart"); };
+        presenter->levelFail = [this] { calls.push_back("levelFail"); };
         ScoreManager::ResetForTests();
         rt::Random::InitState(7);
         InstallConfiguration();
@@ -61,7 +62,6 @@ class GameManagerTest : public ::testing::Test {
     void TearDown() override {
         world.reset();
         ForgetConfigurations();
-        Outbound::Reset();
         ScoreManager::ResetForTests();
         rt::Services::Reset();
     }
@@ -75,6 +75,7 @@ class GameManagerTest : public ::testing::Test {
         world->screen().refreshRate = 90;
         world->Build([&] {
             game = world->CreateGameObject("GameManager")->AddComponent<GameManager>();
+            game->presenter = presenter;
             rt::GameObject* gridObject = world->CreateGameObject("GridManager");
             grid = gridObject->AddComponent<GridManager>();
             grid->GridContainer =
@@ -82,8 +83,10 @@ class GameManagerTest : public ::testing::Test {
             world->CreateGameObject("ObjectPooler")->AddComponent<ObjectPooler>()->AmountToPool =
                 30;
             world->CreateGameObject("SpawnManager")->AddComponent<SpawnManager>();
-            world->CreateGameObject("MergeManager")->AddComponent<MergeManager>();
+            world->CreateGameObject("MergeManager")->AddComponent<MergeManager>()->presenter =
+                presenter;
             tap = world->CreateGameObject("TapManager")->AddComponent<TapManager>();
+            tap->presenter = presenter;
         });
     }
 
@@ -123,6 +126,7 @@ class GameManagerTest : public ::testing::Test {
     gameflow_test::SaveFolder save;
     gameflow_test::FixedClock clock{{2024, 5, 6, 7, 8, 9}};
     std::shared_ptr<rt::HeadlessHaptics> haptics;
+    std::shared_ptr<tilerise_support::RecordingPresenter> presenter;
     std::vector<std::string> calls;
     std::unique_ptr<rt::World> world;
     GameManager* game = nullptr;

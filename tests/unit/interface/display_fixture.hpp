@@ -12,7 +12,6 @@
 #include "foundation/configuration/gameplay_configuration.hpp"
 #include "foundation/configuration/levels_configuration.hpp"
 #include "gameflow/game_manager.hpp"
-#include "gameflow/outbound.hpp"
 #include "platform/core/world.hpp"
 #include "platform/random/random.hpp"
 #include "platform/services/haptics.hpp"
@@ -34,7 +33,6 @@ class DisplayTest : public ::testing::Test {
 
     void SetUp() override {
         rt::Services::SetHaptics(std::make_shared<rt::HeadlessHaptics>());
-        Outbound::Reset();
         ScoreManager::ResetForTests();
         rt::Random::InitState(777);
         AssetsConfiguration::SetInstance(std::make_shared<AssetsConfiguration>());
@@ -57,7 +55,6 @@ class DisplayTest : public ::testing::Test {
         AssetsConfiguration::SetInstance(nullptr);
         GameplayConfiguration::SetInstance(nullptr);
         LevelsConfiguration::SetInstance(nullptr);
-        Outbound::Reset();
         ScoreManager::ResetForTests();
         rt::Services::Reset();
     }

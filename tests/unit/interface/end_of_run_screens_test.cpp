@@ -171,8 +171,7 @@ TEST_F(EndOfRunTest, TheRewardScreenShowsItsNumberAndItsSkipClosesItOnRealTimeOn
         SCOPED_TRACE("time scale " + std::to_string(scale));
         InstallScreens({ScreenTemplate("Reward", GUIScreenType::HighestNumberRV, RewardContent())});
         BuildInterface();
-        Outbound::OpenScreen(GUIScreenType::HighestNumberRV);
-        Outbound::SetupNewHighestNumber(64);
+        ScenePresenter(*world).ShowNewHighestNumber(64);
         GUIScreen* screen = manager->GetGUIScreen(GUIScreenType::HighestNumberRV, false, false);
         auto* reward = Content<NewHighestNumberScreen>(screen);
         ASSERT_NE(reward, nullptr);
@@ -189,31 +188,31 @@ TEST_F(EndOfRunTest, TheRewardScreenShowsItsNumberAndItsSkipClosesItOnRealTimeOn
         EXPECT_TRUE(OpenKinds().empty());
         // A new number right away gets a screen of its own, which the second tap on
         // the old one must not close.
-        Outbound::OpenScreen(GUIScreenType::HighestNumberRV);
+        manager->GetGUIScreen(GUIScreenType::HighestNumberRV, true, true);
         Seconds(0.2);
         EXPECT_EQ(OpenKinds(), (std::vector<GUIScreenType>{GUIScreenType::HighestNumberRV}));
         EXPECT_NE(manager->AllOpenedUIScreens[0], screen);
     }
 }
 
-TEST_F(EndOfRunTest, TheManagersHooksLiveWhileItIsEnabled) {
+TEST_F(EndOfRunTest, TheRunsRequestsReachTheManagerWhileItIsEnabled) {
     InstallScreens({ScreenTemplate("Reward", GUIScreenType::HighestNumberRV, RewardContent())});
     BuildInterface();
+    ScenePresenter presenter(*world);
     // No reward screen open: the number goes nowhere.
-    Outbound::SetupNewHighestNumber(8);
+    manager->SetupNewHighestNumber(8);
     EXPECT_TRUE(OpenKinds().empty());
     {
         rt::LogCapture log;
-        Outbound::OpenScreen(GUIScreenType::NoAds);
+        manager->GetGUIScreen(GUIScreenType::NoAds, true, true);
         EXPECT_TRUE(log.Contains("No GUIScreen prefab with _panelType: NoAds"));
     }
     manager->SetEnabled(false);
-    EXPECT_FALSE(Outbound::openScreen);
-    EXPECT_FALSE(Outbound::setupNewHighestNumber);
-    Outbound::OpenScreen(GUIScreenType::HighestNumberRV);
+    presenter.ShowNewHighestNumber(8);
+    presenter.ShowLoseScreen();
     EXPECT_TRUE(OpenKinds().empty());
     manager->SetEnabled(true);
-    Outbound::OpenScreen(GUIScreenType::HighestNumberRV);
+    presenter.ShowNewHighestNumber(8);
     EXPECT_EQ(OpenKinds(), (std::vector<GUIScreenType>{GUIScreenType::HighestNumberRV}));
 }
 

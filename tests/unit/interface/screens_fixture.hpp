@@ -11,6 +11,7 @@
 #include "board/grid_node.hpp"
 #include "board/object_pooler.hpp"
 #include "board/tile.hpp"
+#include "content/scene_presenter.hpp"
 #include "foundation/configuration/assets_configuration.hpp"
 #include "foundation/configuration/color_theme.hpp"
 #include "foundation/configuration/configuration_loader.hpp"
@@ -20,7 +21,6 @@
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
-#include "gameflow/outbound.hpp"
 #include "gameflow/player_progress_helper.hpp"
 #include "interface/gui_event_system_lock.hpp"
 #include "interface/gui_manager.hpp"
@@ -109,14 +109,12 @@ class ScreensTest : public ::testing::Test {
     void SetUp() override {
         haptics = std::make_shared<rt::HeadlessHaptics>();
         rt::Services::SetHaptics(haptics);
-        Outbound::Reset();
         ScoreManager::ResetForTests();
         rt::Random::InitState(11);
     }
     void TearDown() override {
         world.reset();
         ForgetConfigurations();
-        Outbound::Reset();
         ScoreManager::ResetForTests();
         rt::Services::Reset();
     }
@@ -143,7 +141,9 @@ class ScreensTest : public ::testing::Test {
         PlayerProgressHelper::SavePlayerProgress(&record);
         world = std::make_unique<rt::World>();
         world->Build([&] {
+            const auto presenter = std::make_shared<ScenePresenter>(*world);
             game = world->CreateGameObject("GameManager")->AddComponent<GameManager>();
+            game->presenter = presenter;
             rt::GameObject* gridObject = world->CreateGameObject("GridManager");
             auto* grid = gridObject->AddComponent<GridManager>();
             grid->GridContainer =
@@ -151,8 +151,10 @@ class ScreensTest : public ::testing::Test {
             world->CreateGameObject("ObjectPooler")->AddComponent<ObjectPooler>()->AmountToPool =
                 30;
             world->CreateGameObject("SpawnManager")->AddComponent<SpawnManager>();
-            world->CreateGameObject("MergeManager")->AddComponent<MergeManager>();
-            world->CreateGameObject("TapManager")->AddComponent<TapManager>();
+            world->CreateGameObject("MergeManager")->AddComponent<MergeManager>()->presenter =
+                presenter;
+            world->CreateGameObject("TapManager")->AddComponent<TapManager>()->presenter =
+                presenter;
             AddInterfaceObjects();
         });
     }

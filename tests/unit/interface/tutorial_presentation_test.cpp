@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/scene_presenter.hpp"
 #include "display_fixture.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "interface/tutorial.hpp"
@@ -55,10 +56,16 @@ TEST_F(TutorialTest, NothingIsShownOnceTheTutorialIsDoneAndPlaySwitchesItOff) {
     EXPECT_FALSE(tutorial->hand);
     EXPECT_FALSE(tutorial->background);
     EXPECT_EQ(world->Find("Hand"), nullptr);
-    ASSERT_TRUE(static_cast<bool>(Outbound::hideTutorialHand));
+    // While it is on, the run's request reaches it; switched off, nothing does.
+    ScenePresenter presenter(*world);
+    tutorial->ShowHand();
+    presenter.HideTutorialHand();
+    EXPECT_FALSE(tutorial->hand);
     Messenger::Broadcast(Message::PostGameStateChange, GameState::Gameplay, GameState::PreGameplay);
     EXPECT_FALSE(tutorial->enabled());
-    EXPECT_FALSE(static_cast<bool>(Outbound::hideTutorialHand));
+    tutorial->ShowHand();
+    presenter.HideTutorialHand();
+    EXPECT_TRUE(tutorial->hand);
 }
 
 TEST_F(TutorialTest, HidingRemovesTheHandAndFadesTheBackgroundOut) {
@@ -67,7 +74,7 @@ TEST_F(TutorialTest, HidingRemovesTheHandAndFadesTheBackgroundOut) {
     rt::Ref<rt::GameObject> hand = tutorial->hand;
     rt::Ref<rt::GameObject> fading(background);
 
-    Outbound::HideTutorialHand();  // merge resolution's call
+    ScenePresenter(*world).HideTutorialHand();  // merge resolution's call
     EXPECT_FALSE(tutorial->hand);
     EXPECT_FALSE(tutorial->background);  // forgotten at once
     Frames(1);
@@ -81,13 +88,13 @@ TEST_F(TutorialTest, HidingRemovesTheHandAndFadesTheBackgroundOut) {
     EXPECT_FALSE(fading);
 
     // Hiding with nothing shown does nothing.
-    Outbound::HideTutorialHand();
+    ScenePresenter(*world).HideTutorialHand();
     Frames(1);
 }
 
 TEST_F(TutorialTest, FirstBoardDoneShowsTheHandAgain) {
     Build(false);
-    Outbound::HideTutorialHand();
+    ScenePresenter(*world).HideTutorialHand();
     Seconds(0.3);
     Messenger::Broadcast(Message::OnFirstTutorialDone);
     ASSERT_TRUE(tutorial->hand);
@@ -105,7 +112,6 @@ TEST_F(TutorialTest, PlayRemovesEverythingAndSwitchesTheComponentOff) {
 
     Messenger::Broadcast(Message::PostGameStateChange, GameState::Gameplay, GameState::PreGameplay);
     EXPECT_FALSE(tutorial->enabled());
-    EXPECT_FALSE(static_cast<bool>(Outbound::hideTutorialHand));
     Seconds(0.3);
     EXPECT_FALSE(hand);
     EXPECT_FALSE(background);

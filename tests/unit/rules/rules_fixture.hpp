@@ -23,7 +23,6 @@
 #include "foundation/helpers/position_sort.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
-#include "gameflow/outbound.hpp"
 #include "gameflow/player_progress_helper.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/world.hpp"
@@ -42,6 +41,7 @@
 #include "rules/spawn_manager.hpp"
 #include "rules/tap_manager.hpp"
 #include "support/board_templates.hpp"
+#include "support/recording_presenter.hpp"
 
 namespace rules_test {
 
@@ -75,9 +75,9 @@ class RulesTest : public ::testing::Test {
         PlayerProgressHelper::ResetSaveFilePathForTests();
         haptics = std::make_shared<rt::HeadlessHaptics>();
         rt::Services::SetHaptics(haptics);
-        Outbound::Reset();
-        Outbound::openScreen = [this](GUIScreenType type) { screens.push_back(type); };
-        Outbound::setupNewHighestNumber = [this](int n) { highestSetups.push_back(n); };
+        presenter = std::make_shared<tilerise_support::RecordingPresenter>();
+        presenter->openScreen = [this](GUIScreenType type) { screens.push_back(type); };
+        presenter->setupNewHighestNumber = [this](int n) { highestSetups.push_back(n); };
         ScoreManager::ResetForTests();
         rt::Random::InitState(20240601);
         InstallConfiguration();
@@ -86,7 +86,6 @@ class RulesTest : public ::testing::Test {
     void TearDown() override {
         world.reset();
         ForgetConfigurations();
-        Outbound::Reset();
         ScoreManager::ResetForTests();
         rt::Services::Reset();
         rt::PersistentData::ResetPath();
@@ -133,6 +132,7 @@ class RulesTest : public ::testing::Test {
         world = std::make_unique<rt::World>();
         world->Build([&] {
             game = world->CreateGameObject("GameManager")->AddComponent<GameManager>();
+            game->presenter = presenter;
             game->SetEnabled(false);
             rt::GameObject* gridObject = world->CreateGameObject("GridManager");
             rt::GameObject* container =
@@ -143,7 +143,9 @@ class RulesTest : public ::testing::Test {
             pool->AmountToPool = 30;
             spawn = world->CreateGameObject("SpawnManager")->AddComponent<SpawnManager>();
             merge = world->CreateGameObject("MergeManager")->AddComponent<MergeManager>();
+            merge->presenter = presenter;
             tap = world->CreateGameObject("TapManager")->AddComponent<TapManager>();
+            tap->presenter = presenter;
         });
         game->Progress.tutorialDone = tutorialDone;
         grid->GenerateGrid(GameManager::GetStartingTilePosition(width, height), width, height);
@@ -238,6 +240,7 @@ class RulesTest : public ::testing::Test {
     MergeManager* merge = nullptr;
     TapManager* tap = nullptr;
     std::vector<Broadcast> broadcasts;
+    std::shared_ptr<tilerise_support::RecordingPresenter> presenter;
     std::vector<GUIScreenType> screens;
     std::vector<int> highestSetups;
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "content/scene_presenter.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
-#include "gameflow/outbound.hpp"
 #include "platform/core/world.hpp"
 #include "platform/services/services.hpp"
 #include "rules/score_manager.hpp"
@@ -35,12 +35,10 @@ class AnalyticsManagerTest : public ::testing::Test {
     void SetUp() override {
         analytics = std::make_shared<rt::HeadlessAnalytics>();
         rt::Services::SetAnalytics(analytics);
-        Outbound::Reset();
         ScoreManager::ResetForTests();
     }
     void TearDown() override {
         world.reset();
-        Outbound::Reset();
         ScoreManager::ResetForTests();
         rt::Services::Reset();
     }
@@ -51,6 +49,7 @@ class AnalyticsManagerTest : public ::testing::Test {
         world = std::make_unique<rt::World>();
         world->Build([&] {
             game = world->CreateGameObject("GameManager")->AddComponent<GameManager>();
+            game->presenter = std::make_shared<ScenePresenter>(*world);
             if (analyticsFirst) AddAnalytics();
             if (withTapManager) world->CreateGameObject("TapManager")->AddComponent<TapManager>();
             if (!analyticsFirst) AddAnalytics();
@@ -132,7 +131,7 @@ TEST_F(AnalyticsManagerTest, AfterTheTapHandlerTheRecordIsAlreadyRaised) {
 TEST_F(AnalyticsManagerTest, ALostRunAtLevel12StartsAndFailsAs12) {
     Build(true, false);
     game->Progress.Level = 12;
-    Outbound::LevelStart();
+    game->presenter->RunStarted();
     game->OnLevelLose();
     EXPECT_EQ(analytics->Calls(),
               (std::vector<Call>{Progression(rt::ProgressionStatus::Start, "12"),
@@ -149,12 +148,10 @@ TEST_F(AnalyticsManagerTest, SwitchedOffItHearsAndSendsNothing) {
     game->Progress.TileNumberRecord = 1;
     game->Progress.tutorialDone = true;
     manager->gameObject().SetActive(false);
-    Outbound::LevelStart();
-    Outbound::LevelFail();
+    game->presenter->RunStarted();
+    game->presenter->RunLost();
     Messenger::Broadcast(Message::OnNewBiggestNumber, 9, true);
     EXPECT_TRUE(analytics->Calls().empty());
-    EXPECT_FALSE(static_cast<bool>(Outbound::levelStart));
-    EXPECT_FALSE(static_cast<bool>(Outbound::levelFail));
 }
 
 TEST_F(AnalyticsManagerTest, TheInertCompanionReadsTheSavedScore) {

@@ -28,4 +28,15 @@ enum class PanelType : std::int32_t {
 // The enumeration name ("GameoverLose"), or the number for a value with no name.
 std::string GUIScreenTypeName(GUIScreenType type);
 
+// What the configuration reads off a screen template's root component to find
+// a screen by kind. The screens themselves live above the configuration, so it
+// knows them only through this.
+class ScreenKindSource {
+  public:
+    virtual GUIScreenType ScreenKind() const = 0;
+
+  protected:
+    ~ScreenKindSource() = default;
+};
+
 }  // namespace tilerise

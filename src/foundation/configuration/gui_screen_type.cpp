@@ -1,4 +1,4 @@
-#include "interface/gui_screen_type.hpp"
+#include "foundation/configuration/gui_screen_type.hpp"
 
 namespace tilerise {
 

@@ -6,7 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "foundation/singleton/singleton_behaviour.hpp"
-#include "gameflow/game_state.hpp"
+#include "model/game_state.hpp"
 #include "gameflow/player_progress.hpp"
 #include "platform/sequence/sequence.hpp"
 #include "rules/run_presenter.hpp"

@@ -1,23 +1,11 @@
-#include "gameflow/game_state.hpp"
-
-#include <array>
-#include <string>
-
+// The run's phase on the bus: the game flow announces every change of it, so
+// its trace form is defined here.
 #include <nlohmann/json.hpp>
 
-namespace tilerise {
+#include "foundation/messaging/bus_type_traits.hpp"
+#include "model/game_state.hpp"
 
-std::string GameStateName(GameState state) {
-    static constexpr std::array<std::string_view, 9> kNames = {
-        "Tutorial", "SplashScreen", "Settings",    "PreGameplay", "Gameplay",
-        "Pause",    "Menu",         "GameOverWin", "GameOverLose"};
-    const auto index = static_cast<int32_t>(state);
-    if (index >= 0 && static_cast<std::size_t>(index) < kNames.size()) {
-        return std::string(kNames[static_cast<std::size_t>(index)]);
-    }
-    // Out-of-range values (a damaged save, a cast) have no name; spell the number.
-    return std::to_string(index);
-}
+namespace tilerise {
 
 void BusTypeTraits<GameState>::ToJson(const GameState& value, nlohmann::json& out) {
     out = GameStateName(value);

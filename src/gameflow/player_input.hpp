@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "foundation/singleton/singleton_behaviour.hpp"
-#include "gameflow/game_state.hpp"
+#include "model/game_state.hpp"
 #include "platform/core/object.hpp"
 #include "platform/input/input_action.hpp"
 #include "platform/input/input_action_map.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gameflow/game_state.hpp"
+#include "model/game_state.hpp"
 #include "platform/core/component.hpp"
 
 namespace tilerise {

@@ -5,7 +5,7 @@
 
 #include "foundation/configuration/gui_screen_type.hpp"
 #include "foundation/singleton/singleton_behaviour.hpp"
-#include "gameflow/game_state.hpp"
+#include "model/game_state.hpp"
 
 namespace tilerise {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "gameflow/game_state.hpp"
+#include "model/game_state.hpp"
 #include "platform/core/component.hpp"
 
 namespace rt {

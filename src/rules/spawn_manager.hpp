@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/singleton/singleton_behaviour.hpp"
-#include "gameflow/game_state.hpp"
+#include "model/game_state.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/sequence/sequence.hpp"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "foundation/singleton/singleton_behaviour.hpp"
-#include "gameflow/game_state.hpp"
+#include "model/game_state.hpp"
 
 namespace tilerise {
 

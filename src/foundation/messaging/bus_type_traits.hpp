@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -12,6 +13,9 @@ struct RaycastHit;
 namespace tilerise {
 
 class GridNode;
+namespace model {
+enum class GameState : std::int32_t;
+}
 
 // What the bus needs to know about a type that travels on it: a readable name for
 // the signature texts of its errors, and how the headless trace encodes a value.
@@ -21,9 +25,10 @@ class GridNode;
 //
 // The primary template is left undefined on purpose: a type without a
 // specialisation cannot be broadcast or listened for. A type's own header
-// provides the specialisation where it can (GameState does); the runtime types
+// provides the specialisation where it can; the runtime types, the run's phase
 // and the board cell are declared here because the runtime must not know the
-// game and the cell would otherwise drag the whole board into this header.
+// game, the layers below may not include the model or the board, and the cell
+// would otherwise drag the whole board into this header.
 template <class T>
 struct BusTypeTraits;
 
@@ -58,6 +63,14 @@ template <>
 struct BusTypeTraits<rt::RaycastHit> {
     static constexpr std::string_view name = "RaycastHit";
     static void ToJson(const rt::RaycastHit& value, nlohmann::json& out);
+};
+
+// The run's phase; traced by name. ToJson is defined by the game flow, which
+// announces it; the enumeration itself is the rules model's.
+template <>
+struct BusTypeTraits<model::GameState> {
+    static constexpr std::string_view name = "GameState";
+    static void ToJson(const model::GameState& value, nlohmann::json& out);
 };
 
 // A board cell; traced as {"node": [x, y]}. ToJson is defined next to GridNode by

@@ -7,7 +7,7 @@
 
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
-#include "gameflow/game_state.hpp"
+#include "model/game_state.hpp"
 #include "gameflow/player_input.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input_system.hpp"

@@ -8,7 +8,7 @@
 
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
-#include "gameflow/game_state.hpp"
+#include "model/game_state.hpp"
 #include "platform/log/log.hpp"
 #include "platform/services/services.hpp"
 #include "sim_driver.hpp"

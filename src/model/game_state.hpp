@@ -2,14 +2,13 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
-#include "foundation/messaging/bus_type_traits.hpp"
-
-namespace tilerise {
+namespace tilerise::model {
 
 // The phase the game is in. Only Tutorial, PreGameplay, Gameplay and GameOverLose
 // occur in play; the rest are kept so saved values and analytics stay stable.
+// The bus carries it as (new, previous) in the state-change events, traced by
+// name (its bus traits are declared with the bus, defined by the game flow).
 enum class GameState : int32_t {
     Tutorial = 0,
     SplashScreen = 1,
@@ -26,11 +25,9 @@ enum class GameState : int32_t {
 // its number, as the state's default text form would.
 std::string GameStateName(GameState state);
 
-// Travels on the bus as (new, previous) in the state-change events; traced by name.
-template <>
-struct BusTypeTraits<GameState> {
-    static constexpr std::string_view name = "GameState";
-    static void ToJson(const GameState& value, nlohmann::json& out);
-};
+}  // namespace tilerise::model
 
+namespace tilerise {
+using model::GameState;
+using model::GameStateName;
 }  // namespace tilerise

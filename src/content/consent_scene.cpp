@@ -1,6 +1,6 @@
 #include "content/consent_scene.hpp"
 
-#include "content/service_objects.hpp"
+#include "content/sdk_services.hpp"
 #include "content/ui_builder.hpp"
 #include "foundation/configuration/gui_configuration.hpp"
 #include "platform/core/game_object.hpp"
@@ -97,7 +97,7 @@ void BuildConsentScene(rt::World& world) {
     content->SetActive(false);
     buttons->SetActive(false);
 
-    AddPersistentServiceObjects(world);
+    AddPersistentSdkServices(world);
 }
 
 }  // namespace tilerise

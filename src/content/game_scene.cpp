@@ -6,10 +6,10 @@
 
 #include "board/grid_manager.hpp"
 #include "board/object_pooler.hpp"
-#include "content/connectivity_objects.hpp"
+#include "content/connectivity_gate.hpp"
 #include "content/scene_presenter.hpp"
 #include "content/screen_templates.hpp"
-#include "content/service_objects.hpp"
+#include "content/sdk_services.hpp"
 #include "content/templates.hpp"
 #include "content/ui_builder.hpp"
 #include "gameflow/game_manager.hpp"
@@ -132,11 +132,11 @@ void BuildGameScene(rt::World& world) {
     world.CreateGameObject("MergeManager")->AddComponent<MergeManager>()->presenter = presenter;
     // Analytics hears a new biggest number before the tap handler raises the
     // record, or a new record would never be reported.
-    AddServiceObjects(world);
+    AddSdkServices(world);
     world.CreateGameObject("TapManager")->AddComponent<TapManager>()->presenter = presenter;
 
     BuildSceneDisplay(world);
-    AddConnectivityObjects(world);
+    AddConnectivityGate(world);
 }
 
 }  // namespace tilerise

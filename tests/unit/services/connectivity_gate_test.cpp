@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "content/connectivity_objects.hpp"
+#include "content/connectivity_gate.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "interface/gui_event_system_lock.hpp"
@@ -61,7 +61,7 @@ class Connectivity : public ::testing::Test {
             eventSystem = events->AddComponent<rt::EventSystem>();
             events->AddComponent<tilerise::QZ_GUIEventSystemLock>();
         });
-        tilerise::AddConnectivityObjects(world);
+        tilerise::AddConnectivityGate(world);
         gate =
             world.Find(tilerise::kInternetCheckObject)->GetComponent<InternetAvailabilityCheck>();
         panel =

@@ -12,10 +12,10 @@ namespace tilerise {
 // straight into the game scene). The analytics facade must hear
 // "OnNewBiggestNumber" before the tap handler, so this runs before TapManager
 // is created.
-void AddServiceObjects(rt::World& world);
+void AddSdkServices(rt::World& world);
 
 // The advertising and storage-kit start-ups, which live across scene loads;
 // nothing when they are alive already.
-void AddPersistentServiceObjects(rt::World& world);
+void AddPersistentSdkServices(rt::World& world);
 
 }  // namespace tilerise

@@ -1,4 +1,4 @@
-#include "content/service_objects.hpp"
+#include "content/sdk_services.hpp"
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
@@ -11,7 +11,7 @@
 
 namespace tilerise {
 
-void AddPersistentServiceObjects(rt::World& world) {
+void AddPersistentSdkServices(rt::World& world) {
     // Kept across loads: a second copy would start the SDK a second time.
     if (world.FindObjectOfType<AdsInitializer>(true) == nullptr)
         world.CreateGameObject("AdsInitializer")->AddComponent<AdsInitializer>();
@@ -19,12 +19,12 @@ void AddPersistentServiceObjects(rt::World& world) {
         world.CreateGameObject("StorageKitInitializer")->AddComponent<StorageKitInitializer>();
 }
 
-void AddServiceObjects(rt::World& world) {
+void AddSdkServices(rt::World& world) {
     world.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
     world.CreateGameObject("QZAnalyticsManager")->AddComponent<QZAnalyticsManager>();
     world.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
     world.CreateGameObject("SocialSdkInitializer")->AddComponent<SocialSdkInitializer>();
-    AddPersistentServiceObjects(world);
+    AddPersistentSdkServices(world);
 }
 
 }  // namespace tilerise

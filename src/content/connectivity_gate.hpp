@@ -14,6 +14,6 @@ inline constexpr const char* kInternetPanelObject = "InternetAvailabilityPanel";
 // The connectivity gate with its overlay (the no-connection message with its
 // check button, and the searching message) and the no-internet panel with its
 // periodic query. Both overlays draw above every screen.
-void AddConnectivityObjects(rt::World& world);
+void AddConnectivityGate(rt::World& world);
 
 }  // namespace tilerise

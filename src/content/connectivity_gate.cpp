@@ -1,4 +1,4 @@
-#include "content/connectivity_objects.hpp"
+#include "content/connectivity_gate.hpp"
 
 #include "content/ui_builder.hpp"
 #include "platform/core/world.hpp"
@@ -68,7 +68,7 @@ void BuildPanel(rt::World& world) {
 
 }  // namespace
 
-void AddConnectivityObjects(rt::World& world) {
+void AddConnectivityGate(rt::World& world) {
     // Fields are wired before either component wakes: the gate looks at the
     // network as it is created.
     world.Build([&] {

@@ -187,6 +187,18 @@ void GameManager::UpdateTileNumberRecord(int tileNum) {
     if (Progress.TileNumberRecord < tileNum) Progress.TileNumberRecord = tileNum;
 }
 
+void GameManager::SpendFreeReshuffle() {
+    Progress.FreeReshuffle = 0;
+}
+
+void GameManager::StoreFreeReshuffle() {
+    Progress.FreeReshuffle = 1;
+}
+
+void GameManager::SetLoseScreenOpen(bool open) {
+    Progress.LoseScreenOpen = open;
+}
+
 void GameManager::LoadDataFromSave() {
     // Without a saved board the current record stays: CurrentGameData is never null.
     if (!Progress.gameData) return;

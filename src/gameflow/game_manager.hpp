@@ -6,8 +6,8 @@
 #include <glm/vec3.hpp>
 
 #include "foundation/singleton/singleton_behaviour.hpp"
-#include "model/game_state.hpp"
 #include "gameflow/player_progress.hpp"
+#include "model/game_state.hpp"
 #include "platform/sequence/sequence.hpp"
 #include "rules/run_presenter.hpp"
 
@@ -23,7 +23,9 @@ class GameManager : public SingletonBehaviour<GameManager> {
 
     GameManager();
 
-    // The player record, read at creation and changed in place by everyone.
+    // The player record, read at creation. The game manager is its one writer:
+    // everyone else reads it and asks for a change through the methods below
+    // (tests set fields directly to stage a record).
     PlayerProgress Progress;
     // The board record of this run. Never null: an empty record at first, then
     // the very record held in Progress.gameData once a board is restored or
@@ -64,6 +66,12 @@ class GameManager : public SingletonBehaviour<GameManager> {
     // "OnScoreChanged": mirrors the three values into Progress.
     void UpdateScore(int score, int bestScore, int dailyBestScore);
     void UpdateTileNumberRecord(int tileNum);
+    // The free reshuffle's store holds at most one: spending it empties it,
+    // storing one fills it. Neither announces anything.
+    void SpendFreeReshuffle();
+    void StoreFreeReshuffle();
+    // Remembered in the record, so a relaunch with the lose screen up ends the run.
+    void SetLoseScreenOpen(bool open);
     // CurrentGameData becomes the board saved in Progress.
     void LoadDataFromSave();
     // Copies the board into Progress when it is a full board in play with a

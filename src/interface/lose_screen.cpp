@@ -24,7 +24,7 @@ void LoseScreen::Awake() {
         ScoreText->SetText(fmt::format("SCORE: {0}<br>BEST SCORE: {1}", ScoreManager::Score(),
                                        static_cast<int>(game->Progress.bestScore)));
     }
-    game->Progress.LoseScreenOpen = true;
+    game->SetLoseScreenOpen(true);
 }
 
 void LoseScreen::OnWatchRV() {
@@ -39,7 +39,7 @@ void LoseScreen::OnSkip() {
         kSkipDelay,
         [] {
             GameManager* game = GameManager::instance();
-            game->Progress.LoseScreenOpen = false;
+            game->SetLoseScreenOpen(false);
             GUIManager::instance()->RemoveGUIScreen(GUIScreenType::GameoverLose);
             game->StartLevel();
         },

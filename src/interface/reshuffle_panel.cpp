@@ -52,8 +52,7 @@ void ReshufflePanel::OnBoardReady() {
 void ReshufflePanel::OnReshuffleButtonClick() {
     if (!HasFreeReshuffle()) return;
     if (ReshuffleButton != nullptr) ReshuffleButton->interactable = false;
-    // A store holds at most one, so using it empties it.
-    GameManager::instance()->Progress.FreeReshuffle = 0;
+    GameManager::instance()->SpendFreeReshuffle();
     Messenger::Broadcast(Message::OnReshuffleUpdated);
     GridManager::instance()->Reshuffle();
     rt::Tweens::DelayedCall(

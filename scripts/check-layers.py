@@ -4,13 +4,15 @@
 Each folder of src/ is one layer and may include only itself and the layers
 below it; the rules model includes nothing of the runtime or the foundation.
 Front-ends under apps/ sit on top and may include anything below them.
-Run from anywhere: python3 scripts/check-layers.py
+Run from anywhere: python3 scripts/check-layers.py [ROOT]   (ROOT: a checkout,
+default the one holding this script)
 """
 import pathlib
 import re
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
+                    pathlib.Path(__file__).resolve().parent.parent).resolve()
 # Bottom to top. A layer may include the ones before it.
 LAYERS = ["platform", "foundation", "model", "board", "rules", "gameflow",
           "interface", "services", "content"]

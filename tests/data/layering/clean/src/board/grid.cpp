@@ -1,0 +1,3 @@
+#include "board/grid.hpp"
+#include "model/board.hpp"
+#include "platform/clock.hpp"

@@ -1,20 +1,20 @@
 #include "board/tile.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "board/runtime_random.hpp"
 #include "foundation/configuration/assets_configuration.hpp"
 #include "foundation/configuration/color_theme.hpp"
 #include "foundation/configuration/gameplay_configuration.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
+#include "model/spawn_rules.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
-#include "platform/random/random.hpp"
 #include "platform/render/mesh_shape.hpp"
 #include "platform/render/trail_renderer.hpp"
 #include "platform/tween/tweens.hpp"
@@ -36,8 +36,8 @@ void Tile::Awake() {
 }
 
 void Tile::InitMaterial() {
-    const int rnd = rt::Random::Range(std::max(0, maxNumber - 10), maxNumber);
-    InitMaterial(rnd);
+    RuntimeRandom random;
+    InitMaterial(model::DrawOpeningLevel(maxNumber, random));
 }
 
 void Tile::InitMaterial(int rnd) {

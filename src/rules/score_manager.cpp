@@ -2,9 +2,9 @@
 
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
-#include "gameflow/game_manager.hpp"
 #include "model/score_rules.hpp"
 #include "platform/time/date_time.hpp"
+#include "rules/run_owner_link.hpp"
 
 namespace tilerise {
 
@@ -61,11 +61,11 @@ void ScoreManager::LoadScores(int savedScore, int best) {
 void ScoreManager::LoadDailyScore() {
     const rt::DateTime now = rt::LocalClock::Now();
     const int today = model::DayOfYear(now.year, now.month, now.day);
-    PlayerProgress& progress = GameManager::instance()->Progress;
+    model::RunOwner& owner = RunOwnerLink::Current();
     const model::DailyBest daily =
-        model::RestoreDailyBest(today, progress.dayOfYear, progress.dailyBestScore);
+        model::RestoreDailyBest(today, owner.SavedDayOfYear(), owner.SavedDailyBest());
     dailyBestScore = daily.dailyBest;
-    if (daily.newDay) progress.dayOfYear = today;
+    if (daily.newDay) owner.SetSavedDayOfYear(today);
 }
 
 void ScoreManager::ResetBestScore() {

@@ -12,13 +12,13 @@
 #include "foundation/configuration/gameplay_configuration.hpp"
 #include "foundation/helpers/position_sort.hpp"
 #include "foundation/messaging/messenger.hpp"
-#include "gameflow/game_manager.hpp"
 #include "gameflow/player_progress.hpp"
 #include "model/board.hpp"
 #include "model/spawn_rules.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/tween/tweens.hpp"
+#include "rules/run_owner_link.hpp"
 
 namespace tilerise {
 
@@ -156,7 +156,7 @@ int SpawnManager::CalculateRandomNumber() {
 
 rt::Sequence SpawnManager::FinishSequence(std::vector<GridNode*> filled) {
     co_await rt::Wait(outerSlideTime);
-    GameManager::instance()->SaveLevelData();
+    RunOwnerLink::Current().SaveBoard();
     co_await rt::Wait(0.2f);
     for (GridNode* node : filled) {
         if (Tile* tile = node->GetTile()) {

@@ -8,7 +8,6 @@
 #include "board/tile.hpp"
 #include "foundation/configuration/gameplay_configuration.hpp"
 #include "foundation/messaging/messenger.hpp"
-#include "gameflow/game_manager.hpp"
 #include "gameflow/outbound.hpp"
 #include "model/energy_rules.hpp"
 #include "model/tap_rules.hpp"
@@ -17,6 +16,7 @@
 #include "platform/services/haptics.hpp"
 #include "platform/services/services.hpp"
 #include "rules/rule_params_from_configuration.hpp"
+#include "rules/run_owner_link.hpp"
 
 namespace tilerise {
 
@@ -38,7 +38,7 @@ bool TapManager::AcceptsTap(const GridNode* node) const {
     for (const Tile* active : ObjectPooler::instance()->GetActiveTiles())
         activeNumbers.push_back(active->Number);
     return model::AcceptsTap(node->GetTile()->Number, activeNumbers,
-                             GameManager::instance()->Progress.tutorialDone);
+                             RunOwnerLink::Current().TutorialDone());
 }
 
 void TapManager::CheckTap(const rt::RaycastHit& hit) {
@@ -59,19 +59,19 @@ void TapManager::CheckTap(const rt::RaycastHit& hit) {
 void TapManager::UpdateEnergy(int value) {
     const model::EnergyAnnouncement announced =
         model::AnnounceEnergy(energyLeft, value, messageFromHere);
-    if (announced.endsRun) GameManager::instance()->OnLevelLose_ShowWindow();
+    if (announced.endsRun) RunOwnerLink::Current().ShowLoseWindow();
     messageFromHere = false;
     energyLeft = value;
     if (announced.plainRefresh) Messenger::Broadcast(Message::OnEnergyVisualsUpdate, false);
 }
 
 void TapManager::OnNewBiggestNumber(int number, bool newHighest) {
-    GameManager* gameManager = GameManager::instance();
-    if (model::OpensNewHighestReward(number, newHighest, gameManager->Progress.tutorialDone)) {
+    model::RunOwner& owner = RunOwnerLink::Current();
+    if (model::OpensNewHighestReward(number, newHighest, owner.TutorialDone())) {
         AddReshuffle();
         Outbound::OpenScreen(GUIScreenType::HighestNumberRV);
         Outbound::SetupNewHighestNumber(number);
-        gameManager->UpdateTileNumberRecord(number);
+        owner.RecordTileNumber(number);
     }
     const std::optional<int> reward = model::NewHighestEnergyReward(
         number, newHighest, RuleParamsFrom(GameplayConfiguration::instance()));
@@ -98,7 +98,7 @@ rt::Sequence TapManager::AddEnergyInSequence(int amount) {
 }
 
 void TapManager::AddReshuffle() {
-    GameManager::instance()->Progress.FreeReshuffle = model::kFreeReshufflesForNewHighest;
+    RunOwnerLink::Current().SetFreeReshuffles(model::kFreeReshufflesForNewHighest);
     Messenger::Broadcast(Message::OnReshuffleUpdated);
 }
 

@@ -14,11 +14,13 @@
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/player_progress.hpp"
 #include "model/board.hpp"
+#include "model/score_rules.hpp"
 #include "model/spawn_rules.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/tween/tweens.hpp"
 #include "rules/run_owner_link.hpp"
+#include "rules/score_manager.hpp"
 
 namespace tilerise {
 
@@ -32,6 +34,15 @@ Tile* TakeTile(ObjectPooler* pooler, const glm::vec3& position) {
     return object->GetComponent<Tile>();
 }
 
+// Every tile's raise asks the spawner, which knows the biggest number: a raise
+// past it is announced and earns the bonus. The check leaves BiggestNumber
+// alone, so every raise past it within one chain announces again.
+void JudgeRaise(int nextNumber) {
+    if (!SpawnManager::instance()->CheckBiggestNumber(nextNumber)) return;
+    Messenger::Broadcast(Message::OnNewBiggestNumber, nextNumber, true);
+    ScoreManager::AddPoints(model::kNewBiggestBonusCount);
+}
+
 }  // namespace
 
 SpawnManager::SpawnManager() : nodes(GridManager::instance()->Nodes) {}
@@ -41,6 +52,7 @@ void SpawnManager::Awake() {
     const GameplayConfiguration& config = GameplayConfiguration::instance();
     outerSlideTime = config.OuterSlideTime;
     maxNumberSpawnSubtractor = config.MaxNumberSpawnSubtractor;
+    Tile::SetRaiseHook(&JudgeRaise);
 }
 
 void SpawnManager::OnEnable() {

@@ -1,25 +1,21 @@
 #include "board/tile.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "board/runtime_random.hpp"
 #include "foundation/configuration/assets_configuration.hpp"
 #include "foundation/configuration/color_theme.hpp"
 #include "foundation/configuration/gameplay_configuration.hpp"
-#include "foundation/messaging/message.hpp"
-#include "foundation/messaging/messenger.hpp"
+#include "model/spawn_rules.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
-#include "platform/random/random.hpp"
 #include "platform/render/mesh_shape.hpp"
 #include "platform/render/trail_renderer.hpp"
 #include "platform/tween/tweens.hpp"
-#include "rules/score_manager.hpp"
-#include "rules/spawn_manager.hpp"
 
 namespace tilerise {
 
@@ -36,8 +32,8 @@ void Tile::Awake() {
 }
 
 void Tile::InitMaterial() {
-    const int rnd = rt::Random::Range(std::max(0, maxNumber - 10), maxNumber);
-    InitMaterial(rnd);
+    RuntimeRandom random;
+    InitMaterial(model::DrawOpeningLevel(maxNumber, random));
 }
 
 void Tile::InitMaterial(int rnd) {
@@ -92,13 +88,8 @@ void Tile::ShapeBlock() {
 }
 
 void Tile::Increment(bool isTap) {
-    const int n = Number + 1;
-    // Announced before the tile shows it; the spawner moves BiggestNumber itself,
-    // so every raise past it within one chain announces again.
-    if (SpawnManager::instance()->CheckBiggestNumber(n)) {
-        Messenger::Broadcast(Message::OnNewBiggestNumber, n, true);
-        ScoreManager::AddPoints(100);
-    }
+    // Whatever the raise earns is announced before the tile shows it.
+    if (raiseHook_ != nullptr) raiseHook_(Number + 1);
     InitMaterial(Number);
     if (isTap) {
         PlaySelect();

@@ -8,12 +8,14 @@
 #include "foundation/configuration/levels_configuration.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
+#include "gameflow/game_run_owner.hpp"
 #include "gameflow/player_progress_helper.hpp"
 #include "platform/app/screen.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/services/services.hpp"
 #include "platform/time/date_time.hpp"
 #include "platform/tween/tweens.hpp"
+#include "rules/run_owner_link.hpp"
 #include "rules/score_manager.hpp"
 #include "rules/spawn_manager.hpp"
 #include "rules/tap_manager.hpp"
@@ -44,6 +46,7 @@ void GameManager::Awake() {
         world().Destroy(&gameObject());
         return;
     }
+    RunOwnerLink::Install(&GameRunOwner());
     Progress = PlayerProgressHelper::ReadPlayerProgress();
     Progress.FillData();
     ScoreManager::LoadScores(Progress.score, Progress.bestScore);

@@ -3,9 +3,11 @@
 #include "foundation/configuration/gameplay_configuration.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
+#include "model/energy_rules.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_particle_emitter.hpp"
+#include "rules/rule_params_from_configuration.hpp"
 #include "rules/tap_manager.hpp"
 
 namespace tilerise {
@@ -52,12 +54,16 @@ void GameplayScreen::ShowEnergyParticle(int energy, const glm::vec3& position) {
         energyPI->emitFrom = &origin->transform();
         energyPI->Play();
     }
-    const GameplayConfiguration& config = GameplayConfiguration::instance();
     TapManager* taps = TapManager::instance();
-    if (config.AddMovesForCombo) {
-        Messenger::Broadcast(Message::OnEnergyUpdate, energy + taps->EnergyLeft());
-    } else if (config.AddOneMoveForMerge) {
-        taps->AddOneEnergy();
+    switch (model::MergeRefundFor(RuleParamsFrom(GameplayConfiguration::instance()))) {
+        case model::MergeRefund::MergeCount:
+            Messenger::Broadcast(Message::OnEnergyUpdate, energy + taps->EnergyLeft());
+            break;
+        case model::MergeRefund::OneUnit:
+            taps->AddOneEnergy();
+            break;
+        case model::MergeRefund::None:
+            break;
     }
 }
 

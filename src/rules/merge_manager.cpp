@@ -212,9 +212,7 @@ rt::Sequence MergeManager::AfterFallMerge(std::vector<GridNode*> fallingNodes) {
 }
 
 void MergeManager::UpdateScore(glm::vec3 position, int mergeCount) {
-    for (int i = 0; i < mergeCount; ++i) {
-        if (i % 3 == 2) ScoreManager::ComboUp();
-    }
+    ScoreManager::ComboUpForGroup(mergeCount);
     rt::Services::Haptics().Pulse(rt::HapticStrength::Medium);
     Messenger::Broadcast(Message::OnCombo, mergeCount, position);
     ScoreManager::AddPoints(mergeCount);

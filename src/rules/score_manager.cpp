@@ -2,32 +2,21 @@
 
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
-#include "gameflow/game_manager.hpp"
+#include "model/score_rules.hpp"
 #include "platform/time/date_time.hpp"
+#include "rules/run_owner_link.hpp"
 
 namespace tilerise {
-
-namespace {
-
-// 1 on the first of January; the local calendar, leap days included.
-int DayOfYear(const rt::DateTime& now) {
-    const rt::DateTime newYear{now.year, 1, 1};
-    const rt::DateTime today{now.year, now.month, now.day};
-    constexpr int64_t kMsPerDay = 24LL * 60 * 60 * 1000;
-    return static_cast<int>((today.TotalMilliseconds() - newYear.TotalMilliseconds()) / kMsPerDay) +
-           1;
-}
-
-}  // namespace
 
 int ScoreManager::Score() {
     return score;
 }
 
 void ScoreManager::SetScore(int value) {
-    score = value;
-    if (bestScore < value) bestScore = value;
-    if (dailyBestScore < value) dailyBestScore = value;
+    const model::Scores next = model::WithScore({score, bestScore, dailyBestScore}, value);
+    score = next.score;
+    bestScore = next.best;
+    dailyBestScore = next.dailyBest;
     Messenger::Broadcast(Message::OnScoreChanged, score, bestScore, dailyBestScore);
 }
 
@@ -42,18 +31,22 @@ float ScoreManager::ComboMultiplier() {
 }
 
 int ScoreManager::AddPoints(int count) {
-    const int base = count * 10;
-    const int points = static_cast<int>(comboMultiplier * static_cast<float>(base));
+    const int points = model::Points(comboMultiplier, count);
     SetScore(score + points);
     return points;
 }
 
 void ScoreManager::ComboUp() {
-    comboMultiplier += ComboAdd;
+    comboMultiplier = model::ComboUp(comboMultiplier, ComboAdd);
+}
+
+void ScoreManager::ComboUpForGroup(int groupSize) {
+    for (int step = model::ComboSteps(groupSize); step > 0; --step)
+        ComboUp();
 }
 
 void ScoreManager::ResetCombo() {
-    comboMultiplier = 1.0f;
+    comboMultiplier = model::kComboBase;
 }
 
 void ScoreManager::ResetScore() {
@@ -66,14 +59,13 @@ void ScoreManager::LoadScores(int savedScore, int best) {
 }
 
 void ScoreManager::LoadDailyScore() {
-    const int today = DayOfYear(rt::LocalClock::Now());
-    PlayerProgress& progress = GameManager::instance()->Progress;
-    if (today == progress.dayOfYear) {
-        dailyBestScore = progress.dailyBestScore;
-    } else {
-        dailyBestScore = 0;
-        progress.dayOfYear = today;
-    }
+    const rt::DateTime now = rt::LocalClock::Now();
+    const int today = model::DayOfYear(now.year, now.month, now.day);
+    model::RunOwner& owner = RunOwnerLink::Current();
+    const model::DailyBest daily =
+        model::RestoreDailyBest(today, owner.SavedDayOfYear(), owner.SavedDailyBest());
+    dailyBestScore = daily.dailyBest;
+    if (daily.newDay) owner.SetSavedDayOfYear(today);
 }
 
 void ScoreManager::ResetBestScore() {
@@ -88,7 +80,7 @@ void ScoreManager::ResetForTests() {
     score = 0;
     bestScore = 0;
     dailyBestScore = 0;
-    comboMultiplier = 1.0f;
+    comboMultiplier = model::kComboBase;
     ComboAdd = 1.0f;
 }
 

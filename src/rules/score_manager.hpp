@@ -22,6 +22,8 @@ class ScoreManager {
     // Adds multiplier x (count x 10) points, truncated; returns the points added.
     static int AddPoints(int count);
     static void ComboUp();
+    // The combo steps a merged group of this size earns, one ComboUp each.
+    static void ComboUpForGroup(int groupSize);
     static void ResetCombo();
     static void ResetScore();
 

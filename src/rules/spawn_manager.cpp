@@ -7,17 +7,20 @@
 #include "board/grid_manager.hpp"
 #include "board/grid_node.hpp"
 #include "board/object_pooler.hpp"
+#include "board/runtime_random.hpp"
 #include "board/tile.hpp"
 #include "foundation/configuration/gameplay_configuration.hpp"
 #include "foundation/helpers/position_sort.hpp"
 #include "foundation/messaging/messenger.hpp"
-#include "gameflow/game_manager.hpp"
 #include "gameflow/player_progress.hpp"
+#include "model/board.hpp"
+#include "model/score_rules.hpp"
+#include "model/spawn_rules.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
-#include "platform/random/random.hpp"
 #include "platform/tween/tweens.hpp"
-#include "rules/spawn_draw.hpp"
+#include "rules/run_owner_link.hpp"
+#include "rules/score_manager.hpp"
 
 namespace tilerise {
 
@@ -31,6 +34,15 @@ Tile* TakeTile(ObjectPooler* pooler, const glm::vec3& position) {
     return object->GetComponent<Tile>();
 }
 
+// Every tile's raise asks the spawner, which knows the biggest number: a raise
+// past it is announced and earns the bonus. The check leaves BiggestNumber
+// alone, so every raise past it within one chain announces again.
+void JudgeRaise(int nextNumber) {
+    if (!SpawnManager::instance()->CheckBiggestNumber(nextNumber)) return;
+    Messenger::Broadcast(Message::OnNewBiggestNumber, nextNumber, true);
+    ScoreManager::AddPoints(model::kNewBiggestBonusCount);
+}
+
 }  // namespace
 
 SpawnManager::SpawnManager() : nodes(GridManager::instance()->Nodes) {}
@@ -40,6 +52,7 @@ void SpawnManager::Awake() {
     const GameplayConfiguration& config = GameplayConfiguration::instance();
     outerSlideTime = config.OuterSlideTime;
     maxNumberSpawnSubtractor = config.MaxNumberSpawnSubtractor;
+    Tile::SetRaiseHook(&JudgeRaise);
 }
 
 void SpawnManager::OnEnable() {
@@ -57,28 +70,30 @@ void SpawnManager::OnDisable() {
 }
 
 void SpawnManager::Start() {
-    int largest = 0;
-    if (LargestActiveNumber(largest)) BiggestNumber = largest;
+    if (const auto largest = model::LargestNumber(ActiveNumbers())) BiggestNumber = *largest;
 }
 
-bool SpawnManager::LargestActiveNumber(int& largest) const {
-    const std::vector<Tile*> active = pooler->GetActiveTiles();
-    if (active.empty()) return false;
-    largest = active.front()->Number;
-    for (const Tile* tile : active)
-        largest = std::max(largest, tile->Number);
-    return true;
+std::vector<int> SpawnManager::ActiveNumbers() const {
+    std::vector<int> numbers;
+    for (const Tile* tile : pooler->GetActiveTiles())
+        numbers.push_back(tile->Number);
+    return numbers;
+}
+
+bool SpawnManager::CheckBiggestNumber(int number) const {
+    return model::IsNewBiggestNumber(BiggestNumber, number);
 }
 
 void SpawnManager::SpawnTiles() {
-    BiggestNumber = 3;
+    BiggestNumber = model::kStartingBiggestNumber;
     for (GridNode* node : nodes) {
         Tile* tile = TakeTile(pooler, node->Position());
         node->SetTile(tile);
         tile->InitMaterial();
     }
     if (!nodes.empty()) {
-        const int index = rt::Random::Range(0, static_cast<int>(nodes.size()));
+        RuntimeRandom random;
+        const int index = model::DrawOpeningBiggestCell(static_cast<int>(nodes.size()), random);
         nodes[static_cast<std::size_t>(index)]->GetTile()->InitMaterial(BiggestNumber - 1);
     }
     Messenger::Broadcast(Message::OnUpdateColliders);
@@ -86,12 +101,11 @@ void SpawnManager::SpawnTiles() {
 
 void SpawnManager::SpawnFirstTutorial() {
     std::sort(nodes.begin(), nodes.end(), PositionSort::TopDownLeftRightOrder{});
-    // 2 2 / 2 1: only the 1 can be tapped, and raising it merges all four.
-    const std::size_t count = std::min<std::size_t>(nodes.size(), 4);
-    for (std::size_t i = 0; i < count; ++i) {
+    const std::vector<int> levels = model::FirstTutorialLevels(static_cast<int>(nodes.size()));
+    for (std::size_t i = 0; i < levels.size(); ++i) {
         Tile* tile = TakeTile(pooler, nodes[i]->Position());
         nodes[i]->SetTile(tile);
-        tile->InitMaterial(i < 3 ? 1 : 0);
+        tile->InitMaterial(levels[i]);
     }
     if (spriteMask) {
         spriteMask.Instantiate(world(), glm::vec3(0.48f, -1.18f, -2.0f),
@@ -100,12 +114,10 @@ void SpawnManager::SpawnFirstTutorial() {
 }
 
 void SpawnManager::SpawnTilesFromSave(const GameData& gameData) {
-    if (!gameData.Tiles.empty()) {
-        int largest = gameData.Tiles.front().Number;
-        for (const TileData& saved : gameData.Tiles)
-            largest = std::max(largest, static_cast<int>(saved.Number));
-        BiggestNumber = largest;
-    }
+    std::vector<int> savedNumbers;
+    for (const TileData& saved : gameData.Tiles)
+        savedNumbers.push_back(static_cast<int>(saved.Number));
+    if (const auto largest = model::LargestNumber(savedNumbers)) BiggestNumber = *largest;
     for (const TileData& saved : gameData.Tiles) {
         GridNode* node = GridManager::NodeInPosition(nodes, saved.Position);
         // A damaged file may name a cell twice: the first entry keeps it, as a
@@ -143,31 +155,20 @@ void SpawnManager::FillUpGrid() {
 }
 
 void SpawnManager::FillUpGridTutorial() {
-    // Three 6s beside the merged 3: the second lesson raises it to 6.
-    FillEmptyNodes([] { return 5; });
+    FillEmptyNodes([] { return model::kTutorialRefillLevel; });
 }
 
 int SpawnManager::CalculateRandomNumber() {
-    const std::vector<Tile*> active = pooler->GetActiveTiles();
-    int largest = 0;
-    for (const Tile* tile : active)
-        largest = std::max(largest, tile->Number);
-    BiggestNumber = largest;
-
-    const SpawnRange range = SpawnRange::For(largest, maxNumberSpawnSubtractor);
-    const auto smallest =
-        static_cast<std::size_t>(std::count_if(active.begin(), active.end(), [&](const Tile* tile) {
-            return tile->Number == range.lower + 1;
-        }));
-    // The smallest number is held back in proportion to how much of the board shows it.
-    const float redrawChance =
-        active.empty() ? 0.0f : static_cast<float>(smallest) / static_cast<float>(active.size());
-    return DrawSpawnValue(range, redrawChance);
+    RuntimeRandom random;
+    const model::RefillDraw draw =
+        model::DrawRefillValue(ActiveNumbers(), maxNumberSpawnSubtractor, random);
+    BiggestNumber = draw.biggest;
+    return draw.value;
 }
 
 rt::Sequence SpawnManager::FinishSequence(std::vector<GridNode*> filled) {
     co_await rt::Wait(outerSlideTime);
-    GameManager::instance()->SaveLevelData();
+    RunOwnerLink::Current().SaveBoard();
     co_await rt::Wait(0.2f);
     for (GridNode* node : filled) {
         if (Tile* tile = node->GetTile()) {
@@ -182,15 +183,18 @@ rt::Sequence SpawnManager::FinishSequence(std::vector<GridNode*> filled) {
 }
 
 bool SpawnManager::EliminateMinimum() {
-    int largest = 0;
-    if (LargestActiveNumber(largest)) BiggestNumber = largest;
-    const int threshold = EliminationThreshold(BiggestNumber, maxNumberSpawnSubtractor);
+    if (const auto largest = model::LargestNumber(ActiveNumbers())) BiggestNumber = *largest;
+    const int threshold = model::EliminationThreshold(BiggestNumber, maxNumberSpawnSubtractor);
 
-    std::vector<GridNode*> tooSmall;
-    for (GridNode* node : nodes) {
+    model::Board board;
+    board.numbers.reserve(nodes.size());
+    for (const GridNode* node : nodes) {
         const Tile* tile = node->GetTile();
-        if (tile != nullptr && tile->Number <= threshold) tooSmall.push_back(node);
+        board.numbers.push_back(tile != nullptr ? tile->Number : 0);
     }
+    std::vector<GridNode*> tooSmall;
+    for (const int cell : model::CellsToEliminate(board, threshold))
+        tooSmall.push_back(nodes[static_cast<std::size_t>(cell)]);
     if (tooSmall.empty()) return false;
 
     // Carries the threshold, not a biggest number: listeners see the flag false.
@@ -217,7 +221,7 @@ rt::Sequence SpawnManager::DeleteTooSmall(std::vector<GridNode*> toDelete) {
 }
 
 void SpawnManager::ResetBiggestNumber(GameState newState, GameState /*previousState*/) {
-    if (newState == GameState::Gameplay) BiggestNumber = 3;
+    if (newState == GameState::Gameplay) BiggestNumber = model::kStartingBiggestNumber;
 }
 
 }  // namespace tilerise

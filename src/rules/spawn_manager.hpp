@@ -48,7 +48,8 @@ class SpawnManager : public SingletonBehaviour<SpawnManager> {
     rt::Sequence DeleteTooSmall(std::vector<GridNode*> toDelete);
     // "PostGameStateChange": play always starts from 3.
     void ResetBiggestNumber(GameState newState, GameState previousState);
-    bool CheckBiggestNumber(int number) const { return BiggestNumber < number; }
+    // True when a tile raised to `number` goes past BiggestNumber; changes nothing.
+    bool CheckBiggestNumber(int number) const;
 
   protected:
     void Awake() override;
@@ -60,8 +61,8 @@ class SpawnManager : public SingletonBehaviour<SpawnManager> {
     // Drops a new tile into every empty node; `valueFor` gives each its number.
     template <class ValueFor>
     void FillEmptyNodes(ValueFor valueFor);
-    // The largest number among the active tiles, if any tile is active.
-    bool LargestActiveNumber(int& largest) const;
+    // The numbers of every active tile of the pool, in pool order.
+    std::vector<int> ActiveNumbers() const;
 };
 
 }  // namespace tilerise

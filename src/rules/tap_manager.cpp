@@ -1,17 +1,21 @@
 #include "rules/tap_manager.hpp"
 
-#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "board/grid_node.hpp"
 #include "board/object_pooler.hpp"
 #include "board/tile.hpp"
 #include "foundation/configuration/gameplay_configuration.hpp"
 #include "foundation/messaging/messenger.hpp"
-#include "gameflow/game_manager.hpp"
+#include "model/energy_rules.hpp"
+#include "model/tap_rules.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/raycast_hit.hpp"
 #include "platform/services/haptics.hpp"
 #include "platform/services/services.hpp"
+#include "rules/rule_params_from_configuration.hpp"
+#include "rules/run_owner_link.hpp"
 
 namespace tilerise {
 
@@ -27,54 +31,50 @@ void TapManager::OnDisable() {
     Messenger::RemoveListener(Message::OnNewBiggestNumber, this, &TapManager::OnNewBiggestNumber);
 }
 
+bool TapManager::AcceptsTap(const GridNode* node) const {
+    if (node == nullptr || node->GetTile() == nullptr) return false;
+    std::vector<int> activeNumbers;
+    for (const Tile* active : ObjectPooler::instance()->GetActiveTiles())
+        activeNumbers.push_back(active->Number);
+    return model::AcceptsTap(node->GetTile()->Number, activeNumbers,
+                             RunOwnerLink::Current().TutorialDone());
+}
+
 void TapManager::CheckTap(const rt::RaycastHit& hit) {
     if (!hit) return;
     rt::GameObject* hitObject = hit.gameObject();
     GridNode* node = hitObject != nullptr ? hitObject->GetComponentInParent<GridNode>() : nullptr;
-    if (node == nullptr || node->GetTile() == nullptr) return;
-    Tile* tile = node->GetTile();
-
-    // The biggest number on the board cannot be raised by a tap.
-    bool anyActive = false;
-    int biggest = 0;
-    for (Tile* active : ObjectPooler::instance()->GetActiveTiles()) {
-        biggest = anyActive ? std::max(biggest, active->Number) : active->Number;
-        anyActive = true;
-    }
-    if (anyActive && tile->Number == biggest) return;
-
-    if (!GameManager::instance()->Progress.tutorialDone &&
-        (tile->Number == 2 || tile->Number == 6)) {
-        return;
-    }
+    if (!AcceptsTap(node)) return;
 
     rt::Services::Haptics().Pulse(rt::HapticStrength::Light);
-    --energyLeft;
-    if (energyLeft == 0) messageFromHere = true;
+    const model::TapSpend spent = model::SpendTap(energyLeft);
+    energyLeft = spent.energyLeft;
+    if (spent.lastUnit) messageFromHere = true;
     Messenger::Broadcast(Message::OnEnergyUpdate, energyLeft);
     Messenger::Broadcast<GridNode*, int>(Message::OnGridUpdate, node, energyLeft);
     Messenger::Broadcast(Message::OnUpdateColliders);
 }
 
 void TapManager::UpdateEnergy(int value) {
-    const int old = energyLeft;
-    if (value == 0 && !messageFromHere) GameManager::instance()->OnLevelLose_ShowWindow();
+    const model::EnergyAnnouncement announced =
+        model::AnnounceEnergy(energyLeft, value, messageFromHere);
+    if (announced.endsRun) RunOwnerLink::Current().ShowLoseWindow();
     messageFromHere = false;
     energyLeft = value;
-    if (old >= value) Messenger::Broadcast(Message::OnEnergyVisualsUpdate, false);
+    if (announced.plainRefresh) Messenger::Broadcast(Message::OnEnergyVisualsUpdate, false);
 }
 
 void TapManager::OnNewBiggestNumber(int number, bool newHighest) {
-    GameManager* gameManager = GameManager::instance();
-    if (number > 3 && gameManager->Progress.tutorialDone && newHighest) {
+    model::RunOwner& owner = RunOwnerLink::Current();
+    if (model::OpensNewHighestReward(number, newHighest, owner.TutorialDone())) {
         AddReshuffle();
         if (presenter) presenter->ShowNewHighestNumber(number);
-        gameManager->UpdateTileNumberRecord(number);
+        owner.RecordTileNumber(number);
     }
-    const GameplayConfiguration& config = GameplayConfiguration::instance();
-    if (!config.AddMovesForNewHighestNumber || !newHighest) return;
-    const int reward = config.AddMovesEqualToHighestNumber ? number : config.AddMovesForNewHighest;
-    Messenger::Broadcast(Message::OnEnergyUpdate, energyLeft + reward);
+    const std::optional<int> reward = model::NewHighestEnergyReward(
+        number, newHighest, RuleParamsFrom(GameplayConfiguration::instance()));
+    if (!reward) return;
+    Messenger::Broadcast(Message::OnEnergyUpdate, energyLeft + *reward);
 }
 
 void TapManager::AddOneEnergy() {
@@ -96,7 +96,7 @@ rt::Sequence TapManager::AddEnergyInSequence(int amount) {
 }
 
 void TapManager::AddReshuffle() {
-    GameManager::instance()->Progress.FreeReshuffle = 1;
+    RunOwnerLink::Current().SetFreeReshuffles(model::kFreeReshufflesForNewHighest);
     Messenger::Broadcast(Message::OnReshuffleUpdated);
 }
 

@@ -13,6 +13,8 @@ struct RaycastHit;
 
 namespace tilerise {
 
+class GridNode;
+
 // Decides which taps count, spends a unit of energy per tap and hands the tapped
 // node on to merge resolution. Owns the run's energy: every change arrives as
 // "OnTapUpdate", and an announced 0 ends the run unless the tap that spent the
@@ -29,9 +31,12 @@ class TapManager : public SingletonBehaviour<TapManager> {
     // Handed in with the scene: opens the new-highest-number reward.
     std::shared_ptr<RunPresenter> presenter;
 
-    // "OnClick": refuses misses, empty nodes, the biggest number on the board and,
-    // during the tutorial, 2s and 6s; otherwise spends a unit and announces
-    // "OnTapUpdate", "OnGridUpdate" and "OnUpdateColliders".
+    // Whether a tap on this node would count: not a missing node or an empty
+    // one, not the biggest number on the board and, during the tutorial, not a
+    // 2 or a 6. Asks and changes nothing else.
+    bool AcceptsTap(const GridNode* node) const;
+    // "OnClick": refuses misses and what AcceptsTap refuses; otherwise spends a
+    // unit and announces "OnTapUpdate", "OnGridUpdate" and "OnUpdateColliders".
     void CheckTap(const rt::RaycastHit& hit);
     // "OnTapUpdate".
     void UpdateEnergy(int value);

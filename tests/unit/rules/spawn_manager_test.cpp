@@ -1,6 +1,7 @@
 #include <set>
 
-#include "rules/spawn_draw.hpp"
+#include "board/runtime_random.hpp"
+#include "model/spawn_rules.hpp"
 #include "rules_fixture.hpp"
 
 namespace rules_test {
@@ -110,9 +111,10 @@ TEST_F(SpawnManagerTest, SpawnDrawUsesTheRandomSourceAsTheRuleSays) {
         fromBoard.push_back(spawn->CalculateRandomNumber());
     const auto boardDraws = rt::Random::DrawCount();
     rt::Random::InitState(77);
+    RuntimeRandom random;
     std::vector<int> fromRule;
     for (int i = 0; i < 50; ++i)
-        fromRule.push_back(DrawSpawnValue(SpawnRange{2, 7}, 5.0f / 9.0f));
+        fromRule.push_back(model::DrawSpawnValue(model::SpawnRange{2, 7}, 5.0f / 9.0f, random));
     EXPECT_EQ(fromBoard, fromRule);
     EXPECT_EQ(boardDraws, rt::Random::DrawCount());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace tilerise::model {
 
@@ -66,11 +67,12 @@ FlightPlan PlanFlights(const Board& board, const Group& group) {
     FlightPlan plan;
     plan.after = board;
     Board& now = plan.after;
+    const int origin = group.members.empty() ? Board::kNoCell : group.Origin();
     for (const std::vector<int>& layer : group.layers) {
         std::vector<Flight> flights;
         for (int cell : layer) {
             // The origin is where the group lands; it never leaves.
-            if (cell == group.Origin() || now.Empty(cell)) continue;
+            if (cell == origin || now.Empty(cell)) continue;
             const std::vector<int>& links = now.Neighbours(cell);
             const auto target = std::find_if(links.begin(), links.end(), [&](int other) {
                 return now.Number(other) == now.Number(cell);

@@ -1,33 +1,36 @@
 #include "board/grid_manager.hpp"
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 
+#include "board/board_snapshot.hpp"
 #include "board/grid_node.hpp"
+#include "board/runtime_random_source.hpp"
+#include "board/settle_steps.hpp"
 #include "board/tile.hpp"
 #include "foundation/configuration/assets_configuration.hpp"
 #include "foundation/configuration/color_theme.hpp"
 #include "foundation/configuration/gameplay_configuration.hpp"
-#include "foundation/helpers/collections_extensions.hpp"
 #include "foundation/helpers/math_helper.hpp"
 #include "foundation/helpers/position_sort.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
-#include "gameflow/game_manager.hpp"
+#include "model/fall_rules.hpp"
+#include "model/reshuffle_rules.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/math/vector_text.hpp"
 #include "platform/tween/tweens.hpp"
-#include "rules/merge_manager.hpp"
 
 namespace tilerise {
 
 namespace {
 constexpr float kSameCellDistance = 0.7f;
 constexpr float kReshuffleTimeOffset = 0.1f;
-constexpr int kReshuffleSwitchLimit = 20;
 constexpr float kSecondTutorialDelay = 1.3f;
 }  // namespace
 
@@ -120,8 +123,9 @@ void GridManager::SlideTiles(int x, glm::vec3 pos) {
 }
 
 rt::Sequence GridManager::DelayedSlideTiles(int /*x*/, glm::vec3 /*pos*/) {
-    GameManager* game = GameManager::instance();
-    if (!game->Progress.tutorialDone) {
+    // The tutorial board does not settle: each of its merges is a tutorial step.
+    if (const TutorialSteps* tutorial = world().FindObjectOfType<TutorialSteps>();
+        tutorial != nullptr && !tutorial->TutorialDone()) {
         if (tutorialCount != 1) {
             ++tutorialCount;
             Messenger::Broadcast(Message::OnFirstTutorialDone);
@@ -129,39 +133,31 @@ rt::Sequence GridManager::DelayedSlideTiles(int /*x*/, glm::vec3 /*pos*/) {
         }
         Messenger::Broadcast(Message::OnSecondTutorialDone);
         co_await rt::Wait(kSecondTutorialDelay);
-        GameManager* current = GameManager::instance();
-        current->Progress.tutorialDone = true;
-        current->StartLevel();
+        if (TutorialSteps* current = world().FindObjectOfType<TutorialSteps>())
+            current->FinishTutorial();
         co_return;
     }
 
+    // The rules visit cells in the board's index order, so sorting the nodes
+    // bottom row first is what makes every tile land on what settled below it.
     std::sort(Nodes.begin(), Nodes.end(), PositionSort::DownTopLeftRightOrder{});
+    const BoardSnapshot snapshot(Nodes);
+    std::vector<int> visitOrder(Nodes.size());
+    std::iota(visitOrder.begin(), visitOrder.end(), 0);
+    const model::FallPass pass = model::PlanFalls(snapshot.board(), visitOrder);
 
     std::vector<GridNode*> landed;
     float longest = 0.0f;
-    for (GridNode* node : Nodes) {
-        Tile* tile = node->GetTile();
-        if (tile == nullptr) continue;
-        int fall = 0;
-        GridNode* cur = node;
-        for (;;) {
-            // The cell directly below: the only neighbour lower than this one.
-            auto below = std::find_if(
-                cur->Neighbours.begin(), cur->Neighbours.end(),
-                [cur](const GridNode* n) { return n->Position().y < cur->Position().y; });
-            if (below == cur->Neighbours.end() || (*below)->GetTile() != nullptr) break;
-            (*below)->SetTile(tile);
-            cur->SetTile(nullptr);
-            cur = *below;
-            ++fall;
-        }
-        if (fall > 0) {
-            landed.push_back(cur);
-            const float duration = innerSlideTime * static_cast<float>(fall);
-            rt::Tweens::Move(tile->transform(), cur->Position(), duration)
-                .SetEase(rt::Ease::OutQuad);
-            longest = std::max(longest, duration);
-        }
+    for (const model::Fall& fall : pass.falls) {
+        GridNode* from = snapshot.Node(fall.from);
+        GridNode* to = snapshot.Node(fall.to);
+        Tile* tile = from->GetTile();
+        from->SetTile(nullptr);
+        to->SetTile(tile);
+        landed.push_back(to);
+        const float duration = innerSlideTime * static_cast<float>(fall.cells);
+        rt::Tweens::Move(tile->transform(), to->Position(), duration).SetEase(rt::Ease::OutQuad);
+        longest = std::max(longest, duration);
     }
 
     if (!landed.empty()) {
@@ -174,7 +170,9 @@ rt::Sequence GridManager::DelayedSlideTiles(int /*x*/, glm::vec3 /*pos*/) {
 
 rt::Sequence GridManager::WaitTillSlide(std::vector<GridNode*> fallingNodes, float time) {
     co_await rt::Wait(time);
-    co_await MergeManager::instance()->AfterFallMerge(fallingNodes);
+    // Without a cascade in the scene the next pass simply finds nothing to move.
+    if (CascadeStep* cascade = world().FindObjectOfType<CascadeStep>())
+        co_await cascade->AfterFallMerge(fallingNodes);
     StartCoroutine(DelayedSlideTiles(0, glm::vec3(0.0f)));
 }
 
@@ -190,23 +188,11 @@ void GridManager::DEV_ReshuffleTest() {
 }
 
 rt::Sequence GridManager::ReshuffleSequence() {
-    std::vector<int> indexes(Nodes.size());
-    for (size_t i = 0; i < indexes.size(); ++i)
-        indexes[i] = static_cast<int>(i);
-    CollectionsExtensions::Shuffle(indexes);
-
-    // Only cells holding a tile swap, so a small or part-empty board swaps as
-    // many pairs as it has (up to the usual ten) instead of reading past the list
-    // or hopping a missing tile. A full board of 20 or more takes exactly the
-    // first twenty shuffled cells, as always.
-    std::vector<GridNode*> tiled;
-    for (int index : indexes) {
-        GridNode* node = Nodes[static_cast<size_t>(index)];
-        if (node->GetTile() != nullptr) tiled.push_back(node);
-    }
-    const size_t limit = std::min(static_cast<size_t>(kReshuffleSwitchLimit), tiled.size() / 2 * 2);
-    for (size_t i = 0; i < limit; i += 2) {
-        SwitchTiles(tiled[i], tiled[i + 1]);
+    const BoardSnapshot snapshot(Nodes);
+    RuntimeRandomSource random;
+    const model::ReshufflePlan plan = model::PlanReshuffle(snapshot.board(), random);
+    for (const model::Swap& swap : plan.swaps) {
+        SwitchTiles(snapshot.Node(swap.first), snapshot.Node(swap.second));
         co_await rt::Wait(kReshuffleTimeOffset);
     }
 

@@ -19,7 +19,10 @@ class GridNode;
 
 // Builds the board's lattice of nodes, keeps the one list of them that every
 // board and rules class works on, settles the board after merges (tiles fall,
-// landed tiles cascade, fall again) and reshuffles it.
+// landed tiles cascade, fall again) and reshuffles it. Which tile falls or swaps
+// where is the rules' answer (model/fall_rules, model/reshuffle_rules); the
+// cascade and the tutorial belong to the layers above and are reached through
+// board/settle_steps.
 class GridManager : public SingletonBehaviour<GridManager> {
   public:
     static constexpr std::string_view kClassName = "GridManager";

@@ -87,6 +87,15 @@ void GameManager::StartLevel() {
     StartCoroutine(LevelStart());
 }
 
+bool GameManager::TutorialDone() const {
+    return Progress.tutorialDone;
+}
+
+void GameManager::FinishTutorial() {
+    Progress.tutorialDone = true;
+    StartLevel();
+}
+
 rt::Sequence GameManager::LevelStart() {
     DestroyCurrentLevel();
     LoadLevel();

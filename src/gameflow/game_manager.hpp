@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "board/settle_steps.hpp"
 #include "foundation/singleton/singleton_behaviour.hpp"
 #include "gameflow/player_progress.hpp"
 #include "model/game_state.hpp"
@@ -17,7 +18,7 @@ namespace tilerise {
 // board (tutorial, restored or fresh), owns the game state and announces every
 // change of it, ends runs, and writes the record when the application is paused
 // or quits. Lives for the whole process; a second one removes itself.
-class GameManager : public SingletonBehaviour<GameManager> {
+class GameManager : public SingletonBehaviour<GameManager>, public TutorialSteps {
   public:
     static constexpr std::string_view kClassName = "GameManager";
 
@@ -44,6 +45,11 @@ class GameManager : public SingletonBehaviour<GameManager> {
 
     // Starts the level-start sequence.
     void StartLevel();
+    // The settling loop asks these on the tutorial board, whose merges advance
+    // the tutorial instead of sliding.
+    bool TutorialDone() const override;
+    // Marks the tutorial done and starts the real level.
+    void FinishTutorial() override;
     // Clears the board, builds the next one and, unless it is the tutorial's,
     // moves through PreGameplay to Gameplay one frame later.
     rt::Sequence LevelStart();

@@ -1,12 +1,17 @@
 #include "rules/merge_manager.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <utility>
 
+#include "board/board_snapshot.hpp"
+#include "board/grid_manager.hpp"
 #include "board/grid_node.hpp"
 #include "board/tile.hpp"
 #include "foundation/configuration/gameplay_configuration.hpp"
 #include "foundation/messaging/messenger.hpp"
+#include "model/merge_rules.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/services/haptics.hpp"
 #include "platform/services/services.hpp"
@@ -17,23 +22,50 @@ namespace tilerise {
 
 namespace {
 
-bool Contains(const GroupMap& group, const GridNode* node) {
-    return std::any_of(group.begin(), group.end(),
-                       [node](const auto& entry) { return entry.first == node; });
+// The rules answer in cells of the board as it stands; the grid's node list is
+// that board.
+BoardSnapshot CurrentBoard() {
+    return BoardSnapshot(GridManager::instance()->Nodes);
 }
 
-int GreatestDistance(const GroupMap& group) {
-    int greatest = 0;
-    for (const auto& entry : group)
-        greatest = std::max(greatest, entry.second);
-    return greatest;
+GroupMap ToGroupMap(const BoardSnapshot& snapshot, const model::Group& group) {
+    GroupMap map;
+    map.reserve(group.members.size());
+    for (const model::GroupMember& member : group.members)
+        map.emplace_back(snapshot.Node(member.cell), member.distance);
+    return map;
 }
 
-int DistanceOf(const GroupMap& group, const GridNode* node) {
-    for (const auto& entry : group) {
-        if (entry.first == node) return entry.second;
+GroupLayers ToLayers(const BoardSnapshot& snapshot, const model::Group& group) {
+    GroupLayers layers;
+    layers.reserve(group.layers.size());
+    for (const std::vector<int>& cells : group.layers) {
+        std::vector<GridNode*> layer;
+        layer.reserve(cells.size());
+        for (int cell : cells)
+            layer.push_back(snapshot.Node(cell));
+        layers.push_back(std::move(layer));
     }
-    return 0;
+    return layers;
+}
+
+// A node that has left the board has no tile to fly and is left out.
+model::Group ToModelGroup(const BoardSnapshot& snapshot, const GroupMap& group,
+                          const GroupLayers& layers) {
+    model::Group out;
+    for (const auto& [node, distance] : group) {
+        const int cell = snapshot.IndexOf(node);
+        if (cell != model::Board::kNoCell) out.members.push_back({cell, distance});
+    }
+    for (const std::vector<GridNode*>& layer : layers) {
+        std::vector<int> cells;
+        for (const GridNode* node : layer) {
+            const int cell = snapshot.IndexOf(node);
+            if (cell != model::Board::kNoCell) cells.push_back(cell);
+        }
+        out.layers.push_back(std::move(cells));
+    }
+    return out;
 }
 
 }  // namespace
@@ -57,36 +89,33 @@ void MergeManager::OnDisable() {
         static_cast<void (MergeManager::*)(GridNode*, int)>(&MergeManager::MergeTiles));
 }
 
+model::RuleParams MergeManager::Params() const {
+    model::RuleParams params;
+    params.numberToMerge = numberToMerge;
+    return params;
+}
+
 bool MergeManager::BFS(GridNode* node, GroupMap& group) const {
-    Tile* originTile = node->GetTile();
-    if (originTile == nullptr) return false;
-    const int target = originTile->Number;
-    int distance = 1;
-    while (true) {
-        // Sweep over the map as it stood when the sweep began; what this sweep
-        // finds is the next ring, searched by the next sweep.
-        const std::size_t sweepEnd = group.size();
-        for (std::size_t i = 0; i < sweepEnd; ++i) {
-            for (GridNode* neighbour : group[i].first->Neighbours) {
-                Tile* tile = neighbour->GetTile();
-                if (tile == nullptr || tile->Number != target) continue;
-                if (Contains(group, neighbour)) continue;
-                group.emplace_back(neighbour, distance);
-            }
-        }
-        if (group.size() == sweepEnd) break;
-        ++distance;
-    }
-    return static_cast<int>(group.size()) > numberToMerge;
+    const BoardSnapshot snapshot = CurrentBoard();
+    const int origin = snapshot.IndexOf(node);
+    if (origin == model::Board::kNoCell) return false;
+    const model::Group found = model::FindGroup(snapshot.board(), origin, Params());
+    group = ToGroupMap(snapshot, found);
+    return found.merges;
 }
 
 GroupLayers MergeManager::GetTilesOrder(const GroupMap& group) {
+    // The group's own positions serve as cells: layering needs nothing else.
+    std::vector<model::GroupMember> members;
+    members.reserve(group.size());
+    for (std::size_t i = 0; i < group.size(); ++i)
+        members.push_back({static_cast<int>(i), group[i].second});
     GroupLayers layers;
-    for (int d = GreatestDistance(group); d >= 0; --d) {
+    for (const std::vector<int>& positions : model::LayersOf(members)) {
         std::vector<GridNode*> layer;
-        for (const auto& [node, distance] : group) {
-            if (distance == d) layer.push_back(node);
-        }
+        layer.reserve(positions.size());
+        for (int position : positions)
+            layer.push_back(group[static_cast<std::size_t>(position)].first);
         layers.push_back(std::move(layer));
     }
     return layers;
@@ -94,16 +123,25 @@ GroupLayers MergeManager::GetTilesOrder(const GroupMap& group) {
 
 void MergeManager::MergeTiles(GridNode* node, int tapsLeft) {
     const bool isTap = originNode == nullptr;
+    // Asked before the raise: the rules raise the tile on their board as the tile
+    // raises itself here.
+    const BoardSnapshot snapshot = CurrentBoard();
+    const int tapped = snapshot.IndexOf(node);
+    model::ChainLink link;
+    if (tapped != model::Board::kNoCell) {
+        link = model::RaiseTapped(snapshot.board(), tapped, Params());
+    }
     node->GetTile()->Increment(isTap);
-    nodesToMerge = GroupMap{{node, 0}};
+    nodesToMerge =
+        tapped != model::Board::kNoCell ? ToGroupMap(snapshot, link.group) : GroupMap{{node, 0}};
     if (originNode != nullptr) node->GetTile()->PlayMerge();
 
-    if (BFS(node, nodesToMerge)) {
+    if (link.group.merges) {
         if (originNode == nullptr) Messenger::Broadcast(Message::DisableInput);
         if (presenter) presenter->HideTutorialHand();
         originNode = node;
         ++mergeIter;
-        StartCoroutine(MoveTiles(GetTilesOrder(nodesToMerge), tapsLeft, nodesToMerge));
+        StartCoroutine(MoveTiles(ToLayers(snapshot, link.group), tapsLeft, nodesToMerge));
         return;
     }
 
@@ -129,30 +167,28 @@ std::vector<GridNode*> MergeManager::MergeTiles(GridNode* node, GroupMap& groupO
 }
 
 rt::Sequence MergeManager::FlyLayers(GroupLayers layers, GroupMap group) {
+    // The whole flight is planned on the board as it stands now: while a group
+    // flies only its own tiles leave, so each layer finds the board the plan
+    // expects when its turn comes.
+    const BoardSnapshot snapshot = CurrentBoard();
+    const model::FlightPlan plan =
+        model::PlanFlights(snapshot.board(), ToModelGroup(snapshot, group, layers));
     // The curve is shared by every flight of this merge.
     const auto curve = std::make_shared<const rt::AnimationCurve>(mergeSpeedCurve);
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        for (GridNode* node : layers[i]) {
-            if (DistanceOf(group, node) == 0) continue;
+    for (std::size_t i = 0; i < plan.layers.size(); ++i) {
+        for (const model::Flight& flight : plan.layers[i]) {
+            GridNode* node = snapshot.Node(flight.from);
             Tile* tile = node->GetTile();
             if (tile == nullptr) continue;
-            GridNode* target = nullptr;
-            for (GridNode* neighbour : node->Neighbours) {
-                Tile* other = neighbour->GetTile();
-                if (other != nullptr && other->Number == tile->Number) {
-                    target = neighbour;
-                    break;
-                }
-            }
-            if (target == nullptr) continue;
             node->SetTile(nullptr);
             rt::GameObject* tileObject = &tile->gameObject();
-            rt::Tweens::Move(tile->transform(), target->Position() + glm::vec3(0.0f, 0.0f, 0.02f),
+            rt::Tweens::Move(tile->transform(),
+                             snapshot.Node(flight.to)->Position() + glm::vec3(0.0f, 0.0f, 0.02f),
                              mergeTime)
                 .SetEase(curve)
                 .OnComplete([tileObject] { tileObject->SetActive(false); });
         }
-        if (i + 1 == layers.size()) {
+        if (i + 1 == plan.layers.size()) {
             co_await rt::Wait(mergeTime / 5.0f);
             break;
         }
@@ -182,30 +218,23 @@ rt::Sequence MergeManager::MoveTiles(GroupLayers layers, GroupMap group) {
 
 rt::Sequence MergeManager::AfterFallMerge(std::vector<GridNode*> fallingNodes) {
     while (true) {
-        std::vector<GridNode*> seen;
-        GroupMap origins;  // origin -> group size, in the order found
-        int greatest = 0;
-        for (GridNode* node : fallingNodes) {
-            if (std::find(seen.begin(), seen.end(), node) != seen.end()) continue;
-            GroupMap group;
-            bool toMerge = false;
-            const std::vector<GridNode*> found = MergeTiles(node, group, toMerge);
-            seen.insert(seen.end(), found.begin(), found.end());
-            if (toMerge) {
-                origins.emplace_back(node, static_cast<int>(group.size()));
-                greatest = std::max(greatest, GreatestDistance(group));
-            }
-        }
-        if (origins.empty()) co_return;
+        const BoardSnapshot snapshot = CurrentBoard();
+        const model::CascadeWave wave =
+            model::FindWave(snapshot.board(), snapshot.IndexesOf(fallingNodes), Params());
+        // Every group of the wave is found before any of them starts to fly.
+        for (const model::Group& group : wave.merges)
+            StartCoroutine(MoveTiles(ToLayers(snapshot, group), ToGroupMap(snapshot, group)));
+        if (wave.merges.empty()) co_return;
 
         // Long enough for the deepest group's last tiles to land.
-        co_await rt::Wait(mergeTime * static_cast<float>(greatest) + 0.5f);
+        co_await rt::Wait(mergeTime * static_cast<float>(wave.greatestDistance) + 0.5f);
         fallingNodes.clear();
-        for (const auto& [origin, size] : origins) {
+        for (const model::Group& group : wave.merges) {
+            GridNode* origin = snapshot.Node(group.Origin());
             Tile* tile = origin->GetTile();
             tile->PlayMerge();
             tile->Increment(false);
-            UpdateScore(origin->Position(), size);
+            UpdateScore(origin->Position(), group.Size());
             fallingNodes.push_back(origin);
         }
     }

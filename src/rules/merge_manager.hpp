@@ -7,7 +7,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "board/settle_steps.hpp"
 #include "foundation/singleton/singleton_behaviour.hpp"
+#include "model/rule_params.hpp"
 #include "platform/sequence/sequence.hpp"
 #include "platform/tween/animation_curve.hpp"
 #include "rules/run_presenter.hpp"
@@ -24,11 +26,13 @@ using GroupMap = std::vector<std::pair<GridNode*, int>>;
 // Nodes of a group by distance, farthest first; the last layer is the origin.
 using GroupLayers = std::vector<std::vector<GridNode*>>;
 
-// Decides which tiles merge and flies them together. Two entry points: the tap
-// chain ("OnGridUpdate": raise the tapped tile, merge its group into it, raise it
-// again while it keeps matching, end with "OnMergeComplete") and the cascade run
-// by the settling loop after tiles have fallen (AfterFallMerge).
-class MergeManager : public SingletonBehaviour<MergeManager> {
+// Plays merges: the rules' answers (which group, which tile flies where, what
+// cascades) come from the board value in model/merge_rules; this is how they
+// look, sound and announce themselves. Two entry points: the tap chain
+// ("OnGridUpdate": raise the tapped tile, merge its group into it, raise it again
+// while it keeps matching, end with "OnMergeComplete") and the cascade run by
+// the settling loop after tiles have fallen (AfterFallMerge).
+class MergeManager : public SingletonBehaviour<MergeManager>, public CascadeStep {
   public:
     static constexpr std::string_view kClassName = "MergeManager";
     using GroupMap = tilerise::GroupMap;
@@ -47,11 +51,13 @@ class MergeManager : public SingletonBehaviour<MergeManager> {
 
     // The tap chain's step; the listener of "OnGridUpdate".
     void MergeTiles(GridNode* node, int tapsLeft);
-    // The cascade's step: finds node's group into `groupOut`, tells whether it
-    // merges and starts its flight when it does. Returns the whole group found.
+    // One landed node's share of a cascade, on its own: finds node's group into
+    // `groupOut`, tells whether it merges and starts its flight when it does.
+    // Returns the whole group found. AfterFallMerge asks the rules for a whole
+    // wave at once instead, so that every group of a wave is found on one board.
     std::vector<GridNode*> MergeTiles(GridNode* node, GroupMap& groupOut, bool& toMerge);
-    // Grows `group` (holding node at distance 0) breadth first over equal
-    // numbers; true when it ends with more than numberToMerge nodes.
+    // `group` becomes node's group, breadth first over equal numbers from node at
+    // distance 0; true when it holds more than numberToMerge nodes.
     bool BFS(GridNode* node, GroupMap& group) const;
     static GroupLayers GetTilesOrder(const GroupMap& group);
 
@@ -60,7 +66,7 @@ class MergeManager : public SingletonBehaviour<MergeManager> {
     // One merge of the cascade; raising and scoring are left to AfterFallMerge.
     rt::Sequence MoveTiles(GroupLayers layers, GroupMap group);
     // Merges what the landed tiles touch, wave after wave, until nothing merges.
-    rt::Sequence AfterFallMerge(std::vector<GridNode*> fallingNodes);
+    rt::Sequence AfterFallMerge(std::vector<GridNode*> fallingNodes) override;
 
     // Combo steps for the group size, "OnCombo", the points, combo back to 1.
     void UpdateScore(glm::vec3 position, int mergeCount);
@@ -71,8 +77,9 @@ class MergeManager : public SingletonBehaviour<MergeManager> {
     void OnDisable() override;
 
   private:
-    // Every group node's tile flies to its nearest matching neighbour, one layer
-    // at a time from the outside in.
+    model::RuleParams Params() const;
+    // Every group node's tile flies to the neighbour the rules pick for it, one
+    // layer at a time from the outside in.
     rt::Sequence FlyLayers(GroupLayers layers, GroupMap group);
 };
 

@@ -13,6 +13,7 @@
 #include "gameflow/game_manager.hpp"
 #include "gameflow/player_progress_helper.hpp"
 #include "platform/storage/persistent_data.hpp"
+#include "rules/merge_manager.hpp"
 #include "rules/score_manager.hpp"
 
 namespace tilerise_test {
@@ -23,8 +24,8 @@ using tilerise::Message;
 using tilerise::Messenger;
 
 // A board with the game manager beside it (switched off, so that it does not
-// start a level of its own on the first frame) and its save file in a
-// throw-away folder.
+// start a level of its own on the first frame), the merge manager that answers
+// the settling loop's cascade, and the save file in a throw-away folder.
 class BoardSlideTest : public BoardTest {
   protected:
     void SetUp() override {
@@ -47,6 +48,9 @@ class BoardSlideTest : public BoardTest {
             return g;
         });
         grid = MakeGridManager();
+        world.Build([&] {
+            world.CreateGameObject("MergeManager")->AddComponent<tilerise::MergeManager>();
+        });
     }
     void TearDown() override {
         BoardTest::TearDown();

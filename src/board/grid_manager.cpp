@@ -9,7 +9,7 @@
 
 #include "board/board_snapshot.hpp"
 #include "board/grid_node.hpp"
-#include "board/runtime_random_source.hpp"
+#include "board/runtime_random.hpp"
 #include "board/settle_steps.hpp"
 #include "board/tile.hpp"
 #include "foundation/configuration/assets_configuration.hpp"
@@ -189,7 +189,7 @@ void GridManager::DEV_ReshuffleTest() {
 
 rt::Sequence GridManager::ReshuffleSequence() {
     const BoardSnapshot snapshot(Nodes);
-    RuntimeRandomSource random;
+    RuntimeRandom random;
     const model::ReshufflePlan plan = model::PlanReshuffle(snapshot.board(), random);
     for (const model::Swap& swap : plan.swaps) {
         SwitchTiles(snapshot.Node(swap.first), snapshot.Node(swap.second));

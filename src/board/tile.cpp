@@ -1,5 +1,7 @@
 #include "board/tile.hpp"
 
+#include "board/tile_raise_judge.hpp"
+
 #include <cmath>
 #include <string>
 
@@ -89,7 +91,8 @@ void Tile::ShapeBlock() {
 
 void Tile::Increment(bool isTap) {
     // Whatever the raise earns is announced before the tile shows it.
-    if (raiseHook_ != nullptr) raiseHook_(Number + 1);
+    if (TileRaiseJudge* judge = world().FindObjectOfType<TileRaiseJudge>())
+        judge->OnTileRaise(Number + 1);
     InitMaterial(Number);
     if (isTap) {
         PlaySelect();

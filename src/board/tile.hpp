@@ -48,18 +48,12 @@ class Tile : public rt::Component {
     rt::Ref<rt::GameObject> currentBuilding;
     int buildingIndex = 0;
 
-    // Told a raise's next number before the tile shows it. Whether that number
-    // is a new biggest one, and what it earns, is for the rules above the board
-    // to decide and announce; they install this when they are set up.
-    using RaiseHook = void (*)(int nextNumber);
-    static void SetRaiseHook(RaiseHook hook) { raiseHook_ = hook; }
-
     // A fresh tile starts at a random low level.
     void InitMaterial();
     // Level rnd shows number rnd + 1; materials and buildings cycle past the
     // end of their lists.
     void InitMaterial(int rnd);
-    // Raises the number by one; the raise hook hears of it first.
+    // Raises the number by one; the scene's TileRaiseJudge hears of it first.
     void Increment(bool isTap);
 
     void PlayIdle();
@@ -93,7 +87,6 @@ class Tile : public rt::Component {
     void ShapeBlock();
 
     std::shared_ptr<const ColorTheme> theme_;
-    static inline RaiseHook raiseHook_ = nullptr;
 };
 
 }  // namespace tilerise

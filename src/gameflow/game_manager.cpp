@@ -8,14 +8,12 @@
 #include "foundation/configuration/levels_configuration.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
-#include "gameflow/game_run_owner.hpp"
 #include "gameflow/player_progress_helper.hpp"
 #include "platform/app/screen.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/services/services.hpp"
 #include "platform/time/date_time.hpp"
 #include "platform/tween/tweens.hpp"
-#include "rules/run_owner_link.hpp"
 #include "rules/score_manager.hpp"
 #include "rules/spawn_manager.hpp"
 #include "rules/tap_manager.hpp"
@@ -46,7 +44,6 @@ void GameManager::Awake() {
         world().Destroy(&gameObject());
         return;
     }
-    RunOwnerLink::Install(&GameRunOwner());
     Progress = PlayerProgressHelper::ReadPlayerProgress();
     Progress.FillData();
     ScoreManager::LoadScores(Progress.score, Progress.bestScore);
@@ -197,6 +194,22 @@ void GameManager::UpdateScore(int score, int bestScore, int dailyBestScore) {
 
 void GameManager::UpdateTileNumberRecord(int tileNum) {
     if (Progress.TileNumberRecord < tileNum) Progress.TileNumberRecord = tileNum;
+}
+
+void GameManager::SetFreeReshuffles(int count) {
+    Progress.FreeReshuffle = count;
+}
+
+int GameManager::SavedDayOfYear() const {
+    return Progress.dayOfYear;
+}
+
+int GameManager::SavedDailyBest() const {
+    return Progress.dailyBestScore;
+}
+
+void GameManager::SetSavedDayOfYear(int dayOfYear) {
+    Progress.dayOfYear = dayOfYear;
 }
 
 void GameManager::SpendFreeReshuffle() {

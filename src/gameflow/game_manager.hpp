@@ -9,6 +9,7 @@
 #include "foundation/singleton/singleton_behaviour.hpp"
 #include "gameflow/player_progress.hpp"
 #include "model/game_state.hpp"
+#include "model/run_owner.hpp"
 #include "platform/sequence/sequence.hpp"
 #include "rules/run_presenter.hpp"
 
@@ -18,7 +19,13 @@ namespace tilerise {
 // board (tutorial, restored or fresh), owns the game state and announces every
 // change of it, ends runs, and writes the record when the application is paused
 // or quits. Lives for the whole process; a second one removes itself.
-class GameManager : public SingletonBehaviour<GameManager>, public TutorialSteps {
+//
+// It is the run's owner: the board's settling loop (TutorialSteps) and the
+// rules (model::RunOwner) find it among the scene's components by what it
+// implements, so neither names the game flow above them.
+class GameManager : public SingletonBehaviour<GameManager>,
+                    public TutorialSteps,
+                    public model::RunOwner {
   public:
     static constexpr std::string_view kClassName = "GameManager";
 
@@ -46,7 +53,7 @@ class GameManager : public SingletonBehaviour<GameManager>, public TutorialSteps
     // Starts the level-start sequence.
     void StartLevel();
     // The settling loop asks these on the tutorial board, whose merges advance
-    // the tutorial instead of sliding.
+    // the tutorial instead of sliding; the rules ask the first (tutorial taps).
     bool TutorialDone() const override;
     // Marks the tutorial done and starts the real level.
     void FinishTutorial() override;
@@ -72,6 +79,15 @@ class GameManager : public SingletonBehaviour<GameManager>, public TutorialSteps
     // "OnScoreChanged": mirrors the three values into Progress.
     void UpdateScore(int score, int bestScore, int dailyBestScore);
     void UpdateTileNumberRecord(int tileNum);
+
+    // What the rules ask of the run's owner (model::RunOwner).
+    void SaveBoard() override { SaveLevelData(); }
+    void ShowLoseWindow() override { OnLevelLose_ShowWindow(); }
+    void RecordTileNumber(int number) override { UpdateTileNumberRecord(number); }
+    void SetFreeReshuffles(int count) override;
+    int SavedDayOfYear() const override;
+    int SavedDailyBest() const override;
+    void SetSavedDayOfYear(int dayOfYear) override;
     // The free reshuffle's store holds at most one: spending it empties it,
     // storing one fills it. Neither announces anything.
     void SpendFreeReshuffle();

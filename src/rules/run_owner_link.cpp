@@ -1,5 +1,11 @@
 #include "rules/run_owner_link.hpp"
 
+#include <cstdint>
+
+#include "platform/core/component.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/world.hpp"
+
 namespace tilerise {
 
 namespace {
@@ -19,13 +25,22 @@ class NoRunOwner final : public model::RunOwner {
 
 }  // namespace
 
-void RunOwnerLink::Install(model::RunOwner* owner) {
-    owner_ = owner;
-}
-
 model::RunOwner& RunOwnerLink::Current() {
     static NoRunOwner none;
-    return owner_ != nullptr ? *owner_ : none;
+    // The owner is asked for on every tap check, so the search is remembered: a
+    // reference that knows when its component has gone, and the world it was in.
+    static rt::Ref<rt::Component> found;
+    static std::uint64_t foundIn = 0;
+    rt::World& world = rt::World::Current();
+    if (foundIn != world.Id() || !found) {
+        model::RunOwner* owner = world.FindObjectOfType<model::RunOwner>();
+        found = dynamic_cast<rt::Component*>(owner);
+        foundIn = world.Id();
+    }
+    if (rt::Component* component = found.Get()) {
+        if (auto* owner = dynamic_cast<model::RunOwner*>(component)) return *owner;
+    }
+    return none;
 }
 
 }  // namespace tilerise

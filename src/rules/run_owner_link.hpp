@@ -5,17 +5,13 @@
 namespace tilerise {
 
 // Where the rules reach the run's owner (the player record, the board save, the
-// lose window) without knowing who that is. The owner installs itself when it
-// is set up; before that the rules see a fresh record that saves and shows
-// nothing.
+// lose window) without knowing who that is: the first live component of the
+// current world that implements model::RunOwner (the game manager), found the
+// way a manager's instance is found and remembered per world. With none in the
+// world the rules see a fresh record that saves and shows nothing.
 class RunOwnerLink {
   public:
-    // The owner must outlive every later use; null goes back to the fresh record.
-    static void Install(model::RunOwner* owner);
     static model::RunOwner& Current();
-
-  private:
-    static inline model::RunOwner* owner_ = nullptr;
 };
 
 }  // namespace tilerise

@@ -34,15 +34,6 @@ Tile* TakeTile(ObjectPooler* pooler, const glm::vec3& position) {
     return object->GetComponent<Tile>();
 }
 
-// Every tile's raise asks the spawner, which knows the biggest number: a raise
-// past it is announced and earns the bonus. The check leaves BiggestNumber
-// alone, so every raise past it within one chain announces again.
-void JudgeRaise(int nextNumber) {
-    if (!SpawnManager::instance()->CheckBiggestNumber(nextNumber)) return;
-    Messenger::Broadcast(Message::OnNewBiggestNumber, nextNumber, true);
-    ScoreManager::AddPoints(model::kNewBiggestBonusCount);
-}
-
 }  // namespace
 
 SpawnManager::SpawnManager() : nodes(GridManager::instance()->Nodes) {}
@@ -52,7 +43,15 @@ void SpawnManager::Awake() {
     const GameplayConfiguration& config = GameplayConfiguration::instance();
     outerSlideTime = config.OuterSlideTime;
     maxNumberSpawnSubtractor = config.MaxNumberSpawnSubtractor;
-    Tile::SetRaiseHook(&JudgeRaise);
+}
+
+// Every tile's raise asks the spawner, which knows the biggest number: a raise
+// past it is announced and earns the bonus. The check leaves BiggestNumber
+// alone, so every raise past it within one chain announces again.
+void SpawnManager::OnTileRaise(int nextNumber) {
+    if (!CheckBiggestNumber(nextNumber)) return;
+    Messenger::Broadcast(Message::OnNewBiggestNumber, nextNumber, true);
+    ScoreManager::AddPoints(model::kNewBiggestBonusCount);
 }
 
 void SpawnManager::OnEnable() {

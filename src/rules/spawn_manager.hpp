@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/tile_raise_judge.hpp"
 #include "foundation/singleton/singleton_behaviour.hpp"
 #include "model/game_state.hpp"
 #include "platform/core/prefab.hpp"
@@ -18,7 +19,7 @@ class ObjectPooler;
 // a restored board, and the refill after every slide pass, whose numbers follow
 // the biggest number on the board. Also clears numbers that have fallen below
 // what can still spawn, and ends each refill by giving input back.
-class SpawnManager : public SingletonBehaviour<SpawnManager> {
+class SpawnManager : public SingletonBehaviour<SpawnManager>, public TileRaiseJudge {
   public:
     static constexpr std::string_view kClassName = "SpawnManager";
 
@@ -50,6 +51,8 @@ class SpawnManager : public SingletonBehaviour<SpawnManager> {
     void ResetBiggestNumber(GameState newState, GameState previousState);
     // True when a tile raised to `number` goes past BiggestNumber; changes nothing.
     bool CheckBiggestNumber(int number) const;
+    // A tile's raise: a new biggest number is announced and earns the bonus.
+    void OnTileRaise(int nextNumber) override;
 
   protected:
     void Awake() override;

@@ -4,7 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "board/board_snapshot.hpp"
-#include "board/runtime_random_source.hpp"
+#include "board/runtime_random.hpp"
 #include "board_fixture.hpp"
 #include "foundation/helpers/collections_extensions.hpp"
 #include "model/reshuffle_rules.hpp"
@@ -62,7 +62,7 @@ TEST_F(BoardSnapshotTest, TheReshuffleDrawsFromTheGameSourceExactlyAsTheListShuf
         full.numbers.assign(30, 1);
         full.neighbours.resize(30);
         rt::Random::InitState(seed);
-        tilerise::RuntimeRandomSource random;
+        tilerise::RuntimeRandom random;
         const auto plan = tilerise::model::PlanReshuffle(full, random);
 
         EXPECT_EQ(rt::Random::DrawCount(), draws);

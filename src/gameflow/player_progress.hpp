@@ -6,27 +6,11 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "board/saved_board.hpp"
 #include "platform/obscured/obscured.hpp"
 #include "platform/time/date_time.hpp"
 
 namespace tilerise {
-
-// One saved tile: the world position of its node and its number.
-struct TileData {
-    glm::vec3 Position{0.0f};
-    rt::ObscuredInt Number;
-};
-
-// The board of a run: taps left and its tiles in node order.
-struct GameData {
-    int TapsLeft = 0;
-    std::vector<TileData> Tiles;
-
-    nlohmann::ordered_json ToJson() const;
-    // Field by field: a bad TapsLeft reads as 0, a tile whose position or number
-    // cannot be read is left out.
-    static GameData FromJson(const nlohmann::ordered_json& json);
-};
 
 // Everything the game remembers between launches. The fields are in the order of
 // the keys of the save file; the obscured ones stay masked in memory.

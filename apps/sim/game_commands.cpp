@@ -93,25 +93,13 @@ TraceLine Point2(const glm::vec3& p) {
     return TraceLine::array({TraceNumber(p.x), TraceNumber(p.y)});
 }
 
-int LargestNumberOnBoard() {
-    int largest = 0;
-    for (Tile* t : ObjectPooler::instance()->GetActiveTiles())
-        largest = std::max(largest, t->Number);
-    return largest;
-}
-
-// What the tap handler would accept (a tile, not the biggest, not a 2 or a 6 in
-// the tutorial); the autoplayer picks among these.
+// The nodes the tap handler would accept; the autoplayer picks among these.
 std::vector<GridNode*> TappableNodes() {
     std::vector<GridNode*> out;
-    if (!Exists<GameManager>()) return out;
-    const bool tutorial = !GameManager::instance()->Progress.tutorialDone;
-    const int largest = LargestNumberOnBoard();
+    if (!Exists<GameManager>() || !Exists<TapManager>()) return out;
+    const TapManager& taps = *TapManager::instance();
     for (GridNode* node : CurrentNodes()) {
-        Tile* tile = node->GetTile();
-        if (tile == nullptr || tile->Number == largest) continue;
-        if (tutorial && (tile->Number == 2 || tile->Number == 6)) continue;
-        out.push_back(node);
+        if (taps.AcceptsTap(node)) out.push_back(node);
     }
     return out;
 }

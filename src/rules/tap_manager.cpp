@@ -32,8 +32,19 @@ void TapManager::CheckTap(const rt::RaycastHit& hit) {
     if (!hit) return;
     rt::GameObject* hitObject = hit.gameObject();
     GridNode* node = hitObject != nullptr ? hitObject->GetComponentInParent<GridNode>() : nullptr;
-    if (node == nullptr || node->GetTile() == nullptr) return;
-    Tile* tile = node->GetTile();
+    if (!AcceptsTap(node)) return;
+
+    rt::Services::Haptics().Pulse(rt::HapticStrength::Light);
+    --energyLeft;
+    if (energyLeft == 0) messageFromHere = true;
+    Messenger::Broadcast(Message::OnEnergyUpdate, energyLeft);
+    Messenger::Broadcast<GridNode*, int>(Message::OnGridUpdate, node, energyLeft);
+    Messenger::Broadcast(Message::OnUpdateColliders);
+}
+
+bool TapManager::AcceptsTap(const GridNode* node) const {
+    if (node == nullptr || node->GetTile() == nullptr) return false;
+    const Tile* tile = node->GetTile();
 
     // The biggest number on the board cannot be raised by a tap.
     bool anyActive = false;
@@ -42,19 +53,13 @@ void TapManager::CheckTap(const rt::RaycastHit& hit) {
         biggest = anyActive ? std::max(biggest, active->Number) : active->Number;
         anyActive = true;
     }
-    if (anyActive && tile->Number == biggest) return;
+    if (anyActive && tile->Number == biggest) return false;
 
     if (!GameManager::instance()->Progress.tutorialDone &&
         (tile->Number == 2 || tile->Number == 6)) {
-        return;
+        return false;
     }
-
-    rt::Services::Haptics().Pulse(rt::HapticStrength::Light);
-    --energyLeft;
-    if (energyLeft == 0) messageFromHere = true;
-    Messenger::Broadcast(Message::OnEnergyUpdate, energyLeft);
-    Messenger::Broadcast<GridNode*, int>(Message::OnGridUpdate, node, energyLeft);
-    Messenger::Broadcast(Message::OnUpdateColliders);
+    return true;
 }
 
 void TapManager::UpdateEnergy(int value) {

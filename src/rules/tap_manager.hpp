@@ -11,6 +11,8 @@ struct RaycastHit;
 
 namespace tilerise {
 
+class GridNode;
+
 // Decides which taps count, spends a unit of energy per tap and hands the tapped
 // node on to merge resolution. Owns the run's energy: every change arrives as
 // "OnTapUpdate", and an announced 0 ends the run unless the tap that spent the
@@ -29,6 +31,9 @@ class TapManager : public SingletonBehaviour<TapManager> {
     // during the tutorial, 2s and 6s; otherwise spends a unit and announces
     // "OnTapUpdate", "OnGridUpdate" and "OnUpdateColliders".
     void CheckTap(const rt::RaycastHit& hit);
+    // Whether a tap on this node would count: it holds a tile that is not the
+    // biggest number among the active tiles and, during the tutorial, not a 2 or a 6.
+    bool AcceptsTap(const GridNode* node) const;
     // "OnTapUpdate".
     void UpdateEnergy(int value);
     // "OnNewBiggestNumber": newHighest is false for the upkeep's threshold notice.

@@ -107,6 +107,7 @@ std::vector<GridNode*> TappableNodes() {
 }  // namespace
 
 void SimDriver::InstallGameHooks() {
+    rest_.Install();
     Messenger::AddListener(Message::OnGridUpdate, this, kCountTaps,
                            [this](GridNode*, int) { ++acceptedTaps_; });
     Messenger::AddListener(Message::OnMergeComplete, this, kCountMerges,
@@ -120,6 +121,7 @@ void SimDriver::InstallGameHooks() {
 }
 
 void SimDriver::RemoveGameHooks() {
+    rest_.Remove();
     if (MessengerInternal::eventTable.count(Message::OnGridUpdate) != 0) {
         Messenger::RemoveListener<void(GridNode*, int)>(Message::OnGridUpdate, this, kCountTaps);
     }
@@ -174,18 +176,16 @@ void SimDriver::Click(double x, double y) {
 }
 
 bool SimDriver::BoardAtRest() const {
-    // A scene that has just loaded has not begun yet.
+    // Objects the last frame brought in (a whole scene, new tiles) have not begun yet.
     if (world_->HasPendingStarts()) return false;
+    // Without a board (the consent screen) there is nothing to settle.
     if (!Exists<PlayerInput>() || !Exists<GridManager>()) return true;
+    // The game holds the controls back while the board moves and at the end of a run.
     if (!PlayerInput::instance()->input->Player().enabled()) return false;
-    auto boardOwned = [](const rt::Component& c) {
-        return dynamic_cast<const GridManager*>(&c) != nullptr ||
-               dynamic_cast<const MergeManager*>(&c) != nullptr ||
-               dynamic_cast<const SpawnManager*>(&c) != nullptr ||
-               dynamic_cast<const TapManager*>(&c) != nullptr ||
-               dynamic_cast<const GameManager*>(&c) != nullptr;
-    };
-    if (world_->scheduler().CountOwned(boardOwned) > 0) return false;
+    if (rest_.Settling()) return false;
+    // A reward's energy goes on being counted in after the board has stopped.
+    if (Exists<TapManager>() && TapManager::instance()->GrantingEnergy()) return false;
+    // Tiles still on their way: a tapped tile's punch, a reshuffle's last hops.
     if (Exists<ObjectPooler>() &&
         rt::Tweens::IsTweeningInHierarchy(ObjectPooler::instance()->gameObject())) {
         return false;

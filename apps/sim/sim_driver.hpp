@@ -12,6 +12,7 @@
 #include "options.hpp"
 #include "platform/core/world.hpp"
 #include "platform/services/services.hpp"
+#include "rest_watch.hpp"
 #include "script.hpp"
 #include "trace.hpp"
 
@@ -90,6 +91,8 @@ class SimDriver {
     std::unique_ptr<InvariantChecker> invariants_;  // set with --check-invariants
     long long invariantChecks_ = 0;
     long long brokenInvariants_ = 0;
+
+    RestWatch rest_;
 
     long long acceptedTaps_ = 0;
     long long mergeChains_ = 0;

@@ -1,10 +1,10 @@
-#include "rest_watch.hpp"
+#include "host/rest_watch.hpp"
 
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_state.hpp"
 
-namespace tilerise::sim {
+namespace tilerise::host {
 namespace {
 
 // Keys of the watch's bus listeners.
@@ -50,4 +50,4 @@ void RestWatch::Remove() {
     RemoveIfListed<void(GameState, GameState)>(Message::PostGameStateChange, this, kStateChanged);
 }
 
-}  // namespace tilerise::sim
+}  // namespace tilerise::host

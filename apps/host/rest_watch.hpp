@@ -1,6 +1,6 @@
 #pragma once
 
-namespace tilerise::sim {
+namespace tilerise::host {
 
 // Whether the board is still settling, as the game announces it on the bus. A
 // merge chain and a reshuffle take the controls away ("DisableInput") and give
@@ -25,4 +25,4 @@ class RestWatch {
     bool levelStarting_ = false;
 };
 
-}  // namespace tilerise::sim
+}  // namespace tilerise::host

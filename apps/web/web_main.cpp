@@ -105,6 +105,8 @@ bool WebApp::Start() {
     page.measureScreen = [](rt::World&) { JsMeasureScreen(); };
     if (auto failure = host::StartGame(*world_, start, page)) {
         rt::Log::Error("tilerise: " + failure->reason);
+        // No half-started world for the frame loop and the probes to find.
+        world_.reset();
         return false;
     }
     last_ = emscripten_get_now();

@@ -3,16 +3,16 @@
 #include <cstdint>
 #include <string>
 
-#include "script.hpp"
+#include "host/script_line.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const tilerise::sim::ScriptLine line = tilerise::sim::ParseScriptLine(text, 1);
+    const tilerise::host::ScriptLine line = tilerise::host::ParseScriptLine(text, 1);
     for (const std::string& word : line.words) {
         double d = 0;
         long long i = 0;
-        (void)tilerise::sim::ParseFloatArg(word, d);
-        (void)tilerise::sim::ParseIntArg(word, i);
+        (void)tilerise::host::ParseFloatArg(word, d);
+        (void)tilerise::host::ParseIntArg(word, i);
     }
     return 0;
 }

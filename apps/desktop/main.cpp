@@ -3,63 +3,42 @@
 // the runtime's draw list; the game itself lives in the runtime and the game code.
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <signal.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "content/scenes.hpp"
-#include "desktop_cells.hpp"
 #include "desktop_options.hpp"
-#include "foundation/configuration/configuration_loader.hpp"
 #include "foundation/configuration/network_configuration.hpp"
+#include "host/cell_probe.hpp"
+#include "host/frame_stats.hpp"
+#include "host/script_runner.hpp"
+#include "host/startup.hpp"
 #include "platform/assets/asset_store.hpp"
-#include "platform/assets/config_reader.hpp"
 #include "platform/core/world.hpp"
 #include "platform/log/log.hpp"
-#include "platform/random/random.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/services/curl_http_client.hpp"
 #include "platform/services/file_analytics.hpp"
 #include "platform/services/interface_reachability.hpp"
 #include "platform/services/services.hpp"
-#include "platform/storage/persistent_data.hpp"
 #include "png_writer.hpp"
-#include "script.hpp"
 #include "sdl_input.hpp"
 #include "sdl_renderer.hpp"
 #include "sdl_services.hpp"
 #include "sdl_text.hpp"
-#include "sim_driver.hpp"
 
 namespace {
 
 using namespace tilerise::desktop;
+namespace host = tilerise::host;
 using Clock = std::chrono::steady_clock;
-
-volatile sig_atomic_t stopSignal = 0;
-
-void OnStopSignal(int) {
-    stopSignal = 1;
-    tilerise::sim::RequestStop();
-}
-
-void InstallStopHandlers() {
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 // For the start-up comparison: milliseconds since the launcher's stamp.
 void ReportFirstFrame() {
@@ -92,6 +71,9 @@ class Desktop {
     void Frame();
     bool SaveScreenshot();
     int RunScript();
+    // The device's services: haptics, the browser, analytics in the data folder
+    // and the real network (HTTPS through curl, reachability from the interfaces).
+    void InstallServices();
 
     DesktopOptions o_;
     SDL_Window* window_ = nullptr;
@@ -108,7 +90,7 @@ class Desktop {
     long long frame_ = 0;
     Clock::time_point last_;
     Clock::time_point nextFrame_;
-    std::vector<double> cpuMs_;
+    host::FrameStats cpu_;
 };
 
 int Desktop::Open() {
@@ -147,12 +129,19 @@ int Desktop::Open() {
     rt::TextMetrics::Install(std::make_shared<SdlTextMetrics>(fonts));
     renderer_ = std::make_unique<SdlRenderer>(sdl_, fonts);
     input_ = std::make_unique<SdlInput>(window_, sdl_);
+    return 0;
+}
+
+void Desktop::InstallServices() {
     rt::Services::SetHaptics(std::make_shared<SdlHaptics>());
     rt::Services::SetUrlOpener(std::make_shared<SdlUrlOpener>());
     // Analytics stays on this machine: one line per call in the data folder.
     rt::Services::SetAnalytics(
         std::make_shared<rt::FileAnalytics>(rt::FileAnalytics::DefaultPath()));
-    return 0;
+    rt::CurlHttpOptions http;
+    http.timeoutMs = tilerise::NetworkConfiguration::instance().RequestTimeoutMilliseconds();
+    rt::Services::SetHttp(std::make_shared<rt::CurlHttpClient>(http));
+    rt::Services::SetReachability(std::make_shared<rt::InterfaceReachability>());
 }
 
 void Desktop::Close() {
@@ -178,9 +167,9 @@ void Desktop::Frame() {
     if (notice.resized) input_->UpdateScreen(world);
     if (notice.pause && !world.IsApplicationPaused()) world.SetApplicationPaused(true);
     if (notice.resume && world.IsApplicationPaused()) world.SetApplicationPaused(false);
-    if (notice.quit || stopSignal != 0) {
+    if (notice.quit || host::StopRequested()) {
         quit_ = true;
-        tilerise::sim::RequestStop();
+        host::RequestStop();
         return;
     }
 
@@ -191,7 +180,7 @@ void Desktop::Frame() {
     const auto cpuStart = Clock::now();
     rt::BuildDrawList(world, list_);
     renderer_->Draw(list_);
-    cpuMs_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - cpuStart).count());
+    cpu_.Add(std::chrono::duration<double, std::milli>(Clock::now() - cpuStart).count());
     ++frame_;
     if (!o_.screenshot.empty() && o_.frames >= 0 && frame_ == o_.frames && o_.script.empty()) {
         if (!SaveScreenshot()) quit_ = true;
@@ -223,7 +212,11 @@ bool Desktop::SaveScreenshot() {
     if (!ok)
         std::cerr << "tilerise: cannot save the screenshot " << o_.screenshot << ": " << why
                   << "\n";
-    if (ok && o_.dumpCells) DumpCells(std::cout, h);
+    if (ok && o_.dumpCells) {
+        for (const auto& cell : host::CellsOnPicture(h, host::kFaceClearCorner))
+            std::cout << cell.dump() << "\n";
+        std::cout.flush();
+    }
     if (shot != nullptr) SDL_FreeSurface(shot);
     if (!ok) shotFailed_ = true;
     return ok;
@@ -235,22 +228,12 @@ int Desktop::RunScript() {
         std::cerr << "tilerise: cannot open script '" << o_.script << "'\n";
         return 2;
     }
-    tilerise::sim::SimOptions sim;
-    sim.seed = o_.seed;
-    sim.fps = 60;
-    int errors = 0;
-    {
-        tilerise::sim::SimDriver driver(sim, std::cout, *world_, [this] { Frame(); });
-        driver.Setup();
-        std::string text;
-        int number = 0;
-        while (!quit_ && std::getline(file, text)) {
-            if (!driver.Execute(tilerise::sim::ParseScriptLine(text, ++number))) break;
-            std::cout.flush();  // whoever reads the trace sees each line as it happens
-        }
-        errors = driver.HadErrors() ? 2 : 0;
-    }
-    return errors;
+    host::RunnerSettings settings;
+    settings.seed = o_.seed;
+    settings.fps = 60;
+    host::ScriptRunner runner(*world_, std::cout, settings, [this] { Frame(); });
+    runner.RunLines(file);
+    return runner.HadErrors() ? 2 : 0;
 }
 
 int Desktop::Run() {
@@ -258,26 +241,17 @@ int Desktop::Run() {
     fixedStep_ = !o_.script.empty() || !o_.screenshot.empty();
     capped_ = o_.screenshot.empty();
 
-    rt::Random::InitState(
-        o_.seeded ? o_.seed : static_cast<uint32_t>(Clock::now().time_since_epoch().count()));
-    tilerise::RegisterTemplates();
-    try {
-        tilerise::LoadAllConfigurations();
-    } catch (const rt::ConfigError& e) {
-        std::cerr << "tilerise: " << e.what() << "\n";
-        return 1;
-    }
-    // The real network: HTTPS through curl, reachability from the interfaces.
-    rt::CurlHttpOptions http;
-    http.timeoutMs = tilerise::NetworkConfiguration::instance().RequestTimeoutMilliseconds();
-    rt::Services::SetHttp(std::make_shared<rt::CurlHttpClient>(http));
-    rt::Services::SetReachability(std::make_shared<rt::InterfaceReachability>());
     world_ = std::make_unique<rt::World>();
-    input_->UpdateScreen(*world_);
-    tilerise::RegisterScenes(*world_);
-    // The consent question comes first when the game has it.
-    world_->Start(world_->HasScene(tilerise::kConsentScene) ? tilerise::kConsentScene
-                                                            : tilerise::kGameScene);
+    host::StartOptions start;
+    start.dataFolder = o_.dataDir;
+    start.seed = o_.seeded ? o_.seed : host::SeedFromClock();
+    host::FrontEndSetup device;
+    device.installServices = [this] { InstallServices(); };
+    device.measureScreen = [this](rt::World& world) { input_->UpdateScreen(world); };
+    if (auto failure = host::StartGame(*world_, start, device)) {
+        std::cerr << "tilerise: " << failure->reason << "\n";
+        return failure->exitCode;
+    }
     last_ = Clock::now();
     nextFrame_ = last_;
 
@@ -297,15 +271,10 @@ int Desktop::Run() {
     // The quit moment: the game saves.
     if (!world_->HasQuit()) world_->Quit();
 
-    if (o_.frameStats && !cpuMs_.empty()) {
-        std::vector<double> sorted = cpuMs_;
-        std::sort(sorted.begin(), sorted.end());
-        auto at = [&](double q) {
-            return sorted[std::min(sorted.size() - 1,
-                                   static_cast<size_t>(q * static_cast<double>(sorted.size())))];
-        };
-        std::cout << "{\"frames\":" << sorted.size() << ",\"cpu_ms_median\":" << at(0.5)
-                  << ",\"cpu_ms_p99\":" << at(0.99) << "}\n";
+    if (o_.frameStats && !cpu_.Empty()) {
+        const host::FrameStats::Summary stats = cpu_.Summarise();
+        std::cout << "{\"frames\":" << stats.frames << ",\"cpu_ms_median\":" << stats.medianMs
+                  << ",\"cpu_ms_p99\":" << stats.p99Ms << "}\n";
     }
     return code;
 }
@@ -316,17 +285,7 @@ int main(int argc, char** argv) {
     int code = 0;
     auto options = ParseDesktopOptions(argc, argv, &code);
     if (!options) return code;
-    if (!options->dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options->dataDir, ec);
-        if (ec) {
-            std::cerr << "tilerise: cannot use the data folder " << options->dataDir << ": "
-                      << ec.message() << "\n";
-            return 1;
-        }
-        rt::PersistentData::SetPath(options->dataDir);
-    }
-    InstallStopHandlers();
+    host::InstallStopSignals();
     Desktop desktop(*options);
     return desktop.Run();
 }

@@ -1,30 +1,10 @@
 // tilerise-sim: the headless driver. See README.md for its options and script.
-#include <signal.h>
-
 #include <fstream>
 #include <iostream>
 
-#include "options.hpp"
-#include "sim_driver.hpp"
-
-namespace {
-
-void OnStopSignal(int) {
-    tilerise::sim::RequestStop();
-}
-
-// No SA_RESTART: a read of the script that is waiting on standard input returns,
-// so the driver gets to its quit moment.
-void InstallStopHandlers() {
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-}  // namespace
+#include "host/headless_run.hpp"
+#include "host/script_runner.hpp"
+#include "sim_options.hpp"
 
 int main(int argc, char** argv) {
     int code = 0;
@@ -42,8 +22,8 @@ int main(int argc, char** argv) {
         script = &file;
     }
 
-    InstallStopHandlers();
-    tilerise::sim::SimDriver driver(*options, std::cout);
-    if (int setup = driver.Setup(); setup != 0) return setup;
-    return driver.Run(*script);
+    tilerise::host::InstallStopSignals();
+    tilerise::host::HeadlessRun run(options->run, std::cout);
+    if (int setup = run.Setup(); setup != 0) return setup;
+    return run.Run(*script);
 }

@@ -6,40 +6,36 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "content/scenes.hpp"
 #include "draw_packer.hpp"
-#include "foundation/configuration/configuration_loader.hpp"
 #include "foundation/configuration/network_configuration.hpp"
-#include "platform/assets/asset_store.hpp"
-#include "platform/assets/config_reader.hpp"
+#include "host/cell_probe.hpp"
+#include "host/frame_stats.hpp"
+#include "host/game_glance.hpp"
+#include "host/screen_buttons.hpp"
+#include "host/startup.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/log/log.hpp"
-#include "platform/random/random.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/services/file_analytics.hpp"
 #include "platform/services/services.hpp"
 #include "platform/storage/persistent_data.hpp"
-#include "web_probe.hpp"
 #include "web_services.hpp"
 
 namespace {
 
 using namespace tilerise::web;
+namespace host = tilerise::host;
 
 // Where the page mounts the browser-backed folder and embeds the assets.
 constexpr const char* kDataFolder = "/persistent";
 constexpr const char* kAssetsFolder = "/assets";
-constexpr size_t kFrameSamplesLimit = 1'000'000;
 
 // clang-format off
 EM_JS(void, JsDraw, (const float* numbers, int count, const char* bytes, int byteCount), {
@@ -75,16 +71,17 @@ class WebApp {
     int height() const { return height_; }
     long long frames() const { return frame_; }
     std::string FrameStats() const;
-    void ResetFrameStats() { cpuMs_.clear(); }
+    void ResetFrameStats() { cpu_.Clear(); }
 
   private:
+    void InstallServices();
     void FlushPointer();
 
     std::unique_ptr<rt::World> world_;
     rt::DrawList list_;
     PackedFrame packed_;
     std::deque<PointerEvent> pointer_;
-    std::vector<double> cpuMs_;
+    host::FrameStats cpu_;
     long long frame_ = 0;
     double last_ = 0;
     int width_ = 1;
@@ -97,17 +94,27 @@ WebApp app;
 std::string answer;  // the last JSON handed to the page
 
 bool WebApp::Start() {
-    rt::PersistentData::SetPath(kDataFolder);
-    rt::AssetStore::SetRoot(kAssetsFolder);
-    rt::Random::InitState(static_cast<uint32_t>(
-        std::chrono::system_clock::now().time_since_epoch().count() & 0xFFFFFFFFu));
-    tilerise::RegisterTemplates();
-    try {
-        tilerise::LoadAllConfigurations();
-    } catch (const rt::ConfigError& e) {
-        rt::Log::Error(std::string("tilerise: ") + e.what());
+    world_ = std::make_unique<rt::World>();
+    host::StartOptions start;
+    start.dataFolder = kDataFolder;
+    start.assetsFolder = kAssetsFolder;
+    start.seed = host::SeedFromClock();
+    host::FrontEndSetup page;
+    page.installServices = [this] { InstallServices(); };
+    // The page answers through Resize before the first scene is built.
+    page.measureScreen = [](rt::World&) { JsMeasureScreen(); };
+    if (auto failure = host::StartGame(*world_, start, page)) {
+        rt::Log::Error("tilerise: " + failure->reason);
+        // No half-started world for the frame loop and the probes to find.
+        world_.reset();
         return false;
     }
+    last_ = emscripten_get_now();
+    flushedGeneration_ = 0;  // the start-up writes go out with the first frame
+    return true;
+}
+
+void WebApp::InstallServices() {
     rt::TextMetrics::Install(std::make_shared<WebTextMetrics>());
     rt::Services::SetHaptics(std::make_shared<WebHaptics>());
     rt::Services::SetUrlOpener(std::make_shared<WebUrlOpener>());
@@ -116,15 +123,6 @@ bool WebApp::Start() {
     rt::Services::SetHttp(std::make_shared<WebHttpClient>(
         static_cast<int>(tilerise::NetworkConfiguration::instance().RequestTimeoutMilliseconds())));
     rt::Services::SetReachability(std::make_shared<WebReachability>());
-
-    world_ = std::make_unique<rt::World>();
-    JsMeasureScreen();  // answers through Resize before the first scene is built
-    tilerise::RegisterScenes(*world_);
-    world_->Start(world_->HasScene(tilerise::kConsentScene) ? tilerise::kConsentScene
-                                                            : tilerise::kGameScene);
-    last_ = emscripten_get_now();
-    flushedGeneration_ = 0;  // the start-up writes go out with the first frame
-    return true;
 }
 
 void WebApp::Resize(int width, int height, float dpr, float top, float right, float bottom,
@@ -174,7 +172,7 @@ void WebApp::Frame() {
     PackDrawList(list_, packed_);
     JsDraw(packed_.numbers.data(), static_cast<int>(packed_.numbers.size()), packed_.bytes.data(),
            static_cast<int>(packed_.bytes.size()));
-    if (cpuMs_.size() < kFrameSamplesLimit) cpuMs_.push_back(emscripten_get_now() - start);
+    cpu_.Add(emscripten_get_now() - start);
     if (++frame_ == 1) JsStarted();
     if (world_->application().quitRequested) {
         // A page cannot close itself; it runs the quit moment and stands still.
@@ -202,18 +200,29 @@ void WebApp::Pause(bool paused) {
 }
 
 std::string WebApp::FrameStats() const {
-    std::vector<double> sorted = cpuMs_;
-    std::sort(sorted.begin(), sorted.end());
-    auto at = [&](double q) {
-        if (sorted.empty()) return 0.0;
-        return sorted[std::min(sorted.size() - 1,
-                               static_cast<size_t>(q * static_cast<double>(sorted.size())))];
-    };
+    const host::FrameStats::Summary stats = cpu_.Summarise();
     nlohmann::json out;
-    out["frames"] = sorted.size();
-    out["medianMs"] = at(0.5);
-    out["p99Ms"] = at(0.99);
-    out["maxMs"] = sorted.empty() ? 0.0 : sorted.back();
+    out["frames"] = stats.frames;
+    out["medianMs"] = stats.medianMs;
+    out["p99Ms"] = stats.p99Ms;
+    out["maxMs"] = stats.maxMs;
+    return out.dump();
+}
+
+// state() of the page contract: the game at a glance, under the page's names.
+std::string StateJson(rt::World& world) {
+    const host::GameGlance glance = host::TakeGlance(world);
+    nlohmann::json out;
+    out["scene"] = glance.scene;
+    out["state"] = glance.state;
+    out["taps"] = glance.energy;
+    out["score"] = glance.score;
+    out["best"] = glance.best;
+    out["level"] = glance.level;
+    out["tutorialDone"] = glance.tutorialDone;
+    out["screens"] = glance.screens;
+    out["consentOpen"] = glance.consentOpen;
+    out["biggest"] = glance.biggest;
     return out.dump();
 }
 
@@ -294,11 +303,14 @@ EMSCRIPTEN_KEEPALIVE int tilerise_scene() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tilerise_cells() {
-    return Answer(app.world() != nullptr ? CellsJson(app.height()) : "[]");
+    return Answer(app.world() != nullptr
+                      ? host::CellsOnPicture(app.height(), host::kFaceCentre).dump()
+                      : "[]");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tilerise_buttons() {
-    return Answer(app.world() != nullptr ? ButtonsJson(*app.world(), app.height()) : "[]");
+    return Answer(app.world() != nullptr ? host::ButtonsOnPicture(*app.world(), app.height()).dump()
+                                         : "[]");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tilerise_state() {

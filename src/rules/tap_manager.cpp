@@ -84,7 +84,17 @@ void TapManager::AddOneEnergy() {
 
 void TapManager::AddEnergyFromRVOrIAP(int amount) {
     messageFromHere = false;
-    StartCoroutine(AddEnergyInSequence(amount));
+    StartEnergyGrant(amount);
+}
+
+void TapManager::StartEnergyGrant(int amount) {
+    std::erase_if(energyGrants_, [this](rt::SequenceId id) { return !IsCoroutineRunning(id); });
+    energyGrants_.push_back(StartCoroutine(AddEnergyInSequence(amount)));
+}
+
+bool TapManager::GrantingEnergy() const {
+    return std::any_of(energyGrants_.begin(), energyGrants_.end(),
+                       [this](rt::SequenceId id) { return IsCoroutineRunning(id); });
 }
 
 rt::Sequence TapManager::AddEnergyInSequence(int amount) {
@@ -102,7 +112,7 @@ void TapManager::AddReshuffle() {
 
 void TapManager::DEV_AddEnergyRV() {
     messageFromHere = false;
-    StartCoroutine(AddEnergyInSequence(5));
+    StartEnergyGrant(5);
 }
 
 }  // namespace tilerise

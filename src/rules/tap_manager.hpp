@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "foundation/singleton/singleton_behaviour.hpp"
 #include "platform/sequence/sequence.hpp"
@@ -45,6 +46,8 @@ class TapManager : public SingletonBehaviour<TapManager> {
 
     void AddOneEnergy();
     void AddEnergyFromRVOrIAP(int amount);
+    // True while energy given at once by a reward is still being counted in.
+    bool GrantingEnergy() const;
     // One unit at once, then one every 0.35 s (the last wait included).
     rt::Sequence AddEnergyInSequence(int amount);
     // Stores exactly one free reshuffle.
@@ -56,7 +59,10 @@ class TapManager : public SingletonBehaviour<TapManager> {
     void OnDisable() override;
 
   private:
+    void StartEnergyGrant(int amount);
+
     int energyLeft = 0;
+    std::vector<rt::SequenceId> energyGrants_;
 };
 
 }  // namespace tilerise

@@ -73,6 +73,17 @@ TEST(SimDriver, ABadConfigurationOverrideStopsStartUpWithOneLine) {
     EXPECT_EQ(good.exitCode, 0);
 }
 
+// The board has stopped long before the last unit of a reward is counted in;
+// settling waits for that too, so what follows sees the whole reward.
+TEST(SimDriver, SettleWaitsForARewardsEnergyToBeCountedIn) {
+    auto run = RunSim(std::string(scenario::kTutorial) +
+                          "dump state\npress Gameplay/AddEnergyButton\nsettle\ndump state\n",
+                      "--set GameplayConfiguration.GameplayAddEnergyReward=7");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const int before = run.Dump("state", 0)["energy"];
+    EXPECT_EQ(run.Dump("state")["energy"], before + 7);
+}
+
 TEST(SimDriver, QuitEndsTheScriptEarly) {
     auto run = RunSim("echo a\nquit\necho b\n");
     EXPECT_EQ(run.exitCode, 0);

@@ -1,11 +1,11 @@
-#include "script.hpp"
+#include "host/script_line.hpp"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
-namespace tilerise::sim {
+namespace tilerise::host {
 
 ScriptLine ParseScriptLine(const std::string& text, int number) {
     ScriptLine line;
@@ -47,4 +47,4 @@ bool ParseIntArg(const std::string& word, long long& out) {
     return true;
 }
 
-}  // namespace tilerise::sim
+}  // namespace tilerise::host

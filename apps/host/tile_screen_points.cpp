@@ -1,4 +1,4 @@
-#include "board/tile_screen_points.hpp"
+#include "host/tile_screen_points.hpp"
 
 #include <iterator>
 #include <set>
@@ -11,7 +11,7 @@
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 
-namespace tilerise {
+namespace tilerise::host {
 
 std::vector<TileOnScreen> TileScreenPoints(glm::vec2 offset) {
     std::vector<TileOnScreen> out;
@@ -38,4 +38,4 @@ std::vector<TileOnScreen> TileScreenPoints(glm::vec2 offset) {
     return out;
 }
 
-}  // namespace tilerise
+}  // namespace tilerise::host

@@ -9,7 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "gameflow/player_progress.hpp"
-#include "invariants.hpp"
+#include "host/board_invariants.hpp"
 #include "rules/score_manager.hpp"
 #include "rules/tap_manager.hpp"
 #include "unit/board/board_fixture.hpp"
@@ -17,9 +17,9 @@
 namespace tilerise_test {
 namespace {
 
-namespace inv = tilerise::sim::invariant;
-using tilerise::sim::BrokenInvariant;
-using tilerise::sim::CheckBoard;
+namespace inv = tilerise::host::invariant;
+using tilerise::host::BrokenInvariant;
+using tilerise::host::CheckBoard;
 
 std::vector<std::string> Names(const std::vector<BrokenInvariant>& found) {
     std::vector<std::string> names;
@@ -167,7 +167,7 @@ TEST_F(InvariantBoardTest, EnergyAndScoreAreComparedWithTheLastAnnouncement) {
     auto* taps = world.Build(
         [&] { return world.CreateGameObject("TapManager")->AddComponent<tilerise::TapManager>(); });
     tilerise::ScoreManager::ResetForTests();
-    tilerise::sim::InvariantChecker checker;
+    tilerise::host::InvariantChecker checker;
     EXPECT_TRUE(checker.CheckScene().empty());
 
     checker.OnBroadcast("OnTapUpdate", nlohmann::json::array({4}));
@@ -211,7 +211,7 @@ TEST(InvariantSave, ARecordWithABoardRoundTrips) {
     progress.gameData = std::make_shared<tilerise::GameData>();
     progress.gameData->TapsLeft = -3;
     progress.gameData->Tiles.push_back({glm::vec3(-2.0f, 2.5f, 0.0f), 7});
-    auto broken = tilerise::sim::CheckSaveRoundTrip(progress);
+    auto broken = tilerise::host::CheckSaveRoundTrip(progress);
     EXPECT_FALSE(broken.has_value()) << broken->detail;
 }
 
@@ -220,7 +220,7 @@ TEST(InvariantSave, AValueTheFileCannotHoldIsCaught) {
     tilerise::PlayerProgress progress;
     progress.gameData = std::make_shared<tilerise::GameData>();
     progress.gameData->Tiles.push_back({glm::vec3(0.5f, 0.5f, 0.0f), 0});
-    auto broken = tilerise::sim::CheckSaveRoundTrip(progress);
+    auto broken = tilerise::host::CheckSaveRoundTrip(progress);
     ASSERT_TRUE(broken.has_value());
     EXPECT_EQ(broken->name, inv::kSaveRoundTrip);
     EXPECT_NE(broken->detail.find("/gameData/Tiles"), std::string::npos) << broken->detail;

@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-namespace tilerise {
+namespace tilerise::host {
 
 // Where a tile of the board is drawn: for the front-ends' test probes, which
 // tap tiles and read their colours on screen.
@@ -19,4 +19,4 @@ struct TileOnScreen {
 // `offset` (world units from the face's centre). Empty without a board or a camera.
 std::vector<TileOnScreen> TileScreenPoints(glm::vec2 offset = {0, 0});
 
-}  // namespace tilerise
+}  // namespace tilerise::host

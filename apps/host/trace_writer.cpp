@@ -1,10 +1,10 @@
-#include "trace.hpp"
+#include "host/trace_writer.hpp"
 
 #include <cstdlib>
 
 #include <fmt/format.h>
 
-namespace tilerise::sim {
+namespace tilerise::host {
 
 void TraceWriter::Emit(const TraceLine& line) {
     out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -20,4 +20,4 @@ double TraceNumber(float value) {
     return std::strtod(fmt::format("{}", value).c_str(), nullptr);
 }
 
-}  // namespace tilerise::sim
+}  // namespace tilerise::host

@@ -1,4 +1,4 @@
-#include "invariants.hpp"
+#include "host/board_invariants.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@
 #include "rules/score_manager.hpp"
 #include "rules/tap_manager.hpp"
 
-namespace tilerise::sim {
+namespace tilerise::host {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -297,4 +297,4 @@ std::vector<BrokenInvariant> InvariantChecker::CheckScene() const {
     return out;
 }
 
-}  // namespace tilerise::sim
+}  // namespace tilerise::host

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace tilerise::sim {
+namespace tilerise::host {
 
 // One line of a script, split into words; `rest` is the text after the command
 // word (for echo).
@@ -21,4 +21,4 @@ ScriptLine ParseScriptLine(const std::string& text, int number);
 bool ParseFloatArg(const std::string& word, double& out);
 bool ParseIntArg(const std::string& word, long long& out);
 
-}  // namespace tilerise::sim
+}  // namespace tilerise::host

@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-namespace tilerise::sim {
+namespace tilerise::host {
 
 using TraceLine = nlohmann::ordered_json;
 
-// Writes the driver's JSON lines, one object a line, keys in the order given.
+// Writes the script runner's JSON lines, one object a line, keys in the order given.
 class TraceWriter {
   public:
     explicit TraceWriter(std::ostream& out) : out_(out) {}
@@ -25,4 +25,4 @@ class TraceWriter {
 // 0.1, not 0.10000000149011612).
 double TraceNumber(float value);
 
-}  // namespace tilerise::sim
+}  // namespace tilerise::host

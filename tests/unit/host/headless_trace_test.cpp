@@ -8,10 +8,11 @@
 
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
+#include "host/headless_run.hpp"
 #include "model/game_state.hpp"
+#include "platform/core/world.hpp"
 #include "platform/log/log.hpp"
 #include "platform/services/services.hpp"
-#include "sim_driver.hpp"
 
 namespace {
 
@@ -28,8 +29,8 @@ std::vector<nlohmann::json> Lines(const std::string& text) {
 TEST(SimTrace, BroadcastsLogsHapticsAnalyticsAndAddressesBecomeLines) {
     std::ostringstream out;
     {
-        tilerise::sim::SimOptions options;
-        tilerise::sim::SimDriver driver(options, out);
+        tilerise::host::HeadlessOptions options;
+        tilerise::host::HeadlessRun driver(options, out);
         ASSERT_EQ(driver.Setup(), 0);
         driver.world().Step(1.0 / 60);
         rt::Log::Info("mark");
@@ -84,8 +85,8 @@ TEST(SimTrace, BroadcastsLogsHapticsAnalyticsAndAddressesBecomeLines) {
 TEST(SimTrace, HooksAreRemovedWithTheDriver) {
     std::ostringstream out;
     {
-        tilerise::sim::SimOptions options;
-        tilerise::sim::SimDriver driver(options, out);
+        tilerise::host::HeadlessOptions options;
+        tilerise::host::HeadlessRun driver(options, out);
         ASSERT_EQ(driver.Setup(), 0);
     }
     auto before = out.str();

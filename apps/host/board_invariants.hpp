@@ -13,7 +13,7 @@ class ObjectPooler;
 class PlayerProgress;
 }  // namespace tilerise
 
-namespace tilerise::sim {
+namespace tilerise::host {
 
 // One rule of a settled game that does not hold: its short, stable name (what a
 // trace reader greps for) and the first case found, with how many there were.
@@ -68,4 +68,4 @@ class InvariantChecker {
     std::optional<int> score_;
 };
 
-}  // namespace tilerise::sim
+}  // namespace tilerise::host

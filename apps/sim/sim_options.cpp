@@ -1,4 +1,4 @@
-#include "options.hpp"
+#include "sim_options.hpp"
 
 #include <iostream>
 
@@ -9,7 +9,8 @@
 namespace tilerise::sim {
 
 std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode) {
-    SimOptions o;
+    SimOptions options;
+    host::HeadlessOptions& o = options.run;
     CLI::App app{
         "tilerise-sim: runs the game's scenes headless on a script and prints a trace "
         "as JSON lines"};
@@ -29,7 +30,8 @@ std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode) {
                    "override a configuration field: Class.Field=VALUE (repeatable)")
         ->allow_extra_args(false);
     app.add_option("--scene", o.scene, "build index of the first scene")->capture_default_str();
-    app.add_option("script,--script", o.script, "script file ('-' or absent: standard input)");
+    app.add_option("script,--script", options.script,
+                   "script file ('-' or absent: standard input)");
     app.add_flag("--check-invariants", o.checkInvariants,
                  "check the board, energy, score and save after every settled board; a broken "
                  "invariant is an error line and exit code 3");
@@ -67,7 +69,7 @@ std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode) {
         }
     }
     *exitCode = 0;
-    return o;
+    return options;
 }
 
 }  // namespace tilerise::sim

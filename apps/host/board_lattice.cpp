@@ -1,0 +1,40 @@
+#include "host/board_lattice.hpp"
+
+#include <limits>
+#include <set>
+
+#include "board/grid_manager.hpp"
+#include "board/grid_node.hpp"
+#include "platform/core/world.hpp"
+
+namespace tilerise::host {
+
+std::vector<GridNode*> CurrentNodes() {
+    if (rt::World::Current().FindObjectOfType<GridManager>() == nullptr) return {};
+    return GridManager::instance()->Nodes;
+}
+
+BoardLattice LatticeOf(const std::vector<GridNode*>& nodes) {
+    std::set<float> sx, sy;
+    for (GridNode* n : nodes) {
+        sx.insert(n->Position().x);
+        sy.insert(n->Position().y);
+    }
+    return {{sx.begin(), sx.end()}, {sy.begin(), sy.end()}};
+}
+
+GridNode* NearestNode(float x, float y) {
+    GridNode* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (GridNode* node : CurrentNodes()) {
+        glm::vec3 p = node->Position();
+        float d = (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = node;
+        }
+    }
+    return best;
+}
+
+}  // namespace tilerise::host

@@ -1,0 +1,100 @@
+// The script's dumps: the board as rows of numbers, the nodes with their
+// neighbours, the game state at a glance and the save file as it is on disk.
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "board/grid_node.hpp"
+#include "board/tile.hpp"
+#include "gameflow/player_progress_helper.hpp"
+#include "host/board_lattice.hpp"
+#include "host/game_glance.hpp"
+#include "host/script_runner.hpp"
+#include "platform/core/world.hpp"
+#include "platform/storage/base64.hpp"
+#include "platform/storage/persistent_data.hpp"
+
+namespace tilerise::host {
+namespace {
+
+TraceLine Point2(const glm::vec3& p) {
+    return TraceLine::array({TraceNumber(p.x), TraceNumber(p.y)});
+}
+
+int NumberOn(const GridNode* node) {
+    return node->GetTile() != nullptr ? node->GetTile()->Number : 0;
+}
+
+}  // namespace
+
+void ScriptRunner::DumpBoard() {
+    const auto nodes = CurrentNodes();
+    const BoardLattice lattice = LatticeOf(nodes);
+    std::map<std::pair<float, float>, int> numbers;
+    for (GridNode* n : nodes)
+        numbers[{n->Position().x, n->Position().y}] = NumberOn(n);
+    TraceLine rows = TraceLine::array();
+    for (auto y = lattice.ys.rbegin(); y != lattice.ys.rend(); ++y) {
+        TraceLine row = TraceLine::array();
+        for (float x : lattice.xs) {
+            auto it = numbers.find({x, *y});
+            row.push_back(it != numbers.end() ? it->second : 0);
+        }
+        rows.push_back(row);
+    }
+    TraceLine out;
+    out["dump"] = "board";
+    out["rows"] = rows;
+    trace_.Emit(out);
+}
+
+void ScriptRunner::DumpNodes() {
+    TraceLine list = TraceLine::array();
+    for (GridNode* n : CurrentNodes()) {
+        TraceLine entry;
+        entry["pos"] = Point2(n->Position());
+        entry["tile"] = NumberOn(n);
+        TraceLine neighbours = TraceLine::array();
+        for (GridNode* m : n->Neighbours)
+            neighbours.push_back(Point2(m->Position()));
+        entry["neighbours"] = neighbours;
+        list.push_back(entry);
+    }
+    TraceLine out;
+    out["dump"] = "nodes";
+    out["nodes"] = list;
+    trace_.Emit(out);
+}
+
+void ScriptRunner::DumpState() {
+    const GameGlance glance = TakeGlance(world_);
+    TraceLine out;
+    out["dump"] = "state";
+    out["state"] = glance.state;
+    out["energy"] = glance.energy;
+    out["score"] = glance.score;
+    out["best"] = glance.best;
+    out["daily"] = glance.daily;
+    out["input"] = glance.inputEnabled;
+    out["locked"] = glance.inputLocked;
+    out["screens"] = glance.screens;
+    out["biggest"] = glance.biggest;
+    trace_.Emit(out);
+}
+
+void ScriptRunner::DumpSave() {
+    TraceLine out;
+    out["dump"] = "save";
+    auto text = rt::Files::ReadAllText(PlayerProgressHelper::SaveFilePath());
+    std::optional<std::string> decoded = text ? rt::Base64::Decode(*text) : std::nullopt;
+    if (decoded) {
+        out["save"] = TraceLine::parse(*decoded, nullptr, false);
+        if (out["save"].is_discarded()) out["save"] = nullptr;
+    } else {
+        out["save"] = nullptr;
+    }
+    trace_.Emit(out);
+}
+
+}  // namespace tilerise::host

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/script_line.hpp"
+#include "platform/time/date_time.hpp"
+
+namespace rt {
+class World;
+class HeadlessAnalytics;
+class HeadlessReachability;
+}  // namespace rt
+
+namespace tilerise::host {
+
+class ScriptRunner;
+
+struct HeadlessOptions {
+    std::string dataDir;    // empty: a fresh temporary folder removed at the end
+    std::string assetsDir;  // empty: the source tree's assets folder
+    unsigned seed = 1;
+    int fps = 60;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    std::optional<rt::DateTime> date;  // the local clock's start; none: now
+    std::vector<std::string> sets;     // "Class.Field=VALUE"
+    int scene = 1;
+    // After every settled board, check the game's invariants; a broken one is
+    // an error line and a non-zero exit.
+    bool checkInvariants = false;
+};
+
+// The real game scenes with no window at a fixed frame time, driven by a script:
+// the world and its data folder are its own, and the services are the runtime's
+// headless ones, each call of which becomes a trace line (haptic pulses,
+// analytics calls, addresses opened), as does each scene load.
+class HeadlessRun {
+  public:
+    HeadlessRun(HeadlessOptions options, std::ostream& out);
+    ~HeadlessRun();
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+    // Start-up. Returns 0, or the exit code when start-up must stop (the reason
+    // has been traced as one error line).
+    int Setup();
+    // Runs the script to its end (or `quit`) and the quit moment; the exit code.
+    int Run(std::istream& script);
+    // One script line; false when the script asked to quit.
+    bool Execute(const ScriptLine& line);
+
+    rt::World& world() { return *world_; }
+
+  private:
+    void InstallTracedServices();
+
+    HeadlessOptions options_;
+    std::ostream& out_;
+    std::unique_ptr<rt::World> world_;
+    std::unique_ptr<ScriptRunner> runner_;
+    std::filesystem::path dataDir_;
+    bool ownsDataDir_ = false;
+    std::shared_ptr<rt::HeadlessAnalytics> analytics_;  // traced; the file sink forwards here
+};
+
+}  // namespace tilerise::host

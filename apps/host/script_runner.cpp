@@ -1,0 +1,243 @@
+#include "host/script_runner.hpp"
+
+#include <signal.h>
+
+#include <cmath>
+#include <csignal>
+
+#include "foundation/messaging/messenger.hpp"
+#include "platform/core/world.hpp"
+#include "platform/log/log.hpp"
+#include "platform/services/reachability.hpp"
+
+namespace tilerise::host {
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnStopSignal(int) {
+    RequestStop();
+}
+
+}  // namespace
+
+void RequestStop() {
+    stopRequested = 1;
+}
+
+bool StopRequested() {
+    return stopRequested != 0;
+}
+
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+ScriptRunner::ScriptRunner(rt::World& world, std::ostream& out, RunnerSettings settings,
+                           std::function<void()> step)
+    : world_(world), trace_(out), settings_(settings), step_(std::move(step)) {
+    if (settings_.checkInvariants) invariants_ = std::make_unique<InvariantChecker>();
+    InstallHooks();
+}
+
+ScriptRunner::~ScriptRunner() {
+    RemoveHooks();
+}
+
+void ScriptRunner::UseHeadlessNetwork(std::shared_ptr<rt::HeadlessReachability> reachability) {
+    reachability_ = std::move(reachability);
+}
+
+void ScriptRunner::InstallHooks() {
+    logSink_ = rt::Log::AddSink([this](rt::LogLevel level, std::string_view text) {
+        TraceLine line;
+        line["frame"] = world_.clock().frameCount;
+        line["log"] = text;
+        line["level"] = rt::LogLevelName(level);
+        trace_.Emit(line);
+    });
+    Messenger::SetTraceHook([this](std::string_view name, const nlohmann::json& args) {
+        TraceLine line;
+        line["frame"] = world_.clock().frameCount;
+        line["time"] = std::round(world_.clock().gameTime * 1e6) / 1e6;
+        line["event"] = name;
+        line["args"] = args;
+        trace_.Emit(line);
+        if (invariants_) invariants_->OnBroadcast(name, args);
+    });
+    InstallGameHooks();
+}
+
+void ScriptRunner::RemoveHooks() {
+    if (logSink_ != 0) rt::Log::RemoveSink(logSink_);
+    logSink_ = 0;
+    Messenger::SetTraceHook({});
+    RemoveGameHooks();
+}
+
+void ScriptRunner::StepFrame() {
+    if (StopRequested()) {
+        quit_ = true;
+        return;
+    }
+    step_();
+    if (world_.application().quitRequested) quit_ = true;
+}
+
+void ScriptRunner::RunFrames(long long n) {
+    for (long long i = 0; i < n && !quit_; ++i)
+        StepFrame();
+}
+
+void ScriptRunner::LineError(const ScriptLine& line, const std::string& why) {
+    ++errors_;
+    trace_.Error("line " + std::to_string(line.number) + ": " + why);
+}
+
+bool ScriptRunner::Execute(const ScriptLine& line) {
+    if (line.Empty()) return true;
+    const std::string& cmd = line.words[0];
+    const size_t argc = line.words.size() - 1;
+    auto arg = [&](size_t i) -> const std::string& { return line.words[i + 1]; };
+    auto wantArgs = [&](size_t n) {
+        if (argc == n) return true;
+        LineError(line, cmd + " wants " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
+        return false;
+    };
+
+    if (cmd == "wait") {
+        double s = 0;
+        if (!wantArgs(1)) return true;
+        if (!ParseFloatArg(arg(0), s) || s < 0) {
+            LineError(line, "wait wants seconds >= 0, got '" + arg(0) + "'");
+            return true;
+        }
+        // Frames until the real time passed reaches S (within a microsecond).
+        RunFrames(static_cast<long long>(std::ceil(s * settings_.fps - 1e-6)));
+    } else if (cmd == "frames") {
+        long long n = 0;
+        if (!wantArgs(1)) return true;
+        if (!ParseIntArg(arg(0), n) || n < 0) {
+            LineError(line, "frames wants a count >= 0, got '" + arg(0) + "'");
+            return true;
+        }
+        RunFrames(n);
+    } else if (cmd == "timescale") {
+        double v = 0;
+        if (!wantArgs(1)) return true;
+        if (!ParseFloatArg(arg(0), v) || v < 0) {
+            LineError(line, "timescale wants a value >= 0, got '" + arg(0) + "'");
+            return true;
+        }
+        world_.clock().timeScale = static_cast<float>(v);
+    } else if (cmd == "pause" || cmd == "resume") {
+        if (!wantArgs(0)) return true;
+        world_.SetApplicationPaused(cmd == "pause");
+    } else if (cmd == "quit") {
+        if (!wantArgs(0)) return true;
+        return false;
+    } else if (cmd == "echo") {
+        TraceLine out;
+        out["echo"] = line.rest;
+        trace_.Emit(out);
+    } else if (cmd == "net") {
+        if (!wantArgs(1)) return true;
+        if (arg(0) != "on" && arg(0) != "off") {
+            LineError(line, "net wants on or off, got '" + arg(0) + "'");
+            return true;
+        }
+        if (!reachability_) {
+            LineError(line, "net needs the headless network, not a real one");
+            return true;
+        }
+        reachability_->SetReachable(arg(0) == "on");
+    } else if (cmd == "tap" || cmd == "click") {
+        double x = 0, y = 0;
+        if (!wantArgs(2)) return true;
+        if (!ParseFloatArg(arg(0), x) || !ParseFloatArg(arg(1), y)) {
+            LineError(line, cmd + " wants two numbers");
+            return true;
+        }
+        if (cmd == "tap") {
+            Tap(x, y);
+        } else {
+            Click(x, y);
+        }
+    } else if (cmd == "tapcell") {
+        long long c = 0, r = 0;
+        if (!wantArgs(2)) return true;
+        if (!ParseIntArg(arg(0), c) || !ParseIntArg(arg(1), r)) {
+            LineError(line, "tapcell wants a column and a row");
+            return true;
+        }
+        TapCell(c, r, line);
+    } else if (cmd == "settle") {
+        double s = 30;
+        if (argc > 1 || (argc == 1 && (!ParseFloatArg(arg(0), s) || s < 0))) {
+            LineError(line, "settle wants an optional number of seconds >= 0");
+            return true;
+        }
+        Settle(s);
+    } else if (cmd == "press") {
+        if (!wantArgs(1)) return true;
+        auto slash = arg(0).find('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == arg(0).size()) {
+            LineError(line, "press wants SCREEN/BUTTON, got '" + arg(0) + "'");
+            return true;
+        }
+        Press(arg(0).substr(0, slash), arg(0).substr(slash + 1), line);
+    } else if (cmd == "dump") {
+        if (!wantArgs(1)) return true;
+        const std::string& what = arg(0);
+        if (what != "board" && what != "nodes" && what != "state" && what != "save") {
+            LineError(line, "dump wants board, nodes, state or save, got '" + what + "'");
+            return true;
+        }
+        if (what == "board") DumpBoard();
+        if (what == "nodes") DumpNodes();
+        if (what == "state") DumpState();
+        if (what == "save") DumpSave();
+    } else if (cmd == "autoplay") {
+        long long n = 0;
+        if (!wantArgs(1)) return true;
+        if (!ParseIntArg(arg(0), n) || n < 0) {
+            LineError(line, "autoplay wants a number of taps >= 0, got '" + arg(0) + "'");
+            return true;
+        }
+        Autoplay(n, line);
+    } else {
+        LineError(line, "unknown command '" + cmd + "'");
+    }
+    return true;
+}
+
+void ScriptRunner::RunLines(std::istream& script) {
+    std::string text;
+    int number = 0;
+    while (!quit_ && !StopRequested() && std::getline(script, text)) {
+        ++number;
+        if (!Execute(ParseScriptLine(text, number))) break;
+        trace_.Flush();
+    }
+}
+
+int ScriptRunner::Finish() {
+    if (invariants_) {
+        TraceLine summary;
+        summary["checks"] = invariantChecks_;
+        summary["broken"] = brokenInvariants_;
+        TraceLine out;
+        out["invariants"] = summary;
+        trace_.Emit(out);
+    }
+    trace_.Flush();
+    if (brokenInvariants_ > 0) return 3;
+    return errors_ > 0 ? 2 : 0;
+}
+
+}  // namespace tilerise::host

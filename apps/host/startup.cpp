@@ -1,0 +1,66 @@
+#include "host/startup.hpp"
+
+#include <chrono>
+#include <system_error>
+
+#include "content/scenes.hpp"
+#include "foundation/configuration/configuration.hpp"
+#include "foundation/configuration/configuration_loader.hpp"
+#include "platform/assets/asset_store.hpp"
+#include "platform/assets/config_reader.hpp"
+#include "platform/core/world.hpp"
+#include "platform/random/random.hpp"
+#include "platform/storage/persistent_data.hpp"
+
+namespace tilerise::host {
+
+std::optional<StartFailure> StartGame(rt::World& world, const StartOptions& options,
+                                      const FrontEndSetup& frontEnd) {
+    if (!options.dataFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataFolder, ec);
+        if (ec) {
+            return StartFailure{1, "Cannot use the data folder " + options.dataFolder.string() +
+                                       ": " + ec.message()};
+        }
+        rt::PersistentData::SetPath(options.dataFolder);
+    }
+
+    rt::Random::InitState(options.seed);
+
+    // The shipped files, then the overrides, all checked; the first problem stops
+    // start-up with one line naming the file and the field.
+    Overrides overrides;
+    for (const auto& text : options.configOverrides) {
+        auto o = ConfigOverride::Parse(text);
+        if (!o) return StartFailure{2, "--set wants Class.Field=VALUE, got '" + text + "'"};
+        overrides.push_back(*o);
+    }
+    if (!options.assetsFolder.empty()) rt::AssetStore::SetRoot(options.assetsFolder);
+    RegisterTemplates();
+    try {
+        LoadAllConfigurations(overrides);
+    } catch (const rt::ConfigError& e) {
+        return StartFailure{1, e.what()};
+    }
+
+    if (frontEnd.installServices) frontEnd.installServices();
+    if (frontEnd.measureScreen) frontEnd.measureScreen(world);
+
+    RegisterScenes(world);
+    int scene = world.HasScene(kConsentScene) ? kConsentScene : kGameScene;
+    if (options.scene) {
+        if (!world.HasScene(*options.scene))
+            return StartFailure{2, "No scene with build index " + std::to_string(*options.scene)};
+        scene = *options.scene;
+    }
+    world.Start(scene);
+    return std::nullopt;
+}
+
+uint32_t SeedFromClock() {
+    return static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count() &
+                                 0xFFFFFFFFu);
+}
+
+}  // namespace tilerise::host

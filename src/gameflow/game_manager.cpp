@@ -120,15 +120,15 @@ void GameManager::LoadLevel() {
         if (Progress.isLevelSaved && _gameState != tilerise::GameState::GameOverLose &&
             SavedBoardFitsGrid()) {
             LoadDataFromSave();
-            Messenger::Broadcast(Message::OnEnergyUpdate, CurrentGameData->TapsLeft);
+            TapManager::instance()->SetEnergy(CurrentGameData->TapsLeft);
             SpawnManager::instance()->SpawnTilesFromSave(*CurrentGameData);
         } else {
-            Messenger::Broadcast(Message::OnEnergyUpdate, kNewRunTaps);
+            TapManager::instance()->SetEnergy(kNewRunTaps);
             SpawnManager::instance()->SpawnTiles();
         }
     } else {
         SetGameState(tilerise::GameState::Tutorial);
-        Messenger::Broadcast(Message::OnEnergyUpdate, kTutorialTaps);
+        TapManager::instance()->SetEnergy(kTutorialTaps);
         grid->GenerateGrid(GetStartingTilePosition(kTutorialSide, kTutorialSide), kTutorialSide,
                            kTutorialSide);
         SpawnManager::instance()->SpawnFirstTutorial();

@@ -57,7 +57,7 @@ void GameplayScreen::ShowEnergyParticle(int energy, const glm::vec3& position) {
     TapManager* taps = TapManager::instance();
     switch (model::MergeRefundFor(RuleParamsFrom(GameplayConfiguration::instance()))) {
         case model::MergeRefund::MergeCount:
-            Messenger::Broadcast(Message::OnEnergyUpdate, energy + taps->EnergyLeft());
+            taps->SetEnergy(energy + taps->EnergyLeft());
             break;
         case model::MergeRefund::OneUnit:
             taps->AddOneEnergy();

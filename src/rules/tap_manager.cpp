@@ -48,16 +48,28 @@ void TapManager::CheckTap(const rt::RaycastHit& hit) {
 
     rt::Services::Haptics().Pulse(rt::HapticStrength::Light);
     const model::TapSpend spent = model::SpendTap(energyLeft);
-    energyLeft = spent.energyLeft;
     if (spent.lastUnit) messageFromHere = true;
-    Messenger::Broadcast(Message::OnEnergyUpdate, energyLeft);
+    SetEnergy(spent.energyLeft);
     Messenger::Broadcast<GridNode*, int>(Message::OnGridUpdate, node, energyLeft);
     Messenger::Broadcast(Message::OnUpdateColliders);
 }
 
+void TapManager::SetEnergy(int value) {
+    announcing_.push_back({value, energyLeft, false});
+    energyLeft = value;
+    Messenger::Broadcast(Message::OnEnergyUpdate, value);
+    announcing_.pop_back();
+}
+
 void TapManager::UpdateEnergy(int value) {
+    // Our own change is already stored: judge it from the amount before it.
+    int before = energyLeft;
+    if (!announcing_.empty() && !announcing_.back().heard && announcing_.back().to == value) {
+        announcing_.back().heard = true;
+        before = announcing_.back().from;
+    }
     const model::EnergyAnnouncement announced =
-        model::AnnounceEnergy(energyLeft, value, messageFromHere);
+        model::AnnounceEnergy(before, value, messageFromHere);
     if (announced.endsRun) RunOwnerLink::Current().ShowLoseWindow();
     messageFromHere = false;
     energyLeft = value;
@@ -74,12 +86,12 @@ void TapManager::OnNewBiggestNumber(int number, bool newHighest) {
     const std::optional<int> reward = model::NewHighestEnergyReward(
         number, newHighest, RuleParamsFrom(GameplayConfiguration::instance()));
     if (!reward) return;
-    Messenger::Broadcast(Message::OnEnergyUpdate, energyLeft + *reward);
+    SetEnergy(energyLeft + *reward);
 }
 
 void TapManager::AddOneEnergy() {
     messageFromHere = false;
-    Messenger::Broadcast(Message::OnEnergyUpdate, energyLeft + 1);
+    SetEnergy(energyLeft + 1);
 }
 
 void TapManager::AddEnergyFromRVOrIAP(int amount) {
@@ -99,7 +111,7 @@ bool TapManager::GrantingEnergy() const {
 
 rt::Sequence TapManager::AddEnergyInSequence(int amount) {
     for (int i = 0; i < amount; ++i) {
-        Messenger::Broadcast(Message::OnEnergyUpdate, energyLeft + 1);
+        SetEnergy(energyLeft + 1);
         Messenger::Broadcast(Message::OnEnergyVisualsUpdate, true);
         co_await rt::Wait(0.35f);
     }

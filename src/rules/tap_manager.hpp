@@ -26,6 +26,12 @@ class TapManager : public SingletonBehaviour<TapManager> {
 
     int EnergyLeft() const { return energyLeft; }
     void SetEnergyLeft(int value) { energyLeft = value; }
+    // The one way play changes the run's energy: the new amount is stored, then
+    // announced ("OnTapUpdate"), so the count never depends on the tap handler
+    // hearing its own announcement. What the announcement triggers (the lose
+    // window at 0, the plain refresh after a spend) is judged against the
+    // amount before the change, as for an amount announced from outside.
+    void SetEnergy(int value);
 
     // Set only while the tap that spent the last unit announces 0.
     bool messageFromHere = false;
@@ -62,6 +68,14 @@ class TapManager : public SingletonBehaviour<TapManager> {
     void StartEnergyGrant(int amount);
 
     int energyLeft = 0;
+    // The changes being announced now, innermost last: the amount each was
+    // made to and the amount before it (an announcement may start another).
+    struct EnergyChange {
+        int to = 0;
+        int from = 0;
+        bool heard = false;
+    };
+    std::vector<EnergyChange> announcing_;
     std::vector<rt::SequenceId> energyGrants_;
 };
 

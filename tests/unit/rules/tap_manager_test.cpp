@@ -104,6 +104,25 @@ TEST_F(TapManagerTest, LastUnitThatMergesKeepsTheRunWhenTheRewardArrives) {
     Messenger::RemoveListener<void(int, glm::vec3)>(Message::OnMergeComplete, this, 1);
 }
 
+TEST_F(TapManagerTest, ItsOwnChangesCountWithoutHearingTheirAnnouncement) {
+    BuildScene(3, 3);
+    SilenceGrid();
+    StartRun(5);
+    // What a listener reads from the tap handler as each amount is announced.
+    std::vector<int> readAtAnnouncement;
+    Messenger::AddListener(Message::OnEnergyUpdate, this, 7, [this, &readAtAnnouncement](int) {
+        readAtAnnouncement.push_back(tap->EnergyLeft());
+    });
+    // Switched off, the tap handler no longer hears "OnTapUpdate" at all.
+    tap->SetEnabled(false);
+    tap->AddOneEnergy();
+    EXPECT_EQ(tap->EnergyLeft(), 6);
+    tap->SetEnergy(2);
+    EXPECT_EQ(tap->EnergyLeft(), 2);
+    EXPECT_EQ(readAtAnnouncement, (std::vector<int>{6, 2}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"OnTapUpdate", "OnTapUpdate"}));
+}
+
 TEST_F(TapManagerTest, ZeroFromElsewhereEndsTheRun) {
     BuildScene(2, 2);
     StartRun(3);

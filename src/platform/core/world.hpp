@@ -9,6 +9,7 @@
 
 #include "platform/app/screen.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/component_registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/sequence/scheduler.hpp"
 #include "platform/time/time.hpp"
@@ -114,6 +115,31 @@ class World {
 
     void SetDrawHook(std::function<void(World&)> hook) { draw_ = std::move(hook); }
 
+    // --- registries ------------------------------------------------------------
+    // What a frame visits, instead of every object: each registry holds the
+    // components of one sort that are enabled on an object active in the
+    // hierarchy (prototypes never), from the moment that holds (before the
+    // component's Awake or OnEnable, so those already see it) until it stops
+    // (before OnDisable) or the component is freed, in the order a scan of every
+    // object would find them. The updates hold only components whose class has
+    // per-frame work (see Component::Update).
+    enum class Registry : uint8_t {
+        Updates,
+        SceneDrawables,  // kinds::kSceneDrawable
+        UiDrawables,     // kinds::kUiDrawable
+        Colliders,
+        Canvases,
+        Cameras,
+        EventSystems,
+    };
+    ComponentRegistry& registry(Registry which) const;
+    // Rises whenever what the drawing order of a canvas depends on may have
+    // changed: the hierarchy, which interface drawables are active, which objects
+    // carry a canvas. A canvas keeps its drawables' order until it rises.
+    uint64_t LayoutVersion() const { return layoutVersion_; }
+    // A transform changed parents (called by Transform).
+    void NoteHierarchyChanged() { ++layoutVersion_; }
+
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     Scheduler& scheduler() { return scheduler_; }
@@ -138,6 +164,10 @@ class World {
     void ActivateTree(GameObject& go);
     void DeactivateTree(GameObject& go);
     void ComponentEnabledChanged(Component& c);
+    void RefreshRegistration(Component& c, bool activeInHierarchy);
+    void RefreshTree(GameObject& go, bool activeInHierarchy);
+    void ForgetComponent(Component& c);
+    void DropFromUpdates(Component& c);
     void QueueStart(Component& c);
     void RunStarts();
     void RunUpdates();
@@ -157,7 +187,16 @@ class World {
     ScreenInfo screen_;
     ApplicationSettings app_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // by creation (GameObject::seq_)
+    uint64_t nextObjectSeq_ = 1;
+    mutable ComponentRegistry updates_{0};
+    mutable ComponentRegistry sceneDrawables_{1};
+    mutable ComponentRegistry uiDrawables_{1};
+    mutable ComponentRegistry colliders_{1};
+    mutable ComponentRegistry canvases_{1};
+    mutable ComponentRegistry cameras_{1};
+    mutable ComponentRegistry eventSystems_{1};
+    uint64_t layoutVersion_ = 1;
     std::vector<std::unique_ptr<GameObject>> prototypes_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;

@@ -132,6 +132,7 @@ class GameObject final : public Object {
 
     World* world_;
     uint64_t seq_ = 0;          // creation number in its world: the order of objects_
+    size_t index_ = 0;          // its slot in the world's objects_
     uint32_t attachCount_ = 0;  // components ever added, for their order
     std::string name_;
     std::string tag_ = "Untagged";

@@ -110,6 +110,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
         go->pendingActivation_ = true;
         built_.push_back(go);
     }
+    go->index_ = objects_.size();
     objects_.push_back(std::move(owned));
     if (parent != nullptr) {
         // Pending objects run no moments on re-parenting; a plain new object under
@@ -344,7 +345,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
 
 GameObject* World::Find(const std::string& name) const {
     for (const auto& go : objects_) {
-        if (go->activeInHierarchy() && go->name_ == name) return go.get();
+        if (go != nullptr && go->activeInHierarchy() && go->name_ == name) return go.get();
     }
     return nullptr;
 }
@@ -383,11 +384,10 @@ void World::DestroyNow(GameObject& root) {
             child->DetachFromParent();
         }
         ++layoutVersion_;
-        // objects_ is in creation order: the object is found by its number.
-        auto found = std::lower_bound(
-            objects_.begin(), objects_.end(), go->seq_,
-            [](const std::unique_ptr<GameObject>& p, uint64_t seq) { return p->seq_ < seq; });
-        if (found != objects_.end() && found->get() == go) objects_.erase(found);
+        if (go->index_ < objects_.size() && objects_[go->index_].get() == go) {
+            objects_[go->index_].reset();
+            ++objectHoles_;
+        }
     }
 }
 
@@ -421,6 +421,15 @@ void World::ProcessDestroyQueue() {
             if (GameObject* go = ref.Get()) DestroyNow(*go);
         }
     }
+    CompactObjects();
+}
+
+void World::CompactObjects() const {
+    if (objectHoles_ == 0) return;
+    objectHoles_ = 0;
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    for (size_t i = 0; i < objects_.size(); ++i)
+        objects_[i]->index_ = i;
 }
 
 // --- frame ----------------------------------------------------------------------
@@ -495,7 +504,7 @@ void World::LoadScene(int buildIndex) {
 void World::TearDown(bool includePersistent) {
     std::vector<Ref<GameObject>> roots;
     for (const auto& go : objects_) {
-        if (go->transform_.parent() != nullptr) continue;
+        if (go == nullptr || go->transform_.parent() != nullptr) continue;
         if (!includePersistent && go->persistent_) continue;
         roots.emplace_back(go.get());
     }
@@ -527,7 +536,7 @@ template <class F>
 void World::ForEachAwakeComponent(const char* moment, F&& fn) {
     std::vector<Ref<Component>> targets;
     for (const auto& go : objects_) {
-        if (!go->activeInHierarchy()) continue;
+        if (go == nullptr || !go->activeInHierarchy()) continue;
         for (const auto& c : go->components_) {
             if (c->awake_) targets.emplace_back(c.get());
         }

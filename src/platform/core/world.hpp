@@ -69,9 +69,9 @@ class World {
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& go : objects_) {
-            if (!includeInactive && !go->activeInHierarchy()) continue;
+            if (go == nullptr || (!includeInactive && !go->activeInHierarchy())) continue;
             for (const auto& c : go->components_) {
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::ComponentAs<T>(c.get())) return t;
             }
         }
         return nullptr;
@@ -80,16 +80,20 @@ class World {
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& go : objects_) {
-            if (!includeInactive && !go->activeInHierarchy()) continue;
+            if (go == nullptr || (!includeInactive && !go->activeInHierarchy())) continue;
             for (const auto& c : go->components_) {
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
             }
         }
         return out;
     }
     // First live object with this name, in creation order.
     GameObject* Find(const std::string& name) const;
-    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    // Every live object, in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const {
+        CompactObjects();
+        return objects_;
+    }
 
     // --- scenes ----------------------------------------------------------------
     void RegisterScene(int buildIndex, SceneBuilder builder);
@@ -139,6 +143,10 @@ class World {
     uint64_t LayoutVersion() const { return layoutVersion_; }
     // A transform changed parents (called by Transform).
     void NoteHierarchyChanged() { ++layoutVersion_; }
+    // Rises with every change of any transform (called by Transform): a world
+    // matrix computed at one epoch holds until it moves.
+    uint64_t TransformEpoch() const { return transformEpoch_; }
+    void NoteTransformChanged() { ++transformEpoch_; }
 
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
@@ -172,6 +180,7 @@ class World {
     void RunStarts();
     void RunUpdates();
     void ProcessDestroyQueue();
+    void CompactObjects() const;
     void DestroyNow(GameObject& root);
     void LoadSceneNow(int buildIndex);
     void TearDown(bool includePersistent);
@@ -187,7 +196,11 @@ class World {
     ScreenInfo screen_;
     ApplicationSettings app_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;  // by creation (GameObject::seq_)
+    // By creation. A freed object leaves an empty slot until the end of the
+    // destruction pass (one compaction instead of an erase per object); every
+    // walk over it skips empty slots.
+    mutable std::vector<std::unique_ptr<GameObject>> objects_;
+    mutable size_t objectHoles_ = 0;
     uint64_t nextObjectSeq_ = 1;
     mutable ComponentRegistry updates_{0};
     mutable ComponentRegistry sceneDrawables_{1};
@@ -197,6 +210,7 @@ class World {
     mutable ComponentRegistry cameras_{1};
     mutable ComponentRegistry eventSystems_{1};
     uint64_t layoutVersion_ = 1;
+    uint64_t transformEpoch_ = 1;
     std::vector<std::unique_ptr<GameObject>> prototypes_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;

@@ -9,6 +9,7 @@
 #include "platform/input/input_system.hpp"
 #include "platform/log/log.hpp"
 #include "platform/services/services.hpp"
+#include "platform/storage/persistent_data.hpp"
 #include "platform/tween/tween_manager.hpp"
 
 namespace rt {
@@ -43,8 +44,16 @@ std::string ClassName(const Component& c) {
 
 }  // namespace
 
-World::World()
+WorldSetup WorldSetup::FromStartup() {
+    return {Random::StartupSource(), PersistentData::StartupPath()};
+}
+
+World::World() : World(WorldSetup::FromStartup()) {}
+
+World::World(WorldSetup setup)
     : id_(NextWorldId()),
+      random_(setup.random),
+      dataFolder_(std::move(setup.dataFolder)),
       scheduler_(clock_),
       tweens_(std::make_unique<TweenManager>(clock_)),
       input_(std::make_unique<InputSystem>(*this)) {

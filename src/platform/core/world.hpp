@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/component_registry.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/random/random.hpp"
 #include "platform/sequence/scheduler.hpp"
 #include "platform/time/time.hpp"
 
@@ -20,7 +23,20 @@ class InputSystem;
 class TweenManager;
 class Prefab;
 
-// One running game: its objects, scenes, clocks, sequences, tweens and input.
+// What a world is handed when it is made: where its chance comes from and where
+// it keeps its files.
+struct WorldSetup {
+    RandomSource random;  // its own generator, already seeded
+    // Its persistent data folder; none: the default (PersistentData::DefaultPath).
+    std::optional<std::filesystem::path> dataFolder;
+
+    // What was set before any world was made, through the static calls
+    // (Random::InitState, PersistentData::SetPath): the start-up source and folder.
+    static WorldSetup FromStartup();
+};
+
+// One running game: its objects, scenes, clocks, random source, data folder,
+// sequences, tweens and input.
 // Game code reaches the current world through static facades (Time, Screen,
 // FindObjectOfType...); the front-end or the test owns it and steps its frames.
 //
@@ -32,7 +48,9 @@ class World {
   public:
     using SceneBuilder = std::function<void(World&)>;
 
+    // With the start-up source and folder (WorldSetup::FromStartup).
     World();
+    explicit World(WorldSetup setup);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -150,6 +168,11 @@ class World {
 
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
+    // The world's own random source (what Random draws from while it is current).
+    RandomSource& random() { return random_; }
+    // The world's persistent data folder (what PersistentData uses while it is
+    // current); none: the default.
+    std::optional<std::filesystem::path>& dataFolder() { return dataFolder_; }
     Scheduler& scheduler() { return scheduler_; }
     TweenManager& tweens() { return *tweens_; }
     InputSystem& input() { return *input_; }
@@ -190,6 +213,8 @@ class World {
 
     uint64_t id_;
     Clock clock_;
+    RandomSource random_;
+    std::optional<std::filesystem::path> dataFolder_;
     Scheduler scheduler_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<InputSystem> input_;

@@ -11,8 +11,10 @@ void ComponentRegistry::Join(Component& c) {
     c.place_[channel_] = -2 - static_cast<int32_t>(waiting_.size() - 1);
     dirty_ = true;
     // A registry nobody visits (no draw in the headless driver) must not grow
-    // with every component that ever joined.
-    if (visiting_ == 0 && waiting_.size() > 64 && waiting_.size() > entries_.size()) Settle();
+    // with every component that ever joined: settled once the waiting list
+    // outgrows the entries by a good margin, which keeps it rare (a settle touches
+    // every member) and its cost per join constant.
+    if (visiting_ == 0 && waiting_.size() > entries_.size() + 4096) Settle();
 }
 
 void ComponentRegistry::Leave(Component& c) {

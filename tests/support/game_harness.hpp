@@ -1,7 +1,8 @@
 #pragma once
 
 // The game scene running in a world of its own, past the tutorial on a fresh
-// 5 x 6 board, for tests and benchmarks that need the whole game. Taps go straight
+// board (the shipped 5 x 6 unless overrides say otherwise), for tests and
+// benchmarks that need the whole game. Taps go straight
 // to the tap handler with the hit record a ray cast would give.
 #include <unistd.h>
 
@@ -38,7 +39,9 @@ class GameHarness {
   public:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    explicit GameHarness(const std::string& name, rt::ScreenInfo screen = {}, uint32_t seed = 5) {
+    // overrides: configuration fields set over the shipped files (a bigger board, say).
+    explicit GameHarness(const std::string& name, rt::ScreenInfo screen = {}, uint32_t seed = 5,
+                         const tilerise::Overrides& overrides = {}) {
         rt::Log::SetEchoToStderr(false);
         dataDir_ = std::filesystem::temp_directory_path() /
                    ("tilerise-" + name + "-" + std::to_string(::getpid()));
@@ -51,7 +54,7 @@ class GameHarness {
         tilerise::PlayerProgressHelper::SavePlayerProgress(&progress);
         rt::AssetStore::SetRoot(TILERISE_ASSETS_DIR);
         tilerise::RegisterTemplates();
-        tilerise::LoadAllConfigurations();
+        tilerise::LoadAllConfigurations(overrides);
         rt::Random::InitState(seed);
         world.screen() = screen;
         tilerise::RegisterScenes(world);

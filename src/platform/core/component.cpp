@@ -15,6 +15,11 @@ World& Component::world() const {
     return gameObject_->world();
 }
 
+void Component::Update() {
+    noPerFrameWork_ = true;
+    if (gameObject_ != nullptr) gameObject_->world().DropFromUpdates(*this);
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ != nullptr && gameObject_->activeInHierarchy();
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "platform/core/component_kind.hpp"
 #include "platform/core/object.hpp"
 #include "platform/sequence/sequence.hpp"
 
 namespace rt {
 
+class ComponentRegistry;
 class GameObject;
 class Transform;
 class World;
@@ -36,6 +39,9 @@ class Component : public Object {
     bool isActiveAndEnabled() const;
     bool HasStarted() const { return started_; }
 
+    uint32_t kinds() const { return kinds_; }
+    bool IsKind(uint32_t kind) const { return (kinds_ & kind) != 0; }
+
     template <class T>
     T* GetComponent() const;
     template <class T>
@@ -49,20 +55,39 @@ class Component : public Object {
     bool IsCoroutineRunning(SequenceId id) const;
 
   protected:
+    void AddKinds(uint32_t kinds) { kinds_ |= kinds; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Per-frame work. Only components whose class overrides this are visited each
+    // frame: this base version, reached only by a class without its own, marks
+    // the component as having no per-frame work, and the world drops it from the
+    // update registry for good (one empty call in its life, instead of one every
+    // frame). An override therefore never calls Component::Update.
+    virtual void Update();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
   private:
+    friend class ComponentRegistry;
     friend class GameObject;
     friend class World;
 
     GameObject* gameObject_ = nullptr;
+    // Where the registries keep this component: its object's creation number in
+    // the high half and its place among the object's components in the low half,
+    // so that sorting by it gives the order a scan of every object would.
+    uint64_t order_ = 0;
+    // Per registry channel (0 the updates, 1 the registry of its kind): the index
+    // of its entry (-1 none, -2 - i the i-th waiting entry) and whether it is in.
+    int32_t place_[2] = {-1, -1};
+    bool listed_[2] = {false, false};
+    uint32_t kinds_ = 0;
+    uint8_t role_ = 0;             // which kind registry it belongs to (0 none)
+    bool noPerFrameWork_ = false;  // its class does not override Update
     bool enabled_ = true;
     bool awake_ = false;    // Awake has run
     bool live_ = false;     // OnEnable ran and OnDisable has not since

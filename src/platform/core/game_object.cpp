@@ -29,9 +29,13 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::OnHierarchyActiveMaybeChanged(bool wasActiveInHierarchy) {
-    if (prototype_ || pendingActivation_) return;
+    if (prototype_) return;
     bool now = activeInHierarchy();
     if (now == wasActiveInHierarchy) return;
+    // The registries first, pending objects too: searches made from the moments
+    // below (and from a build in progress) see the hierarchy as it now is.
+    world_->RefreshTree(*this, now);
+    if (pendingActivation_) return;
     if (now) {
         world_->ActivateTree(*this);
     } else {

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/component_kind.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/transform.hpp"
 
@@ -12,6 +13,21 @@ namespace rt {
 
 class Component;
 class World;
+
+namespace detail {
+// c as a T, or null: a kind bit test for the runtime's own classes, a cast for
+// the game's.
+// (C is a parameter so that Component need not be complete here.)
+template <class T, class C>
+T* ComponentAs(C* c) {
+    using Plain = std::remove_cv_t<T>;
+    if constexpr (ComponentKindOf<Plain>::value != 0) {
+        return c->IsKind(ComponentKindOf<Plain>::value) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
 
 // A named scene object with a transform and the components it owns. Created and
 // destroyed only through its World.
@@ -52,7 +68,7 @@ class GameObject final : public Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -61,7 +77,7 @@ class GameObject final : public Object {
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -102,7 +118,7 @@ class GameObject final : public Object {
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
         }
         for (Transform* child : transform_.children()) {
             child->gameObject().CollectInChildren<T>(out, includeInactive);
@@ -115,6 +131,9 @@ class GameObject final : public Object {
     void OnHierarchyActiveMaybeChanged(bool wasActiveInHierarchy);
 
     World* world_;
+    uint64_t seq_ = 0;          // creation number in its world: the order of objects_
+    size_t index_ = 0;          // its slot in the world's objects_
+    uint32_t attachCount_ = 0;  // components ever added, for their order
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
 
 namespace rt {
 
@@ -13,8 +14,13 @@ Transform::~Transform() {
     DetachFromParent();
 }
 
+void Transform::Changed() const {
+    owner_->world().NoteTransformChanged();
+}
+
 void Transform::DetachFromParent() {
     if (parent_ == nullptr) return;
+    Changed();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -28,12 +34,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::vec3 worldScale = lossyScale();
     bool wasActive = owner_->activeInHierarchy();
     DetachFromParent();
+    Changed();
     parent_ = parent;
     if (parent_ != nullptr) parent_->children_.push_back(this);
+    owner_->world().NoteHierarchyChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         glm::vec3 parentScale = parent_ != nullptr ? parent_->lossyScale() : glm::vec3(1.0f);
+        Changed();
         localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0.0f,
                                 parentScale.y != 0 ? worldScale.y / parentScale.y : 0.0f,
                                 parentScale.z != 0 ? worldScale.z / parentScale.z : 0.0f);
@@ -65,20 +74,36 @@ Transform* Transform::Find(const std::string& name) const {
     return nullptr;
 }
 
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    Changed();
+    localPosition_ = p;
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+    Changed();
+    localScale_ = s;
+}
+
 void Transform::SetLocalRotation(const glm::quat& q) {
+    Changed();
     localRotation_ = glm::normalize(q);
     localEuler_ = QuatToEuler(localRotation_);
 }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    Changed();
     localEuler_ = degrees;
     localRotation_ = EulerToQuat(degrees);
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
+    const uint64_t epoch = owner_->world().TransformEpoch();
+    if (worldMatrixEpoch_ == epoch) return worldMatrix_;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                       glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
+    worldMatrix_ = parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
+    worldMatrixEpoch_ = epoch;
+    return worldMatrix_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
@@ -92,10 +117,13 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
     if (parent_ == nullptr) {
+        Changed();
         localPosition_ = world;
         return;
     }
-    localPosition_ = glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(world, 1.0f));
+    const glm::vec3 local = glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(world, 1.0f));
+    Changed();
+    localPosition_ = local;
 }
 
 glm::quat Transform::rotation() const {

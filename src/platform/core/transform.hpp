@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,14 +35,14 @@ class Transform {
     Transform* Find(const std::string& name) const;
 
     const glm::vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p);
     const glm::quat& localRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q);
     // Euler angles in degrees, applied z, then x, then y.
     glm::vec3 localEulerAngles() const { return localEuler_; }
     void SetLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s);
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
@@ -66,6 +67,7 @@ class Transform {
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    void Changed() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -74,6 +76,11 @@ class Transform {
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localEuler_{0.0f};
     glm::vec3 localScale_{1.0f};
+    // The world matrix as last computed, valid while no transform of the world
+    // has changed since (the world's transform epoch): a position read many
+    // times between two moves (a sort by position) computes its chain once.
+    mutable glm::mat4 worldMatrix_{1.0f};
+    mutable uint64_t worldMatrixEpoch_ = 0;
 };
 
 }  // namespace rt

@@ -9,6 +9,7 @@
 #include "platform/input/input_system.hpp"
 #include "platform/log/log.hpp"
 #include "platform/services/services.hpp"
+#include "platform/storage/persistent_data.hpp"
 #include "platform/tween/tween_manager.hpp"
 
 namespace rt {
@@ -24,6 +25,17 @@ uint64_t NextWorldId() {
     return next++;
 }
 
+// The kind registry a component belongs to, from what it is.
+World::Registry RoleOf(uint32_t k) {
+    if ((k & kinds::kSceneDrawable) != 0) return World::Registry::SceneDrawables;
+    if ((k & kinds::kUiDrawable) != 0) return World::Registry::UiDrawables;
+    if ((k & kinds::kBoxCollider) != 0) return World::Registry::Colliders;
+    if ((k & kinds::kCanvas) != 0) return World::Registry::Canvases;
+    if ((k & kinds::kCamera) != 0) return World::Registry::Cameras;
+    if ((k & kinds::kEventSystem) != 0) return World::Registry::EventSystems;
+    return World::Registry::Updates;  // none: the updates are not a kind
+}
+
 std::string ClassName(const Component& c) {
     // Good enough for a log line: the mangled name stripped of its length prefixes
     // would need the ABI demangler; the raw name is stable and greppable.
@@ -32,8 +44,16 @@ std::string ClassName(const Component& c) {
 
 }  // namespace
 
-World::World()
+WorldSetup WorldSetup::FromStartup() {
+    return {Random::StartupSource(), PersistentData::StartupPath()};
+}
+
+World::World() : World(WorldSetup::FromStartup()) {}
+
+World::World(WorldSetup setup)
     : id_(NextWorldId()),
+      random_(setup.random),
+      dataFolder_(std::move(setup.dataFolder)),
       scheduler_(clock_),
       tweens_(std::make_unique<TweenManager>(clock_)),
       input_(std::make_unique<InputSystem>(*this)) {
@@ -88,6 +108,7 @@ void World::Guard(Component& c, const char* moment, F&& fn) {
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* go = owned.get();
+    go->seq_ = nextObjectSeq_++;
     if (prototypeDepth_ > 0) {
         go->prototype_ = true;
         prototypes_.push_back(std::move(owned));
@@ -98,6 +119,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
         go->pendingActivation_ = true;
         built_.push_back(go);
     }
+    go->index_ = objects_.size();
     objects_.push_back(std::move(owned));
     if (parent != nullptr) {
         // Pending objects run no moments on re-parenting; a plain new object under
@@ -144,7 +166,13 @@ GameObject* World::BuildPrototype(const std::function<GameObject*(World&, Transf
 }
 
 void World::AttachComponent(GameObject& go, Component& c) {
-    if (go.prototype_ || go.pendingActivation_ || !go.activeInHierarchy()) return;
+    c.order_ = (go.seq_ << 32) | go.attachCount_++;
+    c.role_ = static_cast<uint8_t>(RoleOf(c.kinds_));
+    if (go.prototype_) return;
+    // A canvas on an object ends the drawing walk of the canvas above it.
+    if (c.role_ == static_cast<uint8_t>(Registry::Canvases)) ++layoutVersion_;
+    RefreshRegistration(c, go.activeInHierarchy());
+    if (go.pendingActivation_ || !go.activeInHierarchy()) return;
     Ref<Component> ref(&c);
     c.awake_ = true;
     Guard(c, "Awake", [&] { c.Awake(); });
@@ -218,8 +246,72 @@ void World::DeactivateTree(GameObject& go) {
     ForEachActiveChild(go, [this](GameObject& child) { DeactivateTree(child); });
 }
 
+ComponentRegistry& World::registry(Registry which) const {
+    switch (which) {
+        case Registry::Updates:
+            return updates_;
+        case Registry::SceneDrawables:
+            return sceneDrawables_;
+        case Registry::UiDrawables:
+            return uiDrawables_;
+        case Registry::Colliders:
+            return colliders_;
+        case Registry::Canvases:
+            return canvases_;
+        case Registry::Cameras:
+            return cameras_;
+        case Registry::EventSystems:
+            break;
+    }
+    return eventSystems_;
+}
+
+void World::RefreshRegistration(Component& c, bool activeInHierarchy) {
+    const bool in = activeInHierarchy && c.enabled_ && !c.gameObject_->prototype_;
+    if (!c.noPerFrameWork_) {
+        if (in) {
+            updates_.Join(c);
+        } else {
+            updates_.Leave(c);
+        }
+    }
+    if (c.role_ == 0) return;
+    ComponentRegistry& r = registry(static_cast<Registry>(c.role_));
+    if (r.Contains(c) == in) return;
+    if (in) {
+        r.Join(c);
+    } else {
+        r.Leave(c);
+    }
+    if (c.role_ == static_cast<uint8_t>(Registry::UiDrawables)) ++layoutVersion_;
+}
+
+// Everything below an object whose activity in the hierarchy flipped; children
+// inactive themselves were out before and stay out.
+void World::RefreshTree(GameObject& go, bool activeInHierarchy) {
+    for (const auto& c : go.components_)
+        RefreshRegistration(*c, activeInHierarchy);
+    for (Transform* t : go.transform_.children()) {
+        if (t->gameObject().activeSelf_) RefreshTree(t->gameObject(), activeInHierarchy);
+    }
+}
+
+void World::ForgetComponent(Component& c) {
+    updates_.Forget(c);
+    if (c.role_ == 0) return;
+    registry(static_cast<Registry>(c.role_)).Forget(c);
+    if (c.role_ == static_cast<uint8_t>(Registry::UiDrawables) ||
+        c.role_ == static_cast<uint8_t>(Registry::Canvases))
+        ++layoutVersion_;
+}
+
+void World::DropFromUpdates(Component& c) {
+    updates_.Leave(c);
+}
+
 void World::ComponentEnabledChanged(Component& c) {
     GameObject& go = c.gameObject();
+    if (!go.prototype_) RefreshRegistration(c, go.activeInHierarchy());
     if (go.prototype_ || go.pendingActivation_ || !go.activeInHierarchy() || !c.awake_) return;
     if (c.enabled_ && !c.live_) {
         c.live_ = true;
@@ -262,7 +354,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
 
 GameObject* World::Find(const std::string& name) const {
     for (const auto& go : objects_) {
-        if (go->activeInHierarchy() && go->name_ == name) return go.get();
+        if (go != nullptr && go->activeInHierarchy() && go->name_ == name) return go.get();
     }
     return nullptr;
 }
@@ -294,13 +386,17 @@ void World::DestroyNow(GameObject& root) {
     for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
         GameObject* go = it->Get();
         if (go == nullptr) continue;
+        for (const auto& c : go->components_)
+            ForgetComponent(*c);
         go->transform_.DetachFromParent();
         for (Transform* child : std::vector<Transform*>(go->transform_.children())) {
             child->DetachFromParent();
         }
-        auto found = std::find_if(objects_.begin(), objects_.end(),
-                                  [go](const auto& p) { return p.get() == go; });
-        if (found != objects_.end()) objects_.erase(found);
+        ++layoutVersion_;
+        if (go->index_ < objects_.size() && objects_[go->index_].get() == go) {
+            objects_[go->index_].reset();
+            ++objectHoles_;
+        }
     }
 }
 
@@ -323,7 +419,10 @@ void World::ProcessDestroyQueue() {
             auto& list = go.components_;
             auto found =
                 std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-            if (found != list.end()) list.erase(found);
+            if (found != list.end()) {
+                ForgetComponent(*c);
+                list.erase(found);
+            }
         }
         auto objects = std::move(destroyQueue_);
         destroyQueue_.clear();
@@ -331,6 +430,15 @@ void World::ProcessDestroyQueue() {
             if (GameObject* go = ref.Get()) DestroyNow(*go);
         }
     }
+    CompactObjects();
+}
+
+void World::CompactObjects() const {
+    if (objectHoles_ == 0) return;
+    objectHoles_ = 0;
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    for (size_t i = 0; i < objects_.size(); ++i)
+        objects_[i]->index_ = i;
 }
 
 // --- frame ----------------------------------------------------------------------
@@ -348,19 +456,16 @@ void World::RunStarts() {
     }
 }
 
+// The update registry's visit keeps to the components that were in it when the
+// phase began: one that an earlier Update creates or switches on waits for the
+// next frame; one that an earlier Update switches off (or destroys outright) is
+// skipped, unless it is switched on again before its turn. The same as taking
+// the list of live, started components first and checking each again in turn.
 void World::RunUpdates() {
-    std::vector<Ref<Component>> live;
-    live.reserve(objects_.size() * 2);
-    for (const auto& go : objects_) {
-        for (const auto& c : go->components_) {
-            if (c->live_ && c->started_) live.emplace_back(c.get());
-        }
-    }
-    for (auto& ref : live) {
-        Component* c = ref.Get();
-        if (c == nullptr || !c->live_ || !c->started_) continue;
-        Guard(*c, "Update", [&] { c->Update(); });
-    }
+    updates_.Visit([this](Component& c) {
+        if (!c.live_ || !c.started_) return;
+        Guard(c, "Update", [&] { c.Update(); });
+    });
 }
 
 void World::Step(double dt) {
@@ -408,7 +513,7 @@ void World::LoadScene(int buildIndex) {
 void World::TearDown(bool includePersistent) {
     std::vector<Ref<GameObject>> roots;
     for (const auto& go : objects_) {
-        if (go->transform_.parent() != nullptr) continue;
+        if (go == nullptr || go->transform_.parent() != nullptr) continue;
         if (!includePersistent && go->persistent_) continue;
         roots.emplace_back(go.get());
     }
@@ -440,7 +545,7 @@ template <class F>
 void World::ForEachAwakeComponent(const char* moment, F&& fn) {
     std::vector<Ref<Component>> targets;
     for (const auto& go : objects_) {
-        if (!go->activeInHierarchy()) continue;
+        if (go == nullptr || !go->activeInHierarchy()) continue;
         for (const auto& c : go->components_) {
             if (c->awake_) targets.emplace_back(c.get());
         }

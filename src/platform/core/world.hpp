@@ -1,15 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/app/screen.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/component_registry.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/random/random.hpp"
 #include "platform/sequence/scheduler.hpp"
 #include "platform/time/time.hpp"
 
@@ -19,7 +23,20 @@ class InputSystem;
 class TweenManager;
 class Prefab;
 
-// One running game: its objects, scenes, clocks, sequences, tweens and input.
+// What a world is handed when it is made: where its chance comes from and where
+// it keeps its files.
+struct WorldSetup {
+    RandomSource random;  // its own generator, already seeded
+    // Its persistent data folder; none: the default (PersistentData::DefaultPath).
+    std::optional<std::filesystem::path> dataFolder;
+
+    // What was set before any world was made, through the static calls
+    // (Random::InitState, PersistentData::SetPath): the start-up source and folder.
+    static WorldSetup FromStartup();
+};
+
+// One running game: its objects, scenes, clocks, random source, data folder,
+// sequences, tweens and input.
 // Game code reaches the current world through static facades (Time, Screen,
 // FindObjectOfType...); the front-end or the test owns it and steps its frames.
 //
@@ -31,7 +48,9 @@ class World {
   public:
     using SceneBuilder = std::function<void(World&)>;
 
+    // With the start-up source and folder (WorldSetup::FromStartup).
     World();
+    explicit World(WorldSetup setup);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -68,9 +87,9 @@ class World {
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& go : objects_) {
-            if (!includeInactive && !go->activeInHierarchy()) continue;
+            if (go == nullptr || (!includeInactive && !go->activeInHierarchy())) continue;
             for (const auto& c : go->components_) {
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::ComponentAs<T>(c.get())) return t;
             }
         }
         return nullptr;
@@ -79,16 +98,20 @@ class World {
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& go : objects_) {
-            if (!includeInactive && !go->activeInHierarchy()) continue;
+            if (go == nullptr || (!includeInactive && !go->activeInHierarchy())) continue;
             for (const auto& c : go->components_) {
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
             }
         }
         return out;
     }
     // First live object with this name, in creation order.
     GameObject* Find(const std::string& name) const;
-    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    // Every live object, in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const {
+        CompactObjects();
+        return objects_;
+    }
 
     // --- scenes ----------------------------------------------------------------
     void RegisterScene(int buildIndex, SceneBuilder builder);
@@ -114,8 +137,42 @@ class World {
 
     void SetDrawHook(std::function<void(World&)> hook) { draw_ = std::move(hook); }
 
+    // --- registries ------------------------------------------------------------
+    // What a frame visits, instead of every object: each registry holds the
+    // components of one sort that are enabled on an object active in the
+    // hierarchy (prototypes never), from the moment that holds (before the
+    // component's Awake or OnEnable, so those already see it) until it stops
+    // (before OnDisable) or the component is freed, in the order a scan of every
+    // object would find them. The updates hold only components whose class has
+    // per-frame work (see Component::Update).
+    enum class Registry : uint8_t {
+        Updates,
+        SceneDrawables,  // kinds::kSceneDrawable
+        UiDrawables,     // kinds::kUiDrawable
+        Colliders,
+        Canvases,
+        Cameras,
+        EventSystems,
+    };
+    ComponentRegistry& registry(Registry which) const;
+    // Rises whenever what the drawing order of a canvas depends on may have
+    // changed: the hierarchy, which interface drawables are active, which objects
+    // carry a canvas. A canvas keeps its drawables' order until it rises.
+    uint64_t LayoutVersion() const { return layoutVersion_; }
+    // A transform changed parents (called by Transform).
+    void NoteHierarchyChanged() { ++layoutVersion_; }
+    // Rises with every change of any transform (called by Transform): a world
+    // matrix computed at one epoch holds until it moves.
+    uint64_t TransformEpoch() const { return transformEpoch_; }
+    void NoteTransformChanged() { ++transformEpoch_; }
+
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
+    // The world's own random source (what Random draws from while it is current).
+    RandomSource& random() { return random_; }
+    // The world's persistent data folder (what PersistentData uses while it is
+    // current); none: the default.
+    std::optional<std::filesystem::path>& dataFolder() { return dataFolder_; }
     Scheduler& scheduler() { return scheduler_; }
     TweenManager& tweens() { return *tweens_; }
     InputSystem& input() { return *input_; }
@@ -138,10 +195,15 @@ class World {
     void ActivateTree(GameObject& go);
     void DeactivateTree(GameObject& go);
     void ComponentEnabledChanged(Component& c);
+    void RefreshRegistration(Component& c, bool activeInHierarchy);
+    void RefreshTree(GameObject& go, bool activeInHierarchy);
+    void ForgetComponent(Component& c);
+    void DropFromUpdates(Component& c);
     void QueueStart(Component& c);
     void RunStarts();
     void RunUpdates();
     void ProcessDestroyQueue();
+    void CompactObjects() const;
     void DestroyNow(GameObject& root);
     void LoadSceneNow(int buildIndex);
     void TearDown(bool includePersistent);
@@ -151,13 +213,29 @@ class World {
 
     uint64_t id_;
     Clock clock_;
+    RandomSource random_;
+    std::optional<std::filesystem::path> dataFolder_;
     Scheduler scheduler_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<InputSystem> input_;
     ScreenInfo screen_;
     ApplicationSettings app_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    // By creation. A freed object leaves an empty slot until the end of the
+    // destruction pass (one compaction instead of an erase per object); every
+    // walk over it skips empty slots.
+    mutable std::vector<std::unique_ptr<GameObject>> objects_;
+    mutable size_t objectHoles_ = 0;
+    uint64_t nextObjectSeq_ = 1;
+    mutable ComponentRegistry updates_{0};
+    mutable ComponentRegistry sceneDrawables_{1};
+    mutable ComponentRegistry uiDrawables_{1};
+    mutable ComponentRegistry colliders_{1};
+    mutable ComponentRegistry canvases_{1};
+    mutable ComponentRegistry cameras_{1};
+    mutable ComponentRegistry eventSystems_{1};
+    uint64_t layoutVersion_ = 1;
+    uint64_t transformEpoch_ = 1;
     std::vector<std::unique_ptr<GameObject>> prototypes_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;

@@ -83,22 +83,19 @@ bool Physics::Raycast(World& world, const Ray& ray, RaycastHit& out, float maxDi
     if (ray.direction == glm::vec3(0.0f) || std::isnan(maxDistance) || maxDistance < 0.0f)
         return false;
     RaycastHit best;
-    for (const auto& go : world.Objects()) {
-        if (!go->activeInHierarchy()) continue;
-        if (go->layer() < 0 || go->layer() > 31) continue;
-        if ((static_cast<unsigned>(layerMask) & (1u << go->layer())) == 0) continue;
-        for (const auto& component : go->components()) {
-            auto* box = dynamic_cast<BoxCollider*>(component.get());
-            if (box == nullptr || !box->IsLive()) continue;
-            RaycastHit candidate;
-            // Strictly nearer only: on a tie the earlier-created collider wins.
-            float limit = best.collider != nullptr ? best.distance : maxDistance;
-            if (IntersectBox(*box, ray, limit, candidate) &&
-                (best.collider == nullptr || candidate.distance < best.distance)) {
-                best = candidate;
-            }
+    world.registry(World::Registry::Colliders).Visit([&](Component& c) {
+        auto& box = static_cast<BoxCollider&>(c);
+        const int layer = box.gameObject().layer();
+        if (layer < 0 || layer > 31) return;
+        if ((static_cast<unsigned>(layerMask) & (1u << layer)) == 0) return;
+        RaycastHit candidate;
+        // Strictly nearer only: on a tie the earlier-created collider wins.
+        float limit = best.collider != nullptr ? best.distance : maxDistance;
+        if (IntersectBox(box, ray, limit, candidate) &&
+            (best.collider == nullptr || candidate.distance < best.distance)) {
+            best = candidate;
         }
-    }
+    });
     if (best.collider == nullptr) return false;
     out = best;
     return true;

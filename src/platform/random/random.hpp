@@ -6,24 +6,53 @@
 
 namespace rt {
 
-// The one random source of the process (xorshift128). Same seed, same game:
-// nothing else in the game may draw from another generator.
+// A seedable generator (xorshift128). Each world owns one, handed to it when it
+// is made (WorldSetup): same seed, same game, and two worlds never draw from
+// each other's source.
+class RandomSource {
+  public:
+    explicit RandomSource(uint32_t seed = 1) { InitState(seed); }
+
+    void InitState(uint32_t seed);
+    // Uniform integer in [min, max); min >= max gives min.
+    int Range(int min, int max);
+    // Uniform float in [min, max], both ends possible.
+    float Range(float min, float max);
+    // Uniform float in [0, 1], both ends possible.
+    float Value();
+    // A point uniformly inside the sphere of radius 1.
+    glm::vec3 InsideUnitSphere();
+    // How many raw 32-bit draws have been made since the last InitState.
+    uint64_t DrawCount() const { return draws_; }
+
+  private:
+    uint32_t Next();
+
+    uint32_t x_ = 0, y_ = 0, z_ = 0, w_ = 0;
+    uint64_t draws_ = 0;
+};
+
+// The random source as game code draws from it: the current world's
+// (World::Current().random()). Nothing in the game may draw from another
+// generator.
+//
+// With no world alive (start-up before the world is made, code tested without
+// one) these act on the start-up source, which a world made without a source of
+// its own takes over (WorldSetup::FromStartup): a front-end seeds first and
+// then makes its world.
 class Random {
   public:
     static void InitState(uint32_t seed);
-    // Uniform integer in [min, max); min >= max gives min.
     static int Range(int min, int max);
-    // Uniform float in [min, max], both ends possible.
     static float Range(float min, float max);
-    // Uniform float in [0, 1], both ends possible.
     static float Value();
-    // A point uniformly inside the sphere of radius 1.
     static glm::vec3 InsideUnitSphere();
-    // How many raw 32-bit draws have been made since the last InitState.
     static uint64_t DrawCount();
 
-  private:
-    static uint32_t Next();
+    // What the calls above act on right now.
+    static RandomSource& Source();
+    // The start-up source (see above).
+    static RandomSource& StartupSource();
 };
 
 }  // namespace rt

@@ -10,14 +10,18 @@ namespace rt {
 
 Camera* Camera::main() {
     World* world = World::CurrentOrNull();
-    if (world == nullptr) return nullptr;
+    return world != nullptr ? MainOf(*world) : nullptr;
+}
+
+Camera* Camera::MainOf(const World& world) {
+    Camera* tagged = nullptr;
     Camera* first = nullptr;
-    for (Camera* camera : world->FindObjectsOfType<Camera>()) {
-        if (!camera->isActiveAndEnabled()) continue;
-        if (camera->gameObject().CompareTag("MainCamera")) return camera;
-        if (first == nullptr) first = camera;
-    }
-    return first;
+    world.registry(World::Registry::Cameras).Visit([&](Component& c) {
+        auto& camera = static_cast<Camera&>(c);
+        if (tagged == nullptr && camera.gameObject().CompareTag("MainCamera")) tagged = &camera;
+        if (first == nullptr) first = &camera;
+    });
+    return tagged != nullptr ? tagged : first;
 }
 
 int Camera::pixelWidth() const {

@@ -9,12 +9,22 @@
 
 namespace rt {
 
+class World;
+
+class Camera;
+template <>
+struct ComponentKindOf<Camera> {
+    static constexpr uint32_t value = kinds::kCamera;
+};
+
 // An orthographic camera drawing the whole screen. It looks along its transform's
 // forward (+z when unrotated); its right and up span the view. Screen points are
 // pixels from the bottom-left corner with z the distance along forward from the
 // camera; viewport points are the same in fractions of the screen.
 class Camera : public Component {
   public:
+    Camera() { AddKinds(kinds::kCamera); }
+
     float orthographicSize = 5.0f;  // half the view height, world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -23,6 +33,8 @@ class Camera : public Component {
     // The first live camera on an object tagged "MainCamera", else the first
     // live camera, else null.
     static Camera* main();
+    // The same of a given world.
+    static Camera* MainOf(const World& world);
 
     // From the world's screen; never zero, so the maths below stays finite.
     int pixelWidth() const;

@@ -255,55 +255,45 @@ class Builder {
             EmitSorted();
         }
         for (Canvas* canvas : Canvas::AllByDrawOrder(world_))
-            DrawCanvasTree(canvas->gameObject(), true);
+            DrawCanvas(*canvas);
     }
 
   private:
     // As Camera::main(), but of this world whichever world is current.
-    Camera* MainCamera() const {
-        Camera* first = nullptr;
-        for (Camera* camera : world_.FindObjectsOfType<Camera>()) {
-            if (!camera->isActiveAndEnabled()) continue;
-            if (camera->gameObject().CompareTag("MainCamera")) return camera;
-            if (first == nullptr) first = camera;
-        }
-        return first;
-    }
+    Camera* MainCamera() const { return Camera::MainOf(world_); }
 
     // --- the scene ---------------------------------------------------------------
 
+    // What draws in the scene, from the world's registry: enabled components on
+    // active objects, in the order a walk over every object would meet them.
     void CollectScene() {
         const double now = world_.clock().gameTime;
-        for (const auto& owned : world_.Objects()) {
-            GameObject& go = *owned;
-            if (go.IsPrototype() || !go.activeInHierarchy()) continue;
-            bool hasMatrix = false;
-            glm::mat4 m{1.0f};
-            auto matrix = [&]() -> const glm::mat4& {
-                if (!hasMatrix) {
-                    m = go.transform().localToWorldMatrix();
-                    hasMatrix = true;
-                }
-                return m;
-            };
-            for (const auto& component : go.components()) {
-                Component* c = component.get();
-                if (!c->enabled()) continue;
-                if (auto* shape = dynamic_cast<MeshShape*>(c)) {
-                    if (auto* renderer = go.GetComponent<Renderer>();
-                        renderer != nullptr && renderer->enabled())
-                        AddShape(*shape, renderer->material.color, matrix());
-                } else if (auto* label = dynamic_cast<TextLabel*>(c)) {
-                    AddLabel(*label, go.transform().position());
-                } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
-                    AddTrail(*trail, go.transform().position(), now);
-                } else if (auto* burst = dynamic_cast<ParticleSystem*>(c)) {
-                    AddBurst(*burst, go.transform().position(), now);
-                } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
-                    AddSprite(*sprite, matrix());
-                }
+        const GameObject* matrixOf = nullptr;
+        glm::mat4 m{1.0f};
+        // One matrix per object, shared by the object's drawables (they are adjacent).
+        auto matrix = [&](const GameObject& go) -> const glm::mat4& {
+            if (matrixOf != &go) {
+                m = go.transform().localToWorldMatrix();
+                matrixOf = &go;
             }
-        }
+            return m;
+        };
+        world_.registry(World::Registry::SceneDrawables).Visit([&](Component& c) {
+            const GameObject& go = c.gameObject();
+            if (c.IsKind(kinds::kMeshShape)) {
+                if (auto* renderer = go.GetComponent<Renderer>();
+                    renderer != nullptr && renderer->enabled())
+                    AddShape(static_cast<MeshShape&>(c), renderer->material.color, matrix(go));
+            } else if (c.IsKind(kinds::kTextLabel)) {
+                AddLabel(static_cast<TextLabel&>(c), go.transform().position());
+            } else if (c.IsKind(kinds::kTrailRenderer)) {
+                AddTrail(static_cast<TrailRenderer&>(c), go.transform().position(), now);
+            } else if (c.IsKind(kinds::kParticleSystem)) {
+                AddBurst(static_cast<ParticleSystem&>(c), go.transform().position(), now);
+            } else if (c.IsKind(kinds::kSpriteRenderer)) {
+                AddSprite(static_cast<SpriteRenderer&>(c), matrix(go));
+            }
+        });
     }
 
     void AddShape(const MeshShape& shape, const glm::vec4& color, const glm::mat4& m) {
@@ -541,27 +531,27 @@ class Builder {
 
     // --- the interface -----------------------------------------------------------
 
-    // Depth first in hierarchy order; a nested canvas waits for its own turn.
-    void DrawCanvasTree(GameObject& go, bool isCanvasRoot) {
-        if (!go.activeInHierarchy()) return;
-        if (!isCanvasRoot && go.GetComponent<Canvas>() != nullptr) return;
-        const float groupAlpha = CanvasGroup::EffectiveAlpha(go);
-        if (groupAlpha > 0.0f) {
-            for (const auto& component : go.components()) {
-                Component* c = component.get();
-                if (!c->enabled()) continue;
-                if (auto* image = dynamic_cast<UiImage*>(c)) {
-                    DrawUiImage(*image, groupAlpha);
-                } else if (auto* text = dynamic_cast<UiText*>(c)) {
-                    DrawUiText(*text, groupAlpha);
-                } else if (auto* emitter = dynamic_cast<UiParticleEmitter*>(c)) {
-                    DrawUiParticles(*emitter, groupAlpha);
-                }
+    // The canvas's drawables in hierarchy order (a nested canvas waits for its
+    // own turn), each object's faded by its view groups.
+    void DrawCanvas(const Canvas& canvas) {
+        const GameObject* alphaOf = nullptr;
+        float groupAlpha = 0.0f;
+        for (Component* c : canvas.Drawables()) {
+            if (&c->gameObject() != alphaOf) {
+                alphaOf = &c->gameObject();
+                groupAlpha = CanvasGroup::EffectiveAlpha(*alphaOf);
+            }
+            // A fully transparent group hides its own object; a child is faded on
+            // its own account (it may ignore the group).
+            if (groupAlpha <= 0.0f) continue;
+            if (c->IsKind(kinds::kUiImage)) {
+                DrawUiImage(static_cast<const UiImage&>(*c), groupAlpha);
+            } else if (c->IsKind(kinds::kUiText)) {
+                DrawUiText(static_cast<const UiText&>(*c), groupAlpha);
+            } else if (c->IsKind(kinds::kUiParticleEmitter)) {
+                DrawUiParticles(static_cast<const UiParticleEmitter&>(*c), groupAlpha);
             }
         }
-        // A fully transparent group hides its subtree, unless a child ignores it.
-        for (Transform* child : go.transform().children())
-            DrawCanvasTree(child->gameObject(), false);
     }
 
     static void Quad(DrawCommand& command, glm::vec2 lo, glm::vec2 hi) {

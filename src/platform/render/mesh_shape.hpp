@@ -6,12 +6,20 @@
 
 namespace rt {
 
+class MeshShape;
+template <>
+struct ComponentKindOf<MeshShape> {
+    static constexpr uint32_t value = kinds::kMeshShape;
+};
+
 // A solid drawn from flat faces, painted with the Renderer on the same object.
 // The shape stands on its base at `offset` in the object's local space: it spans
 // size.x along x and size.y along y around the offset, and rises size.z from
 // the base towards -z (towards the camera).
 class MeshShape : public Component {
   public:
+    MeshShape() { AddKinds(kinds::kMeshShape); }
+
     enum class Kind {
         Box,
         RoundedBlock,  // a box with bevelled edges and corners

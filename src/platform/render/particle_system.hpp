@@ -6,10 +6,18 @@
 
 namespace rt {
 
+class ParticleSystem;
+template <>
+struct ComponentKindOf<ParticleSystem> {
+    static constexpr uint32_t value = kinds::kParticleSystem;
+};
+
 // A burst of particles: what a front-end needs to draw it, and whether and how
 // often it has been set off.
 class ParticleSystem : public Component {
   public:
+    ParticleSystem() { AddKinds(kinds::kParticleSystem); }
+
     struct MainModule {
         float startLifetime = 1.0f;  // seconds each particle lives
         glm::vec4 startColor{1.0f, 1.0f, 1.0f, 1.0f};

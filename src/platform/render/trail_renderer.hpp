@@ -33,9 +33,17 @@ struct Gradient {
     }
 };
 
+class TrailRenderer;
+template <>
+struct ComponentKindOf<TrailRenderer> {
+    static constexpr uint32_t value = kinds::kTrailRenderer;
+};
+
 // A ribbon left behind a moving object.
 class TrailRenderer : public Component {
   public:
+    TrailRenderer() { AddKinds(kinds::kTrailRenderer); }
+
     Gradient colorGradient;
     float time = 0.3f;   // seconds a point of the ribbon lasts
     float width = 0.3f;  // world units across

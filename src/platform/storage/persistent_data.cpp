@@ -17,14 +17,21 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/core/world.hpp"
 #include "platform/log/log.hpp"
 
 namespace rt {
 namespace {
 
-std::optional<std::filesystem::path>& ConfiguredPath() {
+std::optional<std::filesystem::path>& StartupFolder() {
     static std::optional<std::filesystem::path> path;
     return path;
+}
+
+// The folder the calls act on right now: the current world's, else the start-up one.
+std::optional<std::filesystem::path>& ConfiguredPath() {
+    World* world = World::CurrentOrNull();
+    return world != nullptr ? world->dataFolder() : StartupFolder();
 }
 
 std::string ErrnoText(int err) {
@@ -155,6 +162,10 @@ void PersistentData::SetPath(std::filesystem::path path) {
 
 void PersistentData::ResetPath() {
     ConfiguredPath().reset();
+}
+
+const std::optional<std::filesystem::path>& PersistentData::StartupPath() {
+    return StartupFolder();
 }
 
 std::filesystem::path PersistentData::DefaultPath() {

@@ -7,9 +7,15 @@
 
 namespace rt {
 
-// The application's persistent data folder. The front-end sets it; otherwise it
-// is $XDG_DATA_HOME/tilerise, or ~/.local/share/tilerise when that is unset.
-// Path() creates the folder when it is missing.
+// The application's persistent data folder. Each world has its own, handed to
+// it when it is made (WorldSetup); unset, it is $XDG_DATA_HOME/tilerise, or
+// ~/.local/share/tilerise when that is unset. Path() creates the folder when it
+// is missing.
+//
+// These act on the current world's folder. With no world alive (start-up before
+// the world is made, code tested without one) they act on the start-up folder,
+// which a world made without a folder of its own takes over
+// (WorldSetup::FromStartup).
 class PersistentData {
   public:
     static void SetPath(std::filesystem::path path);
@@ -17,6 +23,9 @@ class PersistentData {
     // Forgets a path set with SetPath: the next Path() is the default again.
     static void ResetPath();
     static std::filesystem::path DefaultPath();
+    // The folder a world made now without one of its own takes over (unset: the
+    // default).
+    static const std::optional<std::filesystem::path>& StartupPath();
 
     // Rises with every file this process replaces or deletes through Files and
     // every line the analytics sink appends: a front-end whose storage needs an

@@ -5,10 +5,18 @@
 
 namespace rt {
 
+class Button;
+template <>
+struct ComponentKindOf<Button> {
+    static constexpr uint32_t value = kinds::kButton;
+};
+
 // A pressable control. The event system delivers presses; onClick runs its
 // handlers in the order they were added.
 class Button : public Component {
   public:
+    Button() { AddKinds(kinds::kButton); }
+
     UiEvent onClick;
     bool interactable = true;
 

@@ -39,14 +39,40 @@ std::vector<Canvas*> Canvas::AllByDrawOrder() {
 
 std::vector<Canvas*> Canvas::AllByDrawOrder(const World& world) {
     std::vector<Canvas*> out;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    }
+    world.registry(World::Registry::Canvases).Visit([&](Component& c) {
+        out.push_back(static_cast<Canvas*>(&c));
+    });
     // Found in creation order; stable keeps it among equal orders.
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
     return out;
+}
+
+namespace {
+
+void CollectDrawables(const GameObject& go, bool isRoot, std::vector<Component*>& out) {
+    // The root is a live canvas's object; below it, active in the hierarchy is
+    // active itself.
+    if (!isRoot && !go.activeSelf()) return;
+    if (!isRoot && go.GetComponent<Canvas>() != nullptr) return;
+    for (const auto& c : go.components()) {
+        if (c->IsKind(kinds::kUiDrawable) && c->enabled()) out.push_back(c.get());
+    }
+    for (const Transform* child : go.transform().children())
+        CollectDrawables(child->gameObject(), false, out);
+}
+
+}  // namespace
+
+const std::vector<Component*>& Canvas::Drawables() const {
+    const uint64_t version = world().LayoutVersion();
+    if (drawablesVersion_ != version) {
+        drawables_.clear();
+        CollectDrawables(gameObject(), true, drawables_);
+        drawablesVersion_ = version;
+    }
+    return drawables_;
 }
 
 }  // namespace rt

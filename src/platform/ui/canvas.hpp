@@ -11,12 +11,20 @@ namespace rt {
 
 class World;
 
+class Canvas;
+template <>
+struct ComponentKindOf<Canvas> {
+    static constexpr uint32_t value = kinds::kCanvas;
+};
+
 // The root of a screen-space overlay interface. It covers the whole screen; its
 // units are screen pixels divided by scaleFactor(), which matches the reference
 // resolution on width (a 1080-wide reference on a 540-wide screen is 0.5). A
 // higher sortingOrder draws on top and receives pointer hits first.
 class Canvas : public Component {
   public:
+    Canvas() { AddKinds(kinds::kCanvas); }
+
     int sortingOrder = 0;
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
 
@@ -30,6 +38,16 @@ class Canvas : public Component {
     // Live canvases of the current world: ascending sortingOrder, then creation order.
     static std::vector<Canvas*> AllByDrawOrder();
     static std::vector<Canvas*> AllByDrawOrder(const World& world);
+
+    // The live interface drawables (kinds::kUiDrawable) of this canvas in drawing
+    // order: depth first from its object, later siblings on top, each object's in
+    // the order they were added. A nested canvas's subtree is left to it. Kept
+    // until the world's layout version moves.
+    const std::vector<Component*>& Drawables() const;
+
+  private:
+    mutable std::vector<Component*> drawables_;
+    mutable uint64_t drawablesVersion_ = 0;
 };
 
 }  // namespace rt

@@ -13,29 +13,14 @@
 #include "platform/ui/ui_text.hpp"
 
 namespace rt {
-namespace {
-
-// The graphics of a canvas in drawing order: depth first, later siblings on top.
-// A nested canvas draws by its own sort order, so its subtree is left to it.
-void CollectGraphics(const GameObject& go, const Canvas& canvas, std::vector<UiGraphic*>& out) {
-    if (!go.activeInHierarchy()) return;
-    if (const Canvas* c = go.GetComponent<Canvas>(); c != nullptr && c != &canvas) return;
-    for (UiGraphic* g : go.GetComponents<UiGraphic>())
-        out.push_back(g);
-    for (const Transform* child : go.transform().children()) {
-        CollectGraphics(child->gameObject(), canvas, out);
-    }
-}
-
-}  // namespace
-
 EventSystem* EventSystem::current() {
     World* w = World::CurrentOrNull();
     if (w == nullptr) return nullptr;
-    for (EventSystem* es : w->FindObjectsOfType<EventSystem>()) {
-        if (es->isActiveAndEnabled()) return es;
-    }
-    return nullptr;
+    EventSystem* first = nullptr;
+    w->registry(World::Registry::EventSystems).Visit([&](Component& c) {
+        if (first == nullptr) first = static_cast<EventSystem*>(&c);
+    });
+    return first;
 }
 
 bool EventSystem::Press(Button& button) {
@@ -51,9 +36,14 @@ bool EventSystem::PressWithCurrent(Button& button) {
 }
 
 UiGraphic* EventSystem::Raycast(const World& world, glm::vec2 screen) {
+    // The graphics in drawing order, canvases by sort order (a second canvas on
+    // one object has none of its own: the object's first canvas owns them).
     std::vector<UiGraphic*> drawn;
     for (const Canvas* canvas : Canvas::AllByDrawOrder(world)) {
-        CollectGraphics(canvas->gameObject(), *canvas, drawn);
+        if (canvas->gameObject().GetComponent<Canvas>() != canvas) continue;
+        for (Component* c : canvas->Drawables()) {
+            if (c->IsKind(kinds::kUiGraphic)) drawn.push_back(static_cast<UiGraphic*>(c));
+        }
     }
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
         UiGraphic* g = *it;
@@ -110,7 +100,10 @@ void EventSystem::PointerUp(glm::vec2 screen) {
     Button* button = g->gameObject().GetComponentInParent<Button>();
     if (button != nullptr && button == pressed) Press(*button);
     // The click's handlers may have destroyed or changed the label; ask again.
-    if (auto* label = dynamic_cast<UiText*>(hit.Get());
+    UiGraphic* hitNow = hit.Get();
+    if (auto* label = hitNow != nullptr && hitNow->IsKind(kinds::kUiText)
+                          ? static_cast<UiText*>(hitNow)
+                          : nullptr;
         label != nullptr && label == pressedGraphic) {
         if (!isActiveAndEnabled()) return;
         int link = label->FindIntersectingLink(screen);

@@ -11,6 +11,12 @@ class Button;
 class UiGraphic;
 class World;
 
+class EventSystem;
+template <>
+struct ComponentKindOf<EventSystem> {
+    static constexpr uint32_t value = kinds::kEventSystem;
+};
+
 // Delivers interface input to buttons and labels. While the component is
 // switched off (or its object inactive) it delivers nothing at all.
 //
@@ -21,6 +27,8 @@ class World;
 // A click over a label with a link under the point reports the link.
 class EventSystem : public Component {
   public:
+    EventSystem() { AddKinds(kinds::kEventSystem); }
+
     // The first live event system of the current world, or null.
     static EventSystem* current();
 

@@ -10,6 +10,12 @@ namespace rt {
 
 class Canvas;
 
+class RectTransform;
+template <>
+struct ComponentKindOf<RectTransform> {
+    static constexpr uint32_t value = kinds::kRectTransform;
+};
+
 // The layout rectangle of an interface object, in units of its canvas. Anchors
 // are fractions of the parent rectangle ((0, 0) its bottom-left); the pivot is a
 // fraction of this rectangle; anchoredPosition places the pivot relative to the
@@ -22,6 +28,8 @@ class Canvas;
 // about the pivot; rotation is not part of the layout.
 class RectTransform : public Component {
   public:
+    RectTransform() { AddKinds(kinds::kRectTransform); }
+
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};

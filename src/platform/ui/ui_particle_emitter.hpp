@@ -12,6 +12,12 @@ namespace rt {
 class RectTransform;
 class Transform;
 
+class UiParticleEmitter;
+template <>
+struct ComponentKindOf<UiParticleEmitter> {
+    static constexpr uint32_t value = kinds::kUiParticleEmitter;
+};
+
 // Icons that pop out of a point and fly to a target rectangle. A play sets off
 // its bursts (each `count` particles, `time` seconds after Play); every particle
 // lives `lifetime` seconds, travelling from the emission point to the target.
@@ -19,6 +25,8 @@ class Transform;
 // once. Simulated in Update, on game time unless useRealTime.
 class UiParticleEmitter : public Component {
   public:
+    UiParticleEmitter() { AddKinds(kinds::kUiParticleEmitter); }
+
     struct Burst {
         float time = 0.0f;
         int count = 0;

@@ -32,12 +32,20 @@ struct TextPiece {
     UiRect box;
 };
 
+class UiText;
+template <>
+struct ComponentKindOf<UiText> {
+    static constexpr uint32_t value = kinds::kUiText;
+};
+
 // A text label on a canvas. `text` is markup (see ParseMarkup); Runs() and
 // Links() follow it, re-parsed whenever text, fontSize or color changed. Lines
 // break only where the markup says; the text is placed in the RectTransform's
 // rectangle by alignment, measured with TextMetrics::Current().
 class UiText : public UiGraphic {
   public:
+    UiText() { AddKinds(kinds::kUiText); }
+
     std::string text;
     float fontSize = 36.0f;  // canvas units
     TextAlignment alignment = TextAlignment::TopLeft;

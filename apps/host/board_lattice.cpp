@@ -5,12 +5,13 @@
 
 #include "board/grid_manager.hpp"
 #include "board/grid_node.hpp"
+#include "foundation/singleton/scene_lookup.hpp"
 #include "platform/core/world.hpp"
 
 namespace tilerise::host {
 
 std::vector<GridNode*> CurrentNodes() {
-    if (rt::World::Current().FindObjectOfType<GridManager>() == nullptr) return {};
+    if (FindInScene<GridManager>() == nullptr) return {};
     return GridManager::instance()->Nodes;
 }
 

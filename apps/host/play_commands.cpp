@@ -14,6 +14,7 @@
 #include "board/object_pooler.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
+#include "foundation/singleton/scene_lookup.hpp"
 #include "gameflow/game_manager.hpp"
 #include "gameflow/player_input.hpp"
 #include "host/board_lattice.hpp"
@@ -42,9 +43,10 @@ constexpr long long kInvariantLinesShown = 100;
 // The screens the autoplayer answers by skipping.
 constexpr const char* kAnswered[] = {"GameoverLose", "HighestNumberRV"};
 
+// Whether a manager is in the scene; the rest check asks after every frame.
 template <class T>
 bool Exists() {
-    return rt::World::Current().FindObjectOfType<T>() != nullptr;
+    return FindInScene<T>() != nullptr;
 }
 
 float TapDepth(const GridNode* node) {

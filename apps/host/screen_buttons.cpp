@@ -3,10 +3,11 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/configuration/gui_screen_type.hpp"
+#include "foundation/singleton/scene_lookup.hpp"
 #include "interface/gameplay_screen.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/gui_screen.hpp"
-#include "foundation/configuration/gui_screen_type.hpp"
 #include "interface/lose_screen.hpp"
 #include "interface/message_box_panel.hpp"
 #include "interface/new_highest_number_screen.hpp"
@@ -77,7 +78,11 @@ std::vector<std::string> OpenScreenNames(rt::World& world) {
 }
 
 GUIScreen* FindOpenScreen(rt::World& world, const std::string& kind) {
-    if (world.FindObjectOfType<GUIManager>() == nullptr) return nullptr;
+    // The driver asks after every command: the screen manager is remembered.
+    const bool present = &world == &rt::World::Current()
+                             ? FindInScene<GUIManager>() != nullptr
+                             : world.FindObjectOfType<GUIManager>() != nullptr;
+    if (!present) return nullptr;
     for (GUIScreen* screen : GUIManager::instance()->AllOpenedUIScreens) {
         if (screen != nullptr && GUIScreenTypeName(screen->GUIScreenType) == kind) return screen;
     }

@@ -19,6 +19,7 @@
 #include "foundation/helpers/position_sort.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
+#include "foundation/singleton/scene_lookup.hpp"
 #include "model/fall_rules.hpp"
 #include "model/reshuffle_rules.hpp"
 #include "platform/core/game_object.hpp"
@@ -124,7 +125,7 @@ void GridManager::SlideTiles(int x, glm::vec3 pos) {
 
 rt::Sequence GridManager::DelayedSlideTiles(int /*x*/, glm::vec3 /*pos*/) {
     // The tutorial board does not settle: each of its merges is a tutorial step.
-    if (const TutorialSteps* tutorial = world().FindObjectOfType<TutorialSteps>();
+    if (const TutorialSteps* tutorial = FindInScene<TutorialSteps>();
         tutorial != nullptr && !tutorial->TutorialDone()) {
         if (tutorialCount != 1) {
             ++tutorialCount;
@@ -133,8 +134,7 @@ rt::Sequence GridManager::DelayedSlideTiles(int /*x*/, glm::vec3 /*pos*/) {
         }
         Messenger::Broadcast(Message::OnSecondTutorialDone);
         co_await rt::Wait(kSecondTutorialDelay);
-        if (TutorialSteps* current = world().FindObjectOfType<TutorialSteps>())
-            current->FinishTutorial();
+        if (TutorialSteps* current = FindInScene<TutorialSteps>()) current->FinishTutorial();
         co_return;
     }
 
@@ -171,7 +171,7 @@ rt::Sequence GridManager::DelayedSlideTiles(int /*x*/, glm::vec3 /*pos*/) {
 rt::Sequence GridManager::WaitTillSlide(std::vector<GridNode*> fallingNodes, float time) {
     co_await rt::Wait(time);
     // Without a cascade in the scene the next pass simply finds nothing to move.
-    if (CascadeStep* cascade = world().FindObjectOfType<CascadeStep>())
+    if (CascadeStep* cascade = FindInScene<CascadeStep>())
         co_await cascade->AfterFallMerge(fallingNodes);
     StartCoroutine(DelayedSlideTiles(0, glm::vec3(0.0f)));
 }

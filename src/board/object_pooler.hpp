@@ -31,13 +31,14 @@ class ObjectPooler : public SingletonBehaviour<ObjectPooler> {
     // The tiles in use, in the pool's current (arbitrary) order.
     std::vector<Tile*> GetActiveTiles() const;
     void DisableObjects();
+    // A pooled object's tile, without searching its components again.
+    Tile* TileOf(rt::GameObject* obj) const;
 
   protected:
     void Awake() override;
 
   private:
     rt::GameObject* CreatePooled(const glm::vec3& pos);
-    Tile* TileOf(rt::GameObject* obj) const;
 
     // Each pooled object's tile, found once: the spawn draw asks for the active
     // tiles once per new tile, and a component search per object adds up.

@@ -1,6 +1,7 @@
 #include "board/tile.hpp"
 
 #include "board/tile_raise_judge.hpp"
+#include "foundation/singleton/scene_lookup.hpp"
 
 #include <cmath>
 #include <string>
@@ -91,8 +92,7 @@ void Tile::ShapeBlock() {
 
 void Tile::Increment(bool isTap) {
     // Whatever the raise earns is announced before the tile shows it.
-    if (TileRaiseJudge* judge = world().FindObjectOfType<TileRaiseJudge>())
-        judge->OnTileRaise(Number + 1);
+    if (TileRaiseJudge* judge = FindInScene<TileRaiseJudge>()) judge->OnTileRaise(Number + 1);
     InitMaterial(Number);
     if (isTap) {
         PlaySelect();

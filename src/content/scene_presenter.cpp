@@ -1,5 +1,7 @@
 #include "content/scene_presenter.hpp"
 
+#include <cstdint>
+
 #include "interface/gui_manager.hpp"
 #include "interface/tutorial.hpp"
 #include "platform/core/world.hpp"
@@ -8,13 +10,24 @@
 namespace tilerise {
 namespace {
 
-// The first live one of its kind; never creates one.
+// The live one of its kind, or none; never creates one. Requests come with
+// every merge, so the one found is remembered per world while it is alive:
+// switched off (the tutorial, once play starts) it answers nothing without the
+// scene being searched again. Each of these is one of a kind in the scene.
 template <class T>
 T* Live(const rt::World& world) {
-    for (T* candidate : world.FindObjectsOfType<T>()) {
-        if (candidate->isActiveAndEnabled()) return candidate;
+    static rt::Ref<T> found;
+    static uint64_t foundIn = 0;
+    if (foundIn != world.Id() || !found) {
+        found = nullptr;
+        foundIn = world.Id();
+        for (T* candidate : world.FindObjectsOfType<T>()) {
+            if (!found || candidate->isActiveAndEnabled()) found = candidate;
+            if (candidate->isActiveAndEnabled()) break;
+        }
     }
-    return nullptr;
+    T* one = found.Get();
+    return one != nullptr && one->isActiveAndEnabled() ? one : nullptr;
 }
 
 }  // namespace

@@ -1,10 +1,6 @@
 #include "rules/run_owner_link.hpp"
 
-#include <cstdint>
-
-#include "platform/core/component.hpp"
-#include "platform/core/object.hpp"
-#include "platform/core/world.hpp"
+#include "foundation/singleton/scene_lookup.hpp"
 
 namespace tilerise {
 
@@ -27,20 +23,8 @@ class NoRunOwner final : public model::RunOwner {
 
 model::RunOwner& RunOwnerLink::Current() {
     static NoRunOwner none;
-    // The owner is asked for on every tap check, so the search is remembered: a
-    // reference that knows when its component has gone, and the world it was in.
-    static rt::Ref<rt::Component> found;
-    static std::uint64_t foundIn = 0;
-    rt::World& world = rt::World::Current();
-    if (foundIn != world.Id() || !found) {
-        model::RunOwner* owner = world.FindObjectOfType<model::RunOwner>();
-        found = dynamic_cast<rt::Component*>(owner);
-        foundIn = world.Id();
-    }
-    if (rt::Component* component = found.Get()) {
-        if (auto* owner = dynamic_cast<model::RunOwner*>(component)) return *owner;
-    }
-    return none;
+    model::RunOwner* owner = FindInScene<model::RunOwner>();
+    return owner != nullptr ? *owner : none;
 }
 
 }  // namespace tilerise

@@ -31,7 +31,7 @@ constexpr float kDropHeight = 5.0f;
 
 Tile* TakeTile(ObjectPooler* pooler, const glm::vec3& position) {
     rt::GameObject* object = pooler->GetPooledObject(position);
-    return object->GetComponent<Tile>();
+    return pooler->TileOf(object);
 }
 
 }  // namespace

@@ -9,8 +9,12 @@
 namespace tilerise {
 
 BoardSnapshot::BoardSnapshot(const std::vector<GridNode*>& nodes) : cells_(nodes) {
+    index_.reserve(cells_.size());
     for (std::size_t i = 0; i < cells_.size(); ++i)
-        index_.emplace(cells_[i], static_cast<int>(i));
+        index_.emplace_back(cells_[i], static_cast<int>(i));
+    // A node listed twice keeps its first cell, as the map's first insert did.
+    std::stable_sort(index_.begin(), index_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 
     board_.numbers.reserve(cells_.size());
     board_.neighbours.reserve(cells_.size());
@@ -37,8 +41,10 @@ BoardSnapshot::BoardSnapshot(const std::vector<GridNode*>& nodes) : cells_(nodes
 }
 
 int BoardSnapshot::IndexOf(const GridNode* node) const {
-    const auto found = index_.find(node);
-    return found != index_.end() ? found->second : model::Board::kNoCell;
+    const auto found = std::lower_bound(index_.begin(), index_.end(), node,
+                                        [](const std::pair<const GridNode*, int>& entry,
+                                           const GridNode* key) { return entry.first < key; });
+    return found != index_.end() && found->first == node ? found->second : model::Board::kNoCell;
 }
 
 std::vector<int> BoardSnapshot::IndexesOf(const std::vector<GridNode*>& nodes) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/board.hpp"
@@ -27,7 +27,9 @@ class BoardSnapshot {
 
   private:
     std::vector<GridNode*> cells_;
-    std::unordered_map<const GridNode*, int> index_;
+    // (node, cell) sorted by node: one allocation for the whole board, where a
+    // hash map made one per cell, and a snapshot is taken at every settle step.
+    std::vector<std::pair<const GridNode*, int>> index_;
     model::Board board_;
 };
 

@@ -169,8 +169,14 @@ std::vector<GridNode*> MergeManager::MergeTiles(GridNode* node, GroupMap& groupO
 rt::Sequence MergeManager::FlyLayers(GroupLayers layers, GroupMap group) {
     // The whole flight is planned on the board as it stands now: while a group
     // flies only its own tiles leave, so each layer finds the board the plan
-    // expects when its turn comes.
-    const BoardSnapshot snapshot = CurrentBoard();
+    // expects when its turn comes. A tile only ever aims at a cell of its own
+    // group (an equal neighbour is a member), so the plan needs the group's
+    // cells, not the whole board: a cascade on a big board flies many groups.
+    std::vector<GridNode*> cells;
+    cells.reserve(group.size());
+    for (const auto& entry : group)
+        cells.push_back(entry.first);
+    const BoardSnapshot snapshot(cells);
     const model::FlightPlan plan =
         model::PlanFlights(snapshot.board(), ToModelGroup(snapshot, group, layers));
     // The curve is shared by every flight of this merge.

@@ -106,7 +106,8 @@ packages_for() {
 
 # Node.js 20+ comes from apt only where the release ships it (not Debian 12 nor
 # Ubuntu 24.04, whose 18 is too old); otherwise scripts/test-web.sh says where to
-# get it. A node already on PATH (NodeSource's, nvm's) is left alone.
+# get it (or from a NodeSource apt source, when one is set up). A node already on
+# PATH (NodeSource's, nvm's) is left alone.
 node_packages() {
   if command -v node >/dev/null 2>&1 &&
     [ "$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)" -ge 20 ]; then
@@ -116,9 +117,12 @@ node_packages() {
   candidate="$(apt-cache policy nodejs 2>/dev/null | sed -n 's/^ *Candidate: *//p')"
   candidate="${candidate#*:}"
   case "$candidate" in "" | "(none)") return ;; esac
-  if [ "${candidate%%.*}" -ge 20 ] 2>/dev/null; then
-    echo "nodejs npm"
-  fi
+  [ "${candidate%%.*}" -ge 20 ] 2>/dev/null || return
+  case "$candidate" in
+    # NodeSource's nodejs carries npm and conflicts with the separate package.
+    *nodesource*) echo nodejs ;;
+    *) echo nodejs npm ;;
+  esac
 }
 
 # What a target lacks, each name once (one dpkg-query for the whole set).
@@ -163,8 +167,9 @@ if [ "$print_only" -eq 1 ]; then
 fi
 
 # --- Installing ----------------------------------------------------------------
+# $1: why nothing was installed; $2: what to do with the line below.
 by_hand() {
-  echo "install-deps: $1; run this as root, then the command again:" >&2
+  echo "install-deps: $1; ${2:-run this as root, then the command again}:" >&2
   echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
   if [ "$ubuntu_family" -eq 1 ]; then
     echo "  (on Ubuntu several of these are in universe: add-apt-repository universe)" >&2
@@ -188,7 +193,7 @@ if [ ${#missing[@]} -ne 0 ]; then
   echo "install-deps: installing ${missing[*]}"
   if ! "${sudo[@]}" apt-get update -qq ||
     ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
-    by_hand "apt-get could not install ${missing[*]}"
+    by_hand "apt-get could not install ${missing[*]} (its message is above)" "the command, to retry by hand as root"
     exit 1
   fi
 fi

@@ -8,19 +8,27 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 all: build
 
-deps:
-	@bash scripts/install-deps.sh
+# Each target first installs the packages of its own kind of work
+# (scripts/install-deps.sh TARGET; `bash scripts/install-deps.sh --print TARGET`
+# lists what is missing without installing). A new target hooks in with its
+# deps-NAME prerequisite once NAME is a set of the script (deps-package is ready).
+DEPS_TARGETS := run test bench soak fuzz web web-test package format
+.PHONY: $(addprefix deps-,$(DEPS_TARGETS))
+$(addprefix deps-,$(DEPS_TARGETS)): deps-%:
+	@bash scripts/install-deps.sh $*
 
-build: deps
+deps: deps-test
+
+build: deps-test
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: deps
+run: deps-run
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target tilerise
 	./build/release/bin/tilerise $(ARGS)
 
-sim: deps
+sim: deps-run
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target tilerise-sim
 	./build/release/bin/tilerise-sim $(ARGS)
@@ -28,7 +36,7 @@ sim: deps
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
-bench: deps
+bench: deps-bench
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target tilerise_bench
 	./build/release/bin/tilerise_bench $(ARGS)
@@ -39,7 +47,7 @@ bench: deps
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := save_file config time_answer markup script_line
 
-fuzz: deps
+fuzz: deps-fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
 	@set -e; for t in $(FUZZ_TARGETS); do \
@@ -55,7 +63,7 @@ fuzz: deps
 SOAK_TAPS ?= 100000
 # An optimised sanitizer build (preset asan-opt): the debug one runs about 1,000
 # taps a minute, the optimised one about 3,500.
-soak: deps
+soak: deps-soak
 	cmake --preset asan-opt
 	cmake --build --preset asan-opt -j $(JOBS) --target tilerise-sim
 	printf 'autoplay %s\n' $(SOAK_TAPS) | \
@@ -64,14 +72,17 @@ soak: deps
 	@tail -n 1 build/asan-opt/soak.trace
 
 # The phone-browser build: WebAssembly with Debian's emscripten into dist/web/.
-web: deps
+web: deps-web
 	bash scripts/build-web.sh
 
-# The browser test: dist/web/ served on 127.0.0.1, driven in Debian's chromium.
-web-test: web
+# The browser test: dist/web/ served on 127.0.0.1, driven in a headless Chromium.
+# Its set (web's, a browser, Node.js 20+ with npm) is checked before the build,
+# so a missing Node.js is reported at once, not after the WebAssembly build.
+web-test: deps-web-test
+	bash scripts/build-web.sh
 	bash scripts/test-web.sh
 
-format:
+format: deps-format
 	find src apps tests bench fuzz -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
 
 clean:

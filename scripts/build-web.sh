@@ -10,7 +10,7 @@ jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # Debian's emscripten finds its JavaScript tools (acorn) through NODE_PATH.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
-command -v emcmake >/dev/null || { echo "build-web: emscripten is missing (make deps)" >&2; exit 1; }
+command -v emcmake >/dev/null || { echo "build-web: emscripten is missing (bash scripts/install-deps.sh web)" >&2; exit 1; }
 
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG" \

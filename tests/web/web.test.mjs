@@ -1,15 +1,15 @@
 // The browser build as a phone player meets it: dist/web/ served on 127.0.0.1
 // under a path prefix, driven in headless chromium with touch.
 //
-//   node --test tests/web/        (scripts/test-web.sh runs it after `make web`)
+//   scripts/test-web.sh           (after `make web`; it finds the browser)
 //
 // TILERISE_WEB_DIST overrides the build folder, TILERISE_WEB_OUT the folder of
 // the screenshots and frame-time figures (default build/web-test/), CHROMIUM
-// the browser.
+// the browser (set by scripts/test-web.sh).
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { accessSync, constants, cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import crypto from "node:crypto";
 import os from "node:os";
 import path from "node:path";
@@ -47,20 +47,11 @@ const TUTORIAL_FIRST = { "0,1": 2, "1,1": 2, "0,0": 2, "1,0": 1 };
 const TUTORIAL_SECOND = { "0,1": 6, "1,1": 6, "0,0": 6, "1,0": 3 };
 const REAL_BOARD_CELLS = 5 * 6;
 
+// scripts/test-web.sh is the one place that looks for the browser (and for a
+// recent enough Node.js); it hands the browser over in CHROMIUM.
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH ?? "").split(path.delimiter)) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      const candidate = path.join(dir, name);
-      try {
-        accessSync(candidate, constants.X_OK);
-        return candidate;
-      } catch {
-        // not here
-      }
-    }
-  }
-  throw new Error("no chromium on PATH; set CHROMIUM to the browser's executable");
+  throw new Error("CHROMIUM is not set: run the test with scripts/test-web.sh (make web-test), which finds the browser");
 }
 
 function listFiles(root, dir = root) {

@@ -23,15 +23,16 @@ build: deps-test
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# The game alone (preset app, build/app): no test or benchmark libraries needed.
 run: deps-run
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target tilerise
-	./build/release/bin/tilerise $(ARGS)
+	cmake --preset app
+	cmake --build --preset app -j $(JOBS) --target tilerise
+	./build/app/bin/tilerise $(ARGS)
 
 sim: deps-run
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target tilerise-sim
-	./build/release/bin/tilerise-sim $(ARGS)
+	cmake --preset app
+	cmake --build --preset app -j $(JOBS) --target tilerise-sim
+	./build/app/bin/tilerise-sim $(ARGS)
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)

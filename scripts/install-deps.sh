@@ -76,11 +76,11 @@ fi
 
 # --- The sets --------------------------------------------------------------------
 # Every native build: the compiler, the build tools and the libraries of the runtime.
-core=(build-essential g++ cmake ninja-build pkg-config
+core=(build-essential g++ cmake ninja-build pkg-config python3
   nlohmann-json3-dev libglm-dev libfmt-dev libcli11-dev libcurl4-openssl-dev zlib1g-dev)
 # The debug and release presets configure the tests and the benchmarks with the
-# game, and CMake stops when their libraries are absent, so even `make run` needs
-# these few small ones (the game itself does not link them).
+# game, and CMake stops when their libraries are absent; `make run` builds the
+# game alone (preset app) and needs none of them.
 configure=(libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-image-dev python3)
 desktop=(libsdl2-dev libsdl2-ttf-dev)
 # The browser build: emscripten (it finds acorn through NODE_PATH), its optimiser,
@@ -91,15 +91,16 @@ web=(cmake ninja-build nlohmann-json3-dev libglm-dev libfmt-dev
 
 packages_for() {
   case "$1" in
-    run | bench) echo "${core[*]} ${desktop[*]} ${configure[*]}" ;;
+    run) echo "${core[*]} ${desktop[*]}" ;;
+    bench) echo "${core[*]} ${desktop[*]} ${configure[*]}" ;;
     # The window tests run the game under xvfb-run; the HTTPS client's test makes
     # its certificate with openssl.
-    test) echo "$(packages_for run) xvfb xauth openssl" ;;
+    test) echo "$(packages_for bench) xvfb xauth openssl" ;;
     soak) echo "${core[*]}" ;;
     fuzz) echo "${core[*]} clang $clang_rt" ;;
     web) echo "${web[*]}" ;;
     web-test) echo "${web[*]} ${browser_pkg[*]:-} $(node_packages)" ;;
-    package) echo "$(packages_for run) dpkg-dev desktop-file-utils appstream file" ;;
+    package) echo "$(packages_for bench) dpkg-dev desktop-file-utils appstream file" ;;
     format) echo "clang-format" ;;
   esac
 }

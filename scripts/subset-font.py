@@ -120,7 +120,9 @@ def subset_font(font_path, chars, flavor):
     options.desubroutinize = True
     # The generator's timestamp table: nothing a browser reads.
     options.drop_tables = list(options.drop_tables) + ["FFTM"]
-    font = TTFont(str(font_path))
+    # The source font's own timestamp: the same sources give the same bytes, so
+    # an unchanged build keeps its cache version.
+    font = TTFont(str(font_path), recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=[ord(c) for c in chars])
     subsetter.subset(font)

@@ -4,7 +4,7 @@
   subset-font.py FONT DIST
 
 The characters come from the string literals of the C++ sources (src/,
-apps/web/), every string of the configuration files (assets/_Configuration/)
+apps/), every string of the configuration files (assets/_Configuration/)
 and the page's own scripts and HTML, plus a fixed fallback that is always
 kept: digits, basic Latin (U+0020-U+007E) and the common punctuation a text
 from the network may carry. A character outside the subset still shows: the

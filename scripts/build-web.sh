@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version into dist/web/: the game compiled to WebAssembly
 # with Debian's emscripten (in build/web/), the page's own files beside it, the
-# font, then the offline and size step when scripts/package-web.py is there.
+# font cut down to the game's characters (scripts/subset-font.py), then the
+# offline and size step when scripts/package-web.py is there.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/web"
@@ -13,7 +14,7 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 command -v emcmake >/dev/null || { echo "build-web: emscripten is missing (bash scripts/install-deps.sh web)" >&2; exit 1; }
 
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG -flto" \
   -DTILERISE_BUILD_TESTS=OFF -DTILERISE_BUILD_BENCH=OFF -DTILERISE_BUILD_DESKTOP=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target tilerise_web
 
@@ -23,7 +24,18 @@ cp "$build/bin/tilerise.js" "$build/bin/tilerise.wasm" "$dist/"
 for f in index.html style.css front.js canvas_renderer.js; do
   cp "$root/apps/web/$f" "$dist/"
 done
-cp "$root/assets/fonts/DejaVuSans-Bold.ttf" "$root/assets/fonts/LICENSE-DejaVu.txt" "$dist/fonts/"
+cp "$root/assets/fonts/LICENSE-DejaVu.txt" "$dist/fonts/"
+# The font cut down to the game's own characters; fontTools may live in the
+# system's python only when python3 on PATH is another one.
+fontpy=""
+for py in python3 /usr/bin/python3; do
+  if command -v "$py" >/dev/null && "$py" -c "import fontTools.subset" 2>/dev/null; then
+    fontpy="$py"
+    break
+  fi
+done
+[ -n "$fontpy" ] || { echo "build-web: fontTools is missing (apt-get install python3-fonttools python3-brotli)" >&2; exit 1; }
+"$fontpy" "$root/scripts/subset-font.py" "$root/assets/fonts/DejaVuSans-Bold.ttf" "$dist"
 
 if [ -f "$root/scripts/package-web.py" ]; then
   python3 "$root/scripts/package-web.py" "$dist"

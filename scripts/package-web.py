@@ -3,20 +3,22 @@
 
   package-web.py [DIST]        (default dist/web)
 
-1. Copies the app manifest and draws the icons into DIST.
+1. Copies the app manifest, the screenshots it names (from docs/screenshots/)
+   and draws the icons into DIST.
 2. Writes DIST/sw.js from apps/web/pwa/sw.template.js with the list of every
    file of the build and a hash of their contents, so a new build gets a new
-   cache that replaces the old one.
+   cache that replaces the old one. The screenshots stay out of it: only an
+   install dialog shows them, online.
 3. Measures what a phone downloads: every file compressed with gzip -9 (and
    brotli when that python module is present), written to DIST/size.json, one
-   line printed. Exits non-zero when the gzip total reaches the budget.
+   line printed; the screenshots are listed apart, outside the total. Exits
+   non-zero when the gzip total reaches the budget.
 """
 
 import argparse
 import gzip
 import hashlib
 import json
-import shutil
 import sys
 from pathlib import Path
 
@@ -25,13 +27,17 @@ PWA = ROOT / "apps" / "web" / "pwa"
 sys.path.insert(0, str(PWA))
 import icons  # noqa: E402  (apps/web/pwa/icons.py)
 
-# 1.5 MB in decimal megabytes: the stricter reading of the budget.
-BUDGET_BYTES = 1_500_000
+# 400 KB in decimal kilobytes: the page once was 0.73 MB, half of it a whole
+# font; a change that brings that back fails the build.
+BUDGET_BYTES = 400_000
 
 WORKER = "sw.js"
 REPORT = "size.json"
 # Written here, not part of what the page downloads or caches.
 NOT_SHIPPED = {REPORT}
+# Shown by the browser's install dialog only: neither cached nor counted.
+INSTALL_ONLY = "screenshots/"
+SCREENSHOTS = ROOT / "docs" / "screenshots"
 
 try:
     import brotli  # type: ignore
@@ -39,8 +45,9 @@ except ImportError:  # not in the standard library; gzip is the figure then
     brotli = None
 
 
-def build_files(dist):
-    """Every shipped file under dist as a sorted list of forward-slash paths."""
+def build_files(dist, install_only=False):
+    """Every shipped file under dist as a sorted list of forward-slash paths: the
+    page's own, or with install_only the install dialog's."""
     files = []
     for path in sorted(dist.rglob("*")):
         if not path.is_file():
@@ -48,8 +55,27 @@ def build_files(dist):
         rel = path.relative_to(dist).as_posix()
         if rel in NOT_SHIPPED or rel.startswith(".") or "/." in rel:
             continue
-        files.append(rel)
+        if rel.startswith(INSTALL_ONLY) == install_only:
+            files.append(rel)
     return files
+
+
+def copy_manifest(dist):
+    """The manifest and the screenshots it names, each the PNG size it claims."""
+    manifest_text = (PWA / "manifest.webmanifest").read_text()
+    manifest = json.loads(manifest_text)
+    for shot in manifest.get("screenshots", []):
+        rel = shot["src"]
+        if not rel.startswith(INSTALL_ONLY):
+            raise SystemExit(f"package-web: screenshot {rel} belongs under {INSTALL_ONLY}")
+        source = SCREENSHOTS / Path(rel).name
+        data = source.read_bytes()
+        width, height = int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
+        if data[:8] != b"\x89PNG\r\n\x1a\n" or shot.get("sizes") != f"{width}x{height}":
+            raise SystemExit(f"package-web: {source} is not the {shot.get('sizes')} PNG the manifest claims")
+        (dist / rel).parent.mkdir(parents=True, exist_ok=True)
+        (dist / rel).write_bytes(data)
+    (dist / "manifest.webmanifest").write_text(manifest_text)
 
 
 def version_of(dist, files, template):
@@ -74,12 +100,12 @@ def write_worker(dist):
     return version, files
 
 
-def measure(dist):
+def measure(dist, files):
     per_file = {}
     total = {"raw": 0, "gzip": 0}
     if brotli is not None:
         total["brotli"] = 0
-    for rel in build_files(dist):
+    for rel in files:
         data = (dist / rel).read_bytes()
         entry = {"raw": len(data), "gzip": len(gzip.compress(data, compresslevel=9, mtime=0))}
         if brotli is not None:
@@ -100,17 +126,19 @@ def main():
     if not (dist / "index.html").is_file():
         raise SystemExit(f"package-web: {dist} has no index.html; run the web build first")
 
-    shutil.copyfile(PWA / "manifest.webmanifest", dist / "manifest.webmanifest")
+    copy_manifest(dist)
     icons.write_icons(dist / "icons")
     version, cached = write_worker(dist)
 
-    per_file, total = measure(dist)
+    per_file, total = measure(dist, build_files(dist))
+    install_files, install_total = measure(dist, build_files(dist, install_only=True))
     report = {
         "version": version,
         "budgetBytes": BUDGET_BYTES,
         "withinBudget": total["gzip"] < BUDGET_BYTES,
         "total": total,
         "files": per_file,
+        "installOnly": {"total": install_total, "files": install_files},
     }
     (dist / REPORT).write_text(json.dumps(report, indent=2) + "\n")
 
@@ -119,6 +147,7 @@ def main():
     if "brotli" in total:
         line += f", {total['brotli']} brotli"
     line += f"; budget {BUDGET_BYTES}; cache {version} ({len(cached)} files)"
+    line += f"; install screenshots {install_total['raw']} bytes apart"
     print(line)
     if not report["withinBudget"]:
         print(f"package-web: the page is over its budget of {BUDGET_BYTES} bytes", file=sys.stderr)

@@ -7,7 +7,10 @@
 
 (function () {
   const FONT_FAMILY = "TileriseFont";
-  const FONT_URL = "fonts/DejaVuSans-Bold.ttf";
+  // The build names the font it shipped (a subset, WOFF2 or TTF) in the page's
+  // preload link; loading that same address reuses the preloaded bytes.
+  const FONT_LINK = document.querySelector('link[rel="preload"][as="font"]');
+  const FONT_URL = FONT_LINK ? FONT_LINK.getAttribute("href") : "fonts/DejaVuSans-Bold.ttf";
   const FONT_WAIT_MS = 8000;
   const DATA_FOLDER = "/persistent";
   const PORTRAIT_MAX_ASPECT = 0.75;  // wider windows get a portrait column
@@ -206,7 +209,45 @@
       });
   }
 
+  // --- a new build --------------------------------------------------------------
+  // The worker of a new build waits until the player taps the notice; then it
+  // takes over and the page reloads into it. Never by itself: a run in progress
+  // stays as it is until that tap (the reload's pagehide saves it first).
+  const updateNotice = document.getElementById("update");
+  let reloading = false;
+
+  function offerUpdate(worker) {
+    if (!updateNotice || !navigator.serviceWorker.controller) return;  // a first install
+    updateNotice.hidden = false;
+    updateNotice.onclick = () => {
+      if (reloading) return;
+      reloading = true;
+      updateNotice.disabled = true;
+      navigator.serviceWorker.addEventListener("controllerchange", () => location.reload());
+      worker.postMessage({ type: "skipWaiting" });
+      // A worker that was replaced meanwhile never takes over: reload anyway.
+      setTimeout(() => location.reload(), 4000);
+    };
+  }
+
+  function watchUpdates(registration) {
+    if (registration.waiting) offerUpdate(registration.waiting);
+    registration.addEventListener("updatefound", () => {
+      const worker = registration.installing;
+      if (!worker) return;
+      worker.addEventListener("statechange", () => {
+        if (worker.state === "installed") offerUpdate(worker);
+      });
+    });
+    // An installed app may stay open for days: look for a new build whenever
+    // it comes back to the foreground.
+    document.addEventListener("visibilitychange", () => {
+      if (document.visibilityState === "visible") registration.update().catch(() => {});
+    });
+  }
+
   globalThis.tileriseWeb = {
+    watchUpdates,
     draw: (numbers, bytes) => renderer.draw(numbers, bytes),
     measureText: (text, pixels) => renderer.measure(text, pixels),
     resize,
@@ -249,7 +290,7 @@
 
   function onKey(event) {
     const key = KEYS[event.key];
-    if (!key || event.repeat) return;
+    if (!key || event.repeat || event.target === updateNotice) return;
     event.preventDefault();
     Module._tilerise_key(key, event.type === "keydown" ? 1 : 0);
   }

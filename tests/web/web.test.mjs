@@ -23,7 +23,8 @@ const repo = path.resolve(here, "../..");
 const DIST = path.resolve(process.env.TILERISE_WEB_DIST ?? path.join(repo, "dist/web"));
 const OUT = path.resolve(process.env.TILERISE_WEB_OUT ?? path.join(repo, "build/web-test"));
 const PREFIX = "/play/tilerise/"; // not the root: every URL of the page must be relative
-const BUDGET_BYTES = 1_500_000;
+const BUDGET_BYTES = 400_000;
+const UPDATE_NOTICE = "New version ready — tap to reload";
 
 // Without these the browser keeps phoning home, which this network refuses.
 const BROWSER_FLAGS = [
@@ -62,6 +63,12 @@ function listFiles(root, dir = root) {
     else if (entry.isFile()) out.push(path.relative(root, full).split(path.sep).join("/"));
   }
   return out.sort();
+}
+
+function pngSize(file) {
+  const png = readFileSync(file);
+  assert.equal(png.subarray(0, 8).toString("hex"), "89504e470d0a1a0a", `${file} is a PNG`);
+  return `${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`;
 }
 
 function workerFileList(dist) {
@@ -261,13 +268,52 @@ describe("the packaged build", () => {
       sizes.add(icon.sizes);
     }
     assert.ok(sizes.has("192x192") && sizes.has("512x512"), [...sizes].join(" "));
+
+    // What a store page or install dialog shows of the game: its own words, a phone screenshot.
+    assert.equal(manifest.lang, "en");
+    assert.ok(manifest.categories.includes("games") && manifest.categories.includes("puzzle"), manifest.categories.join(" "));
+    assert.match(manifest.description, /tap/i);
+    assert.match(manifest.description, /merge/i);
+    assert.doesNotMatch(manifest.description, /town/i);
+    const narrow = manifest.screenshots.filter((s) => s.form_factor === "narrow");
+    assert.ok(narrow.length > 0, "a narrow screenshot");
+    for (const shot of manifest.screenshots) {
+      assert.ok(!shot.src.startsWith("/"), `${shot.src} is relative`);
+      assert.equal(shot.type, "image/png");
+      assert.equal(pngSize(path.join(DIST, shot.src)), shot.sizes, shot.src);
+      const [w, h] = shot.sizes.split("x").map(Number);
+      if (shot.form_factor === "narrow") assert.ok(h > w, `${shot.src} is portrait`);
+    }
+
+    // The home-screen icon of phones that read apple-touch-icon is 180 pixels.
+    const html = readFileSync(path.join(DIST, "index.html"), "utf8");
+    const touchIcon = html.match(/<link rel="apple-touch-icon" href="([^"]+)"/);
+    assert.ok(touchIcon, "an apple-touch-icon link");
+    assert.equal(pngSize(path.join(DIST, touchIcon[1])), "180x180", touchIcon[1]);
+  });
+
+  test("the page preloads the one font file it ships, cut down to a small subset", () => {
+    const html = readFileSync(path.join(DIST, "index.html"), "utf8");
+    const preload = [...html.matchAll(/<link rel="preload" href="([^"]+)" as="font" type="([^"]+)"/g)];
+    assert.equal(preload.length, 1, "one font preload link");
+    const [, href, type] = preload[0];
+    const fonts = listFiles(path.join(DIST, "fonts")).filter((f) => /\.(ttf|otf|woff2?)$/.test(f));
+    assert.deepEqual(fonts.map((f) => `fonts/${f}`), [href], "the preloaded font is the only one shipped");
+    const data = readFileSync(path.join(DIST, href));
+    const magic = data.subarray(0, 4).toString("latin1");
+    assert.equal(type, magic === "wOF2" ? "font/woff2" : "font/ttf", `${href} starts with ${JSON.stringify(magic)}`);
+    const full = statSync(path.join(repo, "assets/fonts/DejaVuSans-Bold.ttf")).size;
+    assert.ok(data.length < full / 10, `${href} is ${data.length} bytes of the full ${full}`);
   });
 
   test("the worker caches every shipped file, and the size report adds up under the budget", () => {
-    const shipped = listFiles(DIST).filter((f) => f !== "size.json");
+    // The install dialog's screenshots are neither cached nor part of what the page downloads.
+    const all = listFiles(DIST).filter((f) => f !== "size.json");
+    const installOnly = all.filter((f) => f.startsWith("screenshots/"));
+    const shipped = all.filter((f) => !f.startsWith("screenshots/"));
     const { files } = workerFileList(DIST);
     assert.deepEqual([...files].sort(), shipped.filter((f) => f !== "sw.js"));
-    for (const f of ["index.html", "tilerise.js", "tilerise.wasm", "manifest.webmanifest", "icons/icon-192.png", "icons/icon-512.png"]) {
+    for (const f of ["index.html", "tilerise.js", "tilerise.wasm", "manifest.webmanifest", "icons/icon-180.png", "icons/icon-192.png", "icons/icon-512.png"]) {
       assert.ok(files.includes(f), `${f} is cached`);
     }
 
@@ -287,6 +333,10 @@ describe("the packaged build", () => {
     }
     assert.equal(report.total.raw, raw);
     assert.equal(report.total.gzip, gzip);
+    assert.deepEqual(Object.keys(report.installOnly.files).sort(), installOnly);
+    for (const f of installOnly) {
+      assert.equal(report.installOnly.files[f].raw, statSync(path.join(DIST, f)).size, `${f} raw size`);
+    }
     assert.ok(gzip < BUDGET_BYTES, `the page transfers ${gzip} bytes gzip, budget ${BUDGET_BYTES}`);
     console.log(`web size: ${gzip} bytes gzip -9 of ${raw} raw, ${shipped.length} files`);
   });
@@ -454,6 +504,46 @@ for (const { width, height } of VIEWPORTS) {
   });
 }
 
+// The game lays its labels out with the canvas's measure of the page's font:
+// the shipped subset must measure them as the whole font does, kerning included.
+test("the game's labels measure the same in the shipped font as in the whole font", { timeout: 120000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  try {
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await waitReady(page);
+    const whole = readFileSync(path.join(repo, "assets/fonts/DejaVuSans-Bold.ttf")).toString("base64");
+    const ascii = Array.from({ length: 0x7f - 0x20 }, (_, i) => String.fromCharCode(0x20 + i)).join("");
+    const labels = ["OUT OF TAPS", "WATCH FOR +5 TAPS", "WATCH TO DOUBLE", "SHUFFLE", "NEW GAME", "GREAT!",
+      "NEW RECORD!", "TODAY: 5360", "+5", "Tap x3 to increase the number", "AVA Wolf, Tty", ascii];
+    const widths = await page.evaluate(async ({ whole, labels }) => {
+      const bytes = Uint8Array.from(atob(whole), (c) => c.charCodeAt(0));
+      document.fonts.add(await new FontFace("WholeFont", bytes.buffer).load());
+      const ctx = document.createElement("canvas").getContext("2d");
+      const at = (family) => labels.map((text) => {
+        ctx.font = `37px ${family}`;
+        return ctx.measureText(text).width;
+      });
+      return { loaded: document.fonts.check("37px TileriseFont"), shipped: at("TileriseFont"), whole: at("WholeFont"),
+               fallback: at("sans-serif") };
+    }, { whole, labels });
+    assert.ok(widths.loaded, "the page's font loaded");
+    labels.forEach((text, i) => {
+      assert.ok(Math.abs(widths.shipped[i] - widths.whole[i]) < 0.01,
+        `${JSON.stringify(text)}: ${widths.shipped[i]} in the shipped font, ${widths.whole[i]} in the whole one`);
+    });
+    // Not the browser's own font under another name.
+    assert.notDeepEqual(widths.shipped, widths.fallback);
+    // The buttons the game lays out with those measures are on the screen.
+    const buttons = await waitUntil("the consent window's buttons", () => probe(page, "buttons"), (b) => b.length > 0);
+    for (const b of buttons) {
+      assert.ok(b.w > 0 && b.h > 0 && b.x >= 0 && b.y >= 0 && b.x + b.w <= 390 && b.y + b.h <= 844, JSON.stringify(b));
+    }
+  } finally {
+    await context.close();
+  }
+});
+
 test("a new build replaces the cache of the old one", { timeout: 180000 }, async () => {
   // On a copy, so the build under test stays as it is.
   const copy = mkdtempSync(path.join(os.tmpdir(), "tilerise-web-"));
@@ -474,10 +564,32 @@ test("a new build replaces the cache of the old one", { timeout: 180000 }, async
     const second = workerFileList(copy).version;
     assert.notEqual(second, first, "a changed file changes the version");
 
+    // The reload finds the new build and caches it beside the running one; the
+    // page tells the player and waits for a tap.
+    const buildMark = () => page.evaluate(() => document.querySelector('meta[name="build-mark"]')?.content ?? null);
     await page.reload();
+    const notice = page.locator("#update");
+    await notice.waitFor({ state: "visible", timeout: 30000 });
+    assert.equal((await notice.textContent()).trim(), UPDATE_NOTICE);
+    await waitUntil("both builds' caches", cacheNames, (k) => k.length === 2 && k.some((n) => n.endsWith(second)));
+    const box = await notice.boundingBox();
+    const inset = await page.evaluate(() => parseFloat(getComputedStyle(document.getElementById("safe-area")).paddingTop) || 0);
+    assert.ok(box.y >= inset && box.x >= 0 && box.x + box.width <= 390 && box.y + box.height <= 844, JSON.stringify(box));
+    assert.ok(box.y + box.height < 844 / 4, `the notice stays at the top, clear of the board's middle: ${JSON.stringify(box)}`);
+    await page.screenshot({ path: path.join(OUT, "update-notice-390x844.png") });
+    // Never by itself: a while later the page is still the old build.
+    await new Promise((r) => setTimeout(r, 1500));
+    assert.equal(await buildMark(), null, "no reload without the player's tap");
+    assert.ok((await cacheNames()).some((n) => n.endsWith(first)), "the running build's cache stays until the tap");
+
+    const reloaded = page.waitForEvent("load", { timeout: 30000 });
+    await notice.click();
+    await reloaded;
     await waitUntil("only the second build's cache", cacheNames, (k) => k.length === 1 && k[0].endsWith(second), { timeout: 30000 });
+    assert.equal(await buildMark(), "second", "the tap reloaded into the new build");
+    assert.ok(await notice.isHidden(), "the new build shows no notice");
     await page.reload();
-    const mark = await page.evaluate(() => document.querySelector('meta[name="build-mark"]')?.content ?? null);
+    const mark = await buildMark();
     assert.equal(mark, "second", "the page now comes from the new build");
   } finally {
     await context.close();

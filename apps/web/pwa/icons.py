@@ -11,7 +11,9 @@ import sys
 import zlib
 from pathlib import Path
 
-SIZES = (192, 512)
+# 180 for the home screen of phones that read apple-touch-icon, 192 and 512
+# for the manifest.
+SIZES = (180, 192, 512)
 
 BACKGROUND = (0x29, 0x5B, 0xB8)  # the board's blue backdrop
 # Tile colours of the numbers 1, 3, 7 and 9: they read apart from each other

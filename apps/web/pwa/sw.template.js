@@ -21,11 +21,16 @@ self.addEventListener("install", (event) => {
       // Straight from the server, past the HTTP cache: a stale file from the
       // previous build under this build's name would break the page offline.
       await cache.addAll(FILES.map((f) => new Request(new URL(f, BASE), { cache: "reload" })));
-      // Every file is in: take over at once rather than on the next cold start.
-      // The running page already holds its script and module in memory.
-      await self.skipWaiting();
+      // Every file is in. A first install takes over at once; a new build waits
+      // beside the running one until the player taps the page's update notice,
+      // so a run is never swapped out from under a finger.
     })()
   );
+});
+
+// The page's update notice was tapped: this build takes over, the page reloads.
+self.addEventListener("message", (event) => {
+  if (event.data && event.data.type === "skipWaiting") self.skipWaiting();
 });
 
 self.addEventListener("activate", (event) => {

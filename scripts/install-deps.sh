@@ -87,7 +87,7 @@ desktop=(libsdl2-dev libsdl2-ttf-dev)
 # the header-only libraries it borrows from the host, and the packaging step's
 # python modules (font subset, brotli sizes).
 web=(cmake ninja-build nlohmann-json3-dev libglm-dev libfmt-dev
-  emscripten node-acorn binaryen python3 python3-fonttools python3-brotli woff2)
+  emscripten node-acorn binaryen python3 python3-fonttools python3-brotli)
 
 packages_for() {
   case "$1" in

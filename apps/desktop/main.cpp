@@ -94,6 +94,8 @@ class Desktop {
 };
 
 int Desktop::Open() {
+    // The font comes from the assets folder too, so the folder is chosen first.
+    if (!o_.assetsDir.empty()) rt::AssetStore::SetRoot(o_.assetsDir);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "tilerise: cannot start the video system: " << SDL_GetError() << "\n";
         return 1;
@@ -244,6 +246,7 @@ int Desktop::Run() {
     world_ = std::make_unique<rt::World>();
     host::StartOptions start;
     start.dataFolder = o_.dataDir;
+    start.assetsFolder = o_.assetsDir;
     start.seed = o_.seeded ? o_.seed : host::SeedFromClock();
     host::FrontEndSetup device;
     device.installServices = [this] { InstallServices(); };

@@ -17,6 +17,12 @@ mode=$1
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 command -v xvfb-run >/dev/null || skip "xvfb-run is missing (Debian package xvfb)"
 
+# The window under a virtual display; leak checks stay with the headless tests
+# (the display libraries keep what they allocate until exit).
+window() {
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" xvfb-run -a -s '-screen 0 1280x1400x24' "$@"
+}
+
 scratch=$(mktemp -d /tmp/tilerise-install-test.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 case $mode in
@@ -70,16 +76,22 @@ done
 broken=$scratch/broken
 cp -r "$root" "$broken"
 rm "$broken/share/tilerise/fonts/DejaVuSans-Bold.ttf"
-if xvfb-run -a "$broken/bin/tilerise" --frames 1 --data-dir "$scratch/data-broken" \
+if window "$broken/bin/tilerise" --frames 1 --data-dir "$scratch/data-broken" \
      >"$scratch/broken.out" 2>&1; then
   fail "the window started without the installed font"
 fi
 grep -q "cannot open the font $broken/share/tilerise/fonts/" "$scratch/broken.out" ||
   { cat "$scratch/broken.out" >&2; fail "the window did not look for its font in the installed data"; }
+# --assets wins over the search: pointed at the complete copy, the window runs.
+window "$broken/bin/tilerise" --assets "$root/share/tilerise" --frames 1 \
+  --data-dir "$scratch/data-assets" >"$scratch/assets.out" 2>&1 ||
+  { cat "$scratch/assets.out" >&2; fail "the window did not run on the data given by --assets"; }
 echo '{' >"$broken/share/tilerise/_Configuration/GameplayConfiguration.json"
 if printf 'autoplay 1\n' | "$broken/bin/tilerise-sim" >/dev/null 2>&1; then
   fail "the headless driver started on a broken installed configuration file"
 fi
+printf 'autoplay 1\n' | "$broken/bin/tilerise-sim" --assets "$root/share/tilerise" >/dev/null ||
+  fail "the headless driver did not run on the data given by --assets"
 
 # The same script plays the same game from the installed copy as from the build.
 script='autoplay 40
@@ -93,7 +105,7 @@ if [ "$mode" = --prefix ]; then
 fi
 
 # A picture from the installed window.
-xvfb-run -a "$root/bin/tilerise" --screenshot "$scratch/shot.png" --frames 30 \
+window "$root/bin/tilerise" --screenshot "$scratch/shot.png" --frames 30 \
   --data-dir "$scratch/data" >"$scratch/shot.out" 2>&1 ||
   { cat "$scratch/shot.out" >&2; fail "the installed window did not run"; }
 [ "$(head -c 8 "$scratch/shot.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
@@ -103,9 +115,11 @@ xvfb-run -a "$root/bin/tilerise" --screenshot "$scratch/shot.png" --frames 30 \
 # Where the system allows a private mount table, the source tree's assets are
 # hidden outright and the installed window still runs.
 if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
-  unshare -m sh -c 'mount -t tmpfs none "$1" && exec xvfb-run -a "$2/bin/tilerise" \
-      --screenshot "$3/hidden.png" --frames 5 --data-dir "$3/data-hidden"' \
-    sh "$source_dir/assets" "$root" "$scratch" >"$scratch/hidden.out" 2>&1 ||
+  unshare -m sh -c 'mount -t tmpfs none "$1" && shift && exec "$@"' \
+    sh "$source_dir/assets" env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+    xvfb-run -a -s '-screen 0 1280x1400x24' "$root/bin/tilerise" \
+    --screenshot "$scratch/hidden.png" --frames 5 --data-dir "$scratch/data-hidden" \
+    >"$scratch/hidden.out" 2>&1 ||
     { cat "$scratch/hidden.out" >&2; fail "the installed window did not run with the source assets hidden"; }
   echo "install_test: ran with the source tree's assets hidden"
 else

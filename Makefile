@@ -4,7 +4,7 @@
 PRESET ?= debug
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run sim test bench fuzz soak web web-test format clean
+.PHONY: all deps build run sim test bench fuzz soak web web-test package package-test format clean
 
 all: build
 
@@ -71,6 +71,16 @@ soak: deps-soak
 	  ./build/asan-opt/bin/tilerise-sim --seed $(or $(SEED),1) --check-invariants --script - \
 	  > build/asan-opt/soak.trace
 	@tail -n 1 build/asan-opt/soak.trace
+
+# The Debian package of the release build: build/release/tilerise_<version>_<arch>.deb.
+package: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	cd build/release && cpack -G DEB
+
+# The package unpacked into a scratch root and its game run from there.
+package-test: package
+	bash packaging/install_test.sh --deb "$$(ls -t build/release/tilerise_*.deb | head -n 1)"
 
 # The phone-browser build: WebAssembly with Debian's emscripten into dist/web/.
 web: deps-web

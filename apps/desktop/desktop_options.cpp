@@ -11,7 +11,11 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, int* ex
     DesktopOptions o;
     std::string window = "540x960";
     CLI::App app{"Tilerise"};
+    app.set_version_flag("--version", "tilerise " TILERISE_VERSION);
     app.add_option("--data-dir", o.dataDir, "persistent data folder");
+    app.add_option("--assets", o.assetsDir,
+                   "assets folder holding _Configuration/ and fonts/ (default: the installed "
+                   "one beside the program, else the source tree's)");
     auto* seed = app.add_option("--seed", o.seed, "seed of the random source");
     app.add_option("--window", window, "window size WxH")->capture_default_str();
     app.add_flag("--fullscreen", o.fullscreen, "fill the desktop");

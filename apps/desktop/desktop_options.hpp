@@ -6,7 +6,8 @@
 namespace tilerise::desktop {
 
 struct DesktopOptions {
-    std::string dataDir;  // empty: the default persistent data folder
+    std::string dataDir;    // empty: the default persistent data folder
+    std::string assetsDir;  // empty: the asset store's search
     unsigned seed = 0;
     bool seeded = false;
     int width = 540;

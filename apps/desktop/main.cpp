@@ -33,6 +33,7 @@
 #include "sdl_renderer.hpp"
 #include "sdl_services.hpp"
 #include "sdl_text.hpp"
+#include "window_icon.hpp"
 
 namespace {
 
@@ -49,6 +50,18 @@ void ReportFirstFrame() {
     const double ns = static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec) -
                       std::strtod(stamp, nullptr);
     std::cerr << "first_frame_ms " << ns / 1e6 << "\n";
+}
+
+// The title bar's and task bar's picture: the game's icon, compiled in, so a
+// window manager that ignores the desktop entry still shows it.
+void SetIcon(SDL_Window* window) {
+    // SDL only reads the pixels; the surface does not own them.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(kWindowIconRgb), kWindowIconSize, kWindowIconSize, 24,
+        kWindowIconSize * 3, SDL_PIXELFORMAT_RGB24);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 std::string FontPath() {
@@ -94,6 +107,8 @@ class Desktop {
 };
 
 int Desktop::Open() {
+    // The font comes from the assets folder too, so the folder is chosen first.
+    if (!o_.assetsDir.empty()) rt::AssetStore::SetRoot(o_.assetsDir);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "tilerise: cannot start the video system: " << SDL_GetError() << "\n";
         return 1;
@@ -106,6 +121,7 @@ int Desktop::Open() {
         std::cerr << "tilerise: cannot open a window: " << SDL_GetError() << "\n";
         return 1;
     }
+    SetIcon(window_);
     // No vertical sync: the frame cap paces the loop at the display's rate.
     sdl_ = SDL_CreateRenderer(window_, -1, 0);
     if (sdl_ == nullptr) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -244,6 +260,7 @@ int Desktop::Run() {
     world_ = std::make_unique<rt::World>();
     host::StartOptions start;
     start.dataFolder = o_.dataDir;
+    start.assetsFolder = o_.assetsDir;
     start.seed = o_.seeded ? o_.seed : host::SeedFromClock();
     host::FrontEndSetup device;
     device.installServices = [this] { InstallServices(); };

@@ -5,6 +5,7 @@
 
 #include "host/script_runner.hpp"
 #include "host/startup.hpp"
+#include "platform/assets/asset_store.hpp"
 #include "platform/core/world.hpp"
 #include "platform/log/log.hpp"
 #include "platform/services/file_analytics.hpp"
@@ -153,8 +154,9 @@ int HeadlessRun::Setup() {
 
     StartOptions startOptions;
     startOptions.dataFolder = dataDir_;
-    startOptions.assetsFolder =
-        options_.assetsDir.empty() ? TILERISE_ASSETS_DIR : options_.assetsDir;
+    startOptions.assetsFolder = options_.assetsDir.empty()
+                                    ? rt::AssetStore::SearchedRoot()
+                                    : std::filesystem::path(options_.assetsDir);
     startOptions.seed = options_.seed;
     startOptions.configOverrides = options_.sets;
     startOptions.scene = options_.scene;

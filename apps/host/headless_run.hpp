@@ -23,7 +23,7 @@ class ScriptRunner;
 
 struct HeadlessOptions {
     std::string dataDir;    // empty: a fresh temporary folder removed at the end
-    std::string assetsDir;  // empty: the source tree's assets folder
+    std::string assetsDir;  // empty: the asset store's search (installed, else the source tree)
     unsigned seed = 1;
     int fps = 60;
     int screenWidth = 1080;

@@ -19,7 +19,9 @@ std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode) {
     app.add_option("--data-dir", o.dataDir,
                    "persistent data folder (default: a fresh temporary folder removed at exit)");
     app.add_option("--assets", o.assetsDir,
-                   "assets folder holding _Configuration/ (default: the source tree's assets)");
+                   "assets folder holding _Configuration/ (default: the installed one beside the "
+                   "program, else the source tree's)");
+    app.set_version_flag("--version", "tilerise-sim " TILERISE_VERSION);
     app.add_option("--seed", o.seed, "seed of the random source")->capture_default_str();
     app.add_option("--fps", o.fps, "frames per second of the fixed frame time")
         ->check(CLI::Range(1, 1000))

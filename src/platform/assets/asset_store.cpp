@@ -47,12 +47,19 @@ void AssetStore::SetFallbackRoot(std::filesystem::path root) {
 std::filesystem::path AssetStore::Root() {
     const Roots& roots = State();
     if (!roots.explicitRoot.empty()) return roots.explicitRoot;
+    return SearchedRoot();
+}
+
+std::filesystem::path AssetStore::SearchedRoot() {
     if (auto dir = ExecutableDir(); !dir.empty()) {
-        for (const auto& candidate : {dir.parent_path() / "assets", dir / "assets"}) {
+        // An installed copy first: it must not pick up a source tree that happens
+        // to still exist where it was built.
+        for (const auto& candidate : {dir.parent_path() / "share" / "tilerise",
+                                      dir.parent_path() / "assets", dir / "assets"}) {
             if (HasConfigurationFolder(candidate)) return candidate;
         }
     }
-    return roots.fallback;
+    return State().fallback;
 }
 
 std::filesystem::path AssetStore::ConfigurationPath(std::string_view className) {

@@ -13,8 +13,9 @@ namespace rt {
 
 // The game's authored data on disk: `<root>/_Configuration/<ClassName>.json` and,
 // later, fonts and pictures. The front-end sets the root; without one the store
-// looks beside the executable (`<exe dir>/../assets`, then `<exe dir>/assets`) and
-// then at the fallback root, which builds run from the source tree provide.
+// looks beside the executable (`<exe dir>/../share/tilerise` where an install puts
+// it, then `<exe dir>/../assets` and `<exe dir>/assets`) and then at the fallback
+// root, which builds run from the source tree provide.
 class AssetStore {
   public:
     static constexpr std::string_view kConfigurationFolder = "_Configuration";
@@ -25,6 +26,9 @@ class AssetStore {
     // The root in use: the explicit one, else the first searched folder that has
     // a _Configuration folder, else the fallback (possibly empty).
     static std::filesystem::path Root();
+    // The root the search finds, ignoring an explicit one: what a run that was
+    // given no folder should use even after an earlier run in the process set one.
+    static std::filesystem::path SearchedRoot();
     static std::filesystem::path ConfigurationPath(std::string_view className);
 
     // The parsed file of a configuration class, or nullopt when there is no such

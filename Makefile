@@ -73,7 +73,7 @@ soak: deps-soak
 	@tail -n 1 build/asan-opt/soak.trace
 
 # The Debian package of the release build: build/release/tilerise_<version>_<arch>.deb.
-package: deps
+package: deps-package
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	cd build/release && cpack -G DEB

@@ -92,7 +92,11 @@ TEST_P(CollectionScatterTest, BurstLeavesFromFAndScattersTheRestInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, CollectionScatterTest,
-                         ::testing::Values(ScatterCase{10, 100.0f}, ScatterCase{11, 150.0f}));
+                         ::testing::Values(ScatterCase{10, 100.0f}, ScatterCase{11, 150.0f}),
+                         [](const ::testing::TestParamInfo<ScatterCase>& p) {
+                             return std::to_string(p.param.count) + "IconsWithin" +
+                                    std::to_string(static_cast<int>(p.param.radius));
+                         });
 
 TEST_F(CollectionTest, HopThenFlightLandsOnTheTargetAndRemovesTheIcon) {
     rt::RectTransform* star = nullptr;

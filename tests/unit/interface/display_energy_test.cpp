@@ -75,7 +75,13 @@ INSTANTIATE_TEST_SUITE_P(Flags, EnergyEconomyTest,
                                            // announced unchanged
                                            EconomyCase{true, false, 0, {3}},
                                            EconomyCase{false, true, 2, {4}},
-                                           EconomyCase{false, false, 2, {}}));
+                                           EconomyCase{false, false, 2, {}}),
+                         [](const ::testing::TestParamInfo<EconomyCase>& p) {
+                             const EconomyCase& c = p.param;
+                             return std::string(c.addMovesForCombo ? "Combo" : "NoCombo") +
+                                    (c.addOneMoveForMerge ? "MergeMove" : "NoMergeMove") +
+                                    std::to_string(c.count);
+                         });
 
 TEST_F(GameplayScreenTest, CounterPulsesWhenTheLastParticleHasLanded) {
     Build(false);

@@ -122,7 +122,7 @@ TEST_P(TiltedCamera, ScreenPointRayStartsOnTheNearPlaneAndHitsTheBoxUnderIt) {
 INSTANTIATE_TEST_SUITE_P(Screens, TiltedCamera,
                          ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{1170, 2532}),
                          [](const auto& param) {
-                             return std::to_string(param.param.width) + "x" +
+                             return std::to_string(param.param.width) + "By" +
                                     std::to_string(param.param.height);
                          });
 

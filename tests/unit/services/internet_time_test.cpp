@@ -99,7 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Routing{"GetPassedTime", "GetPassedTime"},
                       Routing{"SaveDateTime", "SaveDateTime"},
                       Routing{"getpassedtime", std::nullopt},  // names are case-sensitive
-                      Routing{"DailyBonus", std::nullopt}, Routing{"", std::nullopt}));
+                      Routing{"DailyBonus", std::nullopt}, Routing{"", std::nullopt}),
+    [](const ::testing::TestParamInfo<Routing>& p) {
+        // Lower case apart: the names differ from the right ones only in case.
+        const std::string& caller = p.param.caller;
+        if (caller.empty()) return std::string("NoCaller");
+        return p.param.notified ? caller : "Unknown_" + caller;
+    });
 
 struct BadAnswer {
     std::string label;

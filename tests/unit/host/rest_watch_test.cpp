@@ -35,6 +35,11 @@ struct FlowCase {
     bool settling;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const FlowCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class RestWatchFlow : public ::testing::TestWithParam<FlowCase> {
   protected:
     void SetUp() override {

@@ -57,6 +57,11 @@ struct ScatterCase {
     float radius;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const ScatterCase& c, std::ostream* os) {
+    *os << c.count << " icons within " << c.radius;
+}
+
 class CollectionScatterTest : public CollectionTest,
                               public ::testing::WithParamInterface<ScatterCase> {};
 

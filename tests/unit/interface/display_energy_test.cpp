@@ -41,6 +41,12 @@ struct EconomyCase {
     std::vector<int> announced;  // "OnTapUpdate" values, energy 3 before the merge
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const EconomyCase& c, std::ostream* os) {
+    *os << "combo moves " << (c.addMovesForCombo ? "on" : "off") << ", merge move "
+        << (c.addOneMoveForMerge ? "on" : "off") << ", " << c.count << " merged";
+}
+
 class EnergyEconomyTest : public GameplayScreenTest,
                           public ::testing::WithParamInterface<EconomyCase> {};
 

@@ -132,6 +132,12 @@ struct BuildingCase {
     int shown;  // -1: the authored state (only building 0 active) is kept
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const BuildingCase& c, std::ostream* os) {
+    *os << c.buildings << " buildings, number " << c.number
+        << (c.newHighest ? ", a new highest" : ", not a new highest");
+}
+
 class BuildingProjectionTest : public DisplayTest,
                                public ::testing::WithParamInterface<BuildingCase> {};
 
@@ -222,6 +228,11 @@ struct ZoomCase {
     int screenHeight;
     float size;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const ZoomCase& c, std::ostream* os) {
+    *os << "board " << c.boardWidth << " on " << c.screenWidth << " x " << c.screenHeight;
+}
 
 class CameraZoomTest : public ::testing::TestWithParam<ZoomCase> {};
 

@@ -49,6 +49,11 @@ struct ScreenSize {
     int height;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const ScreenSize& c, std::ostream* os) {
+    *os << c.width << " x " << c.height;
+}
+
 class TiltedCamera : public ::testing::TestWithParam<ScreenSize> {
   protected:
     void SetUp() override {

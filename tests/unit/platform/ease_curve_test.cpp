@@ -20,6 +20,11 @@ struct EaseCase {
     float expected;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const EaseCase& c, std::ostream* os) {
+    *os << rt::EaseName(c.ease) << " at " << c.t;
+}
+
 class EaseTable : public ::testing::TestWithParam<EaseCase> {};
 
 TEST_P(EaseTable, GivesTheKnownValue) {

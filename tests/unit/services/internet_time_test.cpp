@@ -71,6 +71,11 @@ struct Routing {
     std::optional<std::string> notified;  // none: nobody is called
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const Routing& c, std::ostream* os) {
+    *os << "caller \"" << c.caller << '"';
+}
+
 class NetworkClockRouting : public NetworkClock, public ::testing::WithParamInterface<Routing> {};
 
 TEST_P(NetworkClockRouting, AGoodAnswerGoesOnlyToTheCallersNotificationOnce) {
@@ -112,6 +117,11 @@ struct BadAnswer {
     rt::HttpResult result;
     std::string logged;  // what follows "Error While Sending: "
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const BadAnswer& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class NetworkClockFailure : public NetworkClock, public ::testing::WithParamInterface<BadAnswer> {};
 

@@ -4,7 +4,7 @@
 PRESET ?= debug
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run sim test bench fuzz soak web web-test package package-test format clean
+.PHONY: all deps build run sim test bench fuzz soak web web-test package package-test format format-check tidy clean
 
 all: build
 
@@ -95,6 +95,28 @@ web-test: deps-web-test
 
 format: deps-format
 	find src apps tests bench fuzz -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
+
+# The C++ files as clang-format would leave them; fails naming each file that is not.
+format-check:
+	find src apps tests bench fuzz \( -name '*.cpp' -o -name '*.hpp' \) -print0 | \
+	  xargs -0 clang-format --dry-run -Werror
+
+# .clang-tidy's checks over src/ and apps/ on the debug build's compile database
+# (configured here; only the generated window icon is built). A finding fails the target. Without
+# run-clang-tidy, a plain loop over the database's files (RUN_CLANG_TIDY= forces it).
+RUN_CLANG_TIDY ?= $(shell command -v run-clang-tidy-14 || command -v run-clang-tidy)
+TIDY_FILES := $(CURDIR)/(src|apps)/
+tidy:
+	@command -v clang-tidy >/dev/null || { echo "tidy: clang-tidy is not installed" >&2; exit 1; }
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug --target tilerise_icons >/dev/null
+	@if [ -n "$(RUN_CLANG_TIDY)" ]; then \
+	  $(RUN_CLANG_TIDY) -p build/debug -j $(JOBS) -quiet '$(TIDY_FILES)'; \
+	else \
+	  sed -n 's/^ *"file": "\(.*\)",*$$/\1/p' build/debug/compile_commands.json | \
+	    grep -E '$(TIDY_FILES)' | sort -u | \
+	    xargs -P $(JOBS) -n 1 clang-tidy -p build/debug --quiet; \
+	fi
 
 clean:
 	rm -rf build

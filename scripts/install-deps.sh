@@ -13,7 +13,7 @@
 #   web       the WebAssembly build and its packaging step (make web)
 #   web-test  web's set, a browser, Node.js 20+ with npm, the test's npm package (make web-test)
 #   package   the desktop build and the tools that make and check the .deb
-#   format    clang-format (make format)
+#   format    clang-format and clang-tidy (make format, format-check, tidy)
 #   all       every set above
 #
 # A package already installed is not asked for, so running it again only checks.
@@ -101,7 +101,7 @@ packages_for() {
     web) echo "${web[*]}" ;;
     web-test) echo "${web[*]} ${browser_pkg[*]:-} $(node_packages)" ;;
     package) echo "$(packages_for bench) dpkg-dev desktop-file-utils appstream file" ;;
-    format) echo "clang-format" ;;
+    format) echo "clang-format clang-tidy" ;;
   esac
 }
 

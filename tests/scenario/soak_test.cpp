@@ -66,7 +66,10 @@ TEST_P(Soak, AutoplayKeepsEveryInvariantAcrossARelaunch) {
     EXPECT_EQ(Summary(second)["broken"], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1u, 7u, 42u, 2024u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1u, 7u, 42u, 2024u),
+                         [](const ::testing::TestParamInfo<unsigned>& p) {
+                             return "Seed" + std::to_string(p.param);
+                         });
 
 // The moves autoplay does not make: reshuffles (tiles hop to new cells), bought
 // energy arriving in steps, and a pause that saves, between short stretches of play.

@@ -31,6 +31,11 @@ struct Generation {
     std::vector<std::pair<P, std::vector<P>>> neighbours;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const Generation& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const std::vector<Generation> kGenerations = {
     {"2x2",
      2,

@@ -70,6 +70,11 @@ struct Damage {
     const char* says;                   // what the line says after the file name
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const Damage& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const std::string kDigitsMegabyte(1u << 20, '7');
 
 const Damage kDamages[] = {

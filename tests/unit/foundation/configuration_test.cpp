@@ -191,6 +191,11 @@ struct BadFile {
     const char* error;  // the whole line
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name << " (" << c.className << ")";
+}
+
 const BadFile kBadFiles[] = {
     {"IntAsString", "LevelsConfiguration", R"({"Width": "5", "Height": 6})",
      R"(LevelsConfiguration.json: Width: must be an integer (got string "5"))"},

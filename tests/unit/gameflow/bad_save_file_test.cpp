@@ -41,6 +41,11 @@ struct DamagedSave {
     std::function<std::string()> bytes;  // the whole of "qzpp"
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const DamagedSave& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const DamagedSave kUnreadable[] = {
     {"Base64CutAtAnOddLength", [] { return B64(SavedRecordJson()).substr(0, 101); }},
     {"Base64CutWhole", [] { return B64(SavedRecordJson().substr(0, 120)); }},

@@ -7,8 +7,8 @@
 
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
-#include "model/game_state.hpp"
 #include "gameflow/player_input.hpp"
+#include "model/game_state.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/physics/box_collider.hpp"

@@ -80,6 +80,11 @@ struct BreakCase {
     bool full = true;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const BreakCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class InvariantBreakTest : public InvariantBoardTest,
                            public ::testing::WithParamInterface<BreakCase> {};
 

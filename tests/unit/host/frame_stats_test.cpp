@@ -19,6 +19,11 @@ struct StatsCase {
     double max;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const StatsCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class FrameStatsFigures : public ::testing::TestWithParam<StatsCase> {};
 
 // The figures the desktop prints and the page reports: the sample at

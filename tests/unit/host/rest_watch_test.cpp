@@ -10,6 +10,7 @@
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "model/game_state.hpp"
+#include "support/test_names.hpp"
 
 namespace {
 
@@ -33,6 +34,11 @@ struct FlowCase {
     std::vector<Signal> signals;
     bool settling;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const FlowCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RestWatchFlow : public ::testing::TestWithParam<FlowCase> {
   protected:
@@ -79,7 +85,10 @@ const FlowCase kFlows[] = {
      false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Flows, RestWatchFlow, ::testing::ValuesIn(kFlows));
+INSTANTIATE_TEST_SUITE_P(Flows, RestWatchFlow, ::testing::ValuesIn(kFlows),
+                         [](const ::testing::TestParamInfo<FlowCase>& p) {
+                             return test_names::FromWords(p.param.what);
+                         });
 
 TEST(RestWatch, HearsNothingOnceRemoved) {
     const tilerise::EventTable saved = MessengerInternal::eventTable;

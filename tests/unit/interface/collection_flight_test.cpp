@@ -57,6 +57,11 @@ struct ScatterCase {
     float radius;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const ScatterCase& c, std::ostream* os) {
+    *os << c.count << " icons within " << c.radius;
+}
+
 class CollectionScatterTest : public CollectionTest,
                               public ::testing::WithParamInterface<ScatterCase> {};
 
@@ -92,7 +97,11 @@ TEST_P(CollectionScatterTest, BurstLeavesFromFAndScattersTheRestInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, CollectionScatterTest,
-                         ::testing::Values(ScatterCase{10, 100.0f}, ScatterCase{11, 150.0f}));
+                         ::testing::Values(ScatterCase{10, 100.0f}, ScatterCase{11, 150.0f}),
+                         [](const ::testing::TestParamInfo<ScatterCase>& p) {
+                             return std::to_string(p.param.count) + "IconsWithin" +
+                                    std::to_string(static_cast<int>(p.param.radius));
+                         });
 
 TEST_F(CollectionTest, HopThenFlightLandsOnTheTargetAndRemovesTheIcon) {
     rt::RectTransform* star = nullptr;

@@ -41,6 +41,12 @@ struct EconomyCase {
     std::vector<int> announced;  // "OnTapUpdate" values, energy 3 before the merge
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const EconomyCase& c, std::ostream* os) {
+    *os << "combo moves " << (c.addMovesForCombo ? "on" : "off") << ", merge move "
+        << (c.addOneMoveForMerge ? "on" : "off") << ", " << c.count << " merged";
+}
+
 class EnergyEconomyTest : public GameplayScreenTest,
                           public ::testing::WithParamInterface<EconomyCase> {};
 
@@ -75,7 +81,13 @@ INSTANTIATE_TEST_SUITE_P(Flags, EnergyEconomyTest,
                                            // announced unchanged
                                            EconomyCase{true, false, 0, {3}},
                                            EconomyCase{false, true, 2, {4}},
-                                           EconomyCase{false, false, 2, {}}));
+                                           EconomyCase{false, false, 2, {}}),
+                         [](const ::testing::TestParamInfo<EconomyCase>& p) {
+                             const EconomyCase& c = p.param;
+                             return std::string(c.addMovesForCombo ? "Combo" : "NoCombo") +
+                                    (c.addOneMoveForMerge ? "MergeMove" : "NoMergeMove") +
+                                    std::to_string(c.count);
+                         });
 
 TEST_F(GameplayScreenTest, CounterPulsesWhenTheLastParticleHasLanded) {
     Build(false);

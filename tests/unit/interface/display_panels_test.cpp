@@ -132,6 +132,12 @@ struct BuildingCase {
     int shown;  // -1: the authored state (only building 0 active) is kept
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const BuildingCase& c, std::ostream* os) {
+    *os << c.buildings << " buildings, number " << c.number
+        << (c.newHighest ? ", a new highest" : ", not a new highest");
+}
+
 class BuildingProjectionTest : public DisplayTest,
                                public ::testing::WithParamInterface<BuildingCase> {};
 
@@ -160,7 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BuildingCase{10, 1, true, 0}, BuildingCase{10, 11, true, 0},
                       BuildingCase{10, 7, true, 6}, BuildingCase{10, 10, true, 9},
                       BuildingCase{3, 5, true, 1}, BuildingCase{10, 7, false, -1},
-                      BuildingCase{0, 4, true, -1}));
+                      BuildingCase{0, 4, true, -1}),
+    [](const ::testing::TestParamInfo<BuildingCase>& p) {
+        const BuildingCase& c = p.param;
+        return std::to_string(c.buildings) + "BuildingsNumber" + std::to_string(c.number) +
+               (c.newHighest ? "" : "NotHighest");
+    });
 
 // --- background and record header ---------------------------------------------
 
@@ -218,6 +229,11 @@ struct ZoomCase {
     float size;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const ZoomCase& c, std::ostream* os) {
+    *os << "board " << c.boardWidth << " on " << c.screenWidth << " x " << c.screenHeight;
+}
+
 class CameraZoomTest : public ::testing::TestWithParam<ZoomCase> {};
 
 TEST_P(CameraZoomTest, FitsTheBoardWidthToTheAspect) {
@@ -234,7 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoomCase{7, 1080, 2160, 7.0f + 0.0625f / 0.1009615f},
                       ZoomCase{5, 1080, 2800, 6.0f}, ZoomCase{5, 1440, 1920, 5.0f},
                       ZoomCase{3, 1080, 1920, 5.0f}, ZoomCase{3, 1080, 2340, 5.0f},
-                      ZoomCase{4, 1080, 1920, 5.0f}, ZoomCase{4, 1080, 2340, 5.0f}));
+                      ZoomCase{4, 1080, 1920, 5.0f}, ZoomCase{4, 1080, 2340, 5.0f}),
+    [](const ::testing::TestParamInfo<ZoomCase>& p) {
+        const ZoomCase& c = p.param;
+        return "Board" + std::to_string(c.boardWidth) + "On" + std::to_string(c.screenWidth) +
+               "By" + std::to_string(c.screenHeight);
+    });
 
 TEST_F(DisplayTest, CameraFitterSetsTheGameCameraWhenCreated) {
     levels->Width = 6;

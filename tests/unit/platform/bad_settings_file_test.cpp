@@ -22,6 +22,11 @@ struct DamagedSettings {
     std::function<std::string()> bytes;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const DamagedSettings& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const DamagedSettings kDamaged[] = {
     {"CutShort", [] { return std::string(R"({"ADSPersonalizationDone": 1, "ADSPers)"); }},
     {"TwoToThe64", [] { return std::string(R"({"ADSPersonalization": 18446744073709551616})"); }},

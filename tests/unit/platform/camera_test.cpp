@@ -49,6 +49,11 @@ struct ScreenSize {
     int height;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const ScreenSize& c, std::ostream* os) {
+    *os << c.width << " x " << c.height;
+}
+
 class TiltedCamera : public ::testing::TestWithParam<ScreenSize> {
   protected:
     void SetUp() override {
@@ -122,7 +127,7 @@ TEST_P(TiltedCamera, ScreenPointRayStartsOnTheNearPlaneAndHitsTheBoxUnderIt) {
 INSTANTIATE_TEST_SUITE_P(Screens, TiltedCamera,
                          ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{1170, 2532}),
                          [](const auto& param) {
-                             return std::to_string(param.param.width) + "x" +
+                             return std::to_string(param.param.width) + "By" +
                                     std::to_string(param.param.height);
                          });
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/tween/animation_curve.hpp"
 #include "platform/tween/ease.hpp"
+#include "support/test_names.hpp"
 
 namespace {
 
@@ -16,6 +19,11 @@ struct EaseCase {
     float t;
     float expected;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const EaseCase& c, std::ostream* os) {
+    *os << rt::EaseName(c.ease) << " at " << c.t;
+}
 
 class EaseTable : public ::testing::TestWithParam<EaseCase> {};
 
@@ -36,7 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
         EaseCase{Ease::InOutQuad, 0.5f, 0.5f}, EaseCase{Ease::InOutQuad, 0.75f, 0.875f},
         EaseCase{Ease::InCubic, 0.5f, 0.125f}, EaseCase{Ease::OutCubic, 0.5f, 0.875f},
         // Past the end before settling on it.
-        EaseCase{Ease::OutBack, 0.5f, 1.0876975f}));
+        EaseCase{Ease::OutBack, 0.5f, 1.0876975f}),
+    [](const ::testing::TestParamInfo<EaseCase>& p) {
+        return std::string(rt::EaseName(p.param.ease)) + "At" + test_names::Hundredths(p.param.t) +
+               "pc";
+    });
 
 TEST(Ease, EveryEaseRunsFromZeroToOneAndIsNamed) {
     for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,

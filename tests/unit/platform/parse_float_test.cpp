@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -67,6 +68,20 @@ TEST_P(ParseFloatTest, BothReadersAgreeWithTheTable) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ParseFloatTest, ::testing::ValuesIn(kCases));
+// The text spelled out: "-2.25" -> "TextMinus2Dot25", "" -> "TextEmpty". "Text"
+// first, so "0" and "120" do not read as gtest's own indices; "x" upper case, so
+// "0x10" does not read as an address in listings.
+std::string CaseName(const ::testing::TestParamInfo<FloatCase>& p) {
+    static const std::map<char, std::string> kSpelled = {
+        {'-', "Minus"}, {'+', "Plus"}, {'.', "Dot"}, {' ', "Space"}, {'%', "Percent"}, {'x', "X"}};
+    std::string name = "Text";
+    for (const char ch : p.param.text) {
+        const auto spelled = kSpelled.find(ch);
+        name += spelled == kSpelled.end() ? std::string(1, ch) : spelled->second;
+    }
+    return p.param.text.empty() ? name + "Empty" : name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ParseFloatTest, ::testing::ValuesIn(kCases), CaseName);
 
 }  // namespace

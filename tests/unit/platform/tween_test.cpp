@@ -17,6 +17,7 @@
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "support/test_names.hpp"
 
 namespace {
 
@@ -337,7 +338,11 @@ INSTANTIATE_TEST_SUITE_P(
     Segments, PunchTable,
     ::testing::Values(PunchCase{0.5f, 1.0f, {2, 6, 12, 20, 30}, {1.0f, -0.8f, 0.6f, -0.4f, 0.0f}},
                       PunchCase{0.5f, 0.5f, {2, 6, 12, 20, 30}, {1.0f, -0.4f, 0.6f, -0.2f, 0.0f}},
-                      PunchCase{0.25f, 1.0f, {5, 15}, {1.0f, 0.0f}}));
+                      PunchCase{0.25f, 1.0f, {5, 15}, {1.0f, 0.0f}}),
+    [](const ::testing::TestParamInfo<PunchCase>& p) {
+        return std::to_string(static_cast<int>(p.param.duration * 1000.0f)) + "msElasticity" +
+               test_names::Hundredths(p.param.elasticity) + "pc";
+    });
 
 TEST_F(TweenFixture, EachPunchSwingEasesOutQuadFromTheLastOffset) {
     Tweens::PunchScale(*t, {1, 0, 0}, 0.5f);
@@ -379,7 +384,11 @@ INSTANTIATE_TEST_SUITE_P(
         JumpCase{Ease::Linear, 2, 15, {1, -0.5f + 3, 0.25f}},
         JumpCase{Ease::Linear, 2, 30, {2, -1, 0.5f}},
         // The default OutQuad warp: half the time is three quarters of the flight.
-        JumpCase{Ease::OutQuad, 1, 30, {3, -1.5f + 2.25f, 0.75f}}));
+        JumpCase{Ease::OutQuad, 1, 30, {3, -1.5f + 2.25f, 0.75f}}),
+    [](const ::testing::TestParamInfo<JumpCase>& p) {
+        return std::string(rt::EaseName(p.param.ease)) + std::to_string(p.param.jumps) +
+               "JumpsAtFrame" + std::to_string(p.param.frame);
+    });
 
 float Wrapped(float degrees) {
     float w = std::fmod(degrees, 360.0f);

@@ -244,6 +244,11 @@ struct Failing {
     std::string logged;  // part of the line after "Error While Sending: "
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const Failing& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class CurlHttpClientFailure : public CurlHttpClientTest,
                               public ::testing::WithParamInterface<Failing> {};
 

@@ -71,6 +71,11 @@ struct Routing {
     std::optional<std::string> notified;  // none: nobody is called
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const Routing& c, std::ostream* os) {
+    *os << "caller \"" << c.caller << '"';
+}
+
 class NetworkClockRouting : public NetworkClock, public ::testing::WithParamInterface<Routing> {};
 
 TEST_P(NetworkClockRouting, AGoodAnswerGoesOnlyToTheCallersNotificationOnce) {
@@ -99,13 +104,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Routing{"GetPassedTime", "GetPassedTime"},
                       Routing{"SaveDateTime", "SaveDateTime"},
                       Routing{"getpassedtime", std::nullopt},  // names are case-sensitive
-                      Routing{"DailyBonus", std::nullopt}, Routing{"", std::nullopt}));
+                      Routing{"DailyBonus", std::nullopt}, Routing{"", std::nullopt}),
+    [](const ::testing::TestParamInfo<Routing>& p) {
+        // Lower case apart: the names differ from the right ones only in case.
+        const std::string& caller = p.param.caller;
+        if (caller.empty()) return std::string("NoCaller");
+        return p.param.notified ? caller : "Unknown_" + caller;
+    });
 
 struct BadAnswer {
     std::string label;
     rt::HttpResult result;
     std::string logged;  // what follows "Error While Sending: "
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const BadAnswer& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class NetworkClockFailure : public NetworkClock, public ::testing::WithParamInterface<BadAnswer> {};
 

@@ -101,6 +101,9 @@ rt::Sequence GameManager::LevelStart() {
     co_await rt::NextFrame();
     SetGameState(tilerise::GameState::Gameplay);
     if (presenter) presenter->RunStarted();
+    // A board saved with no taps left (merges that gave no energy back) has no
+    // way on: end it as any run that ran out, or the player is stuck on it.
+    if (TapManager::instance()->EnergyLeft() <= 0) OnLevelLose_ShowWindow();
 }
 
 void GameManager::LoadLevel() {

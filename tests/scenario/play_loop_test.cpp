@@ -186,6 +186,22 @@ TEST(PlayLoop, ARestoredBoardKeepsItsBiggestNumberSoARaiseBelowItEarnsNothing) {
     EXPECT_EQ(run.Dump("state")["energy"], 2);
 }
 
+TEST(PlayLoop, ABoardSavedWithNoTapsLeftOpensTheLoseScreen) {
+    DataDir data;
+    ASSERT_EQ(RunSim(std::string(kTutorial) + "quit\n", data.Arg()).exitCode, 0);
+    json record = data.Save();
+    ASSERT_EQ(record["isLevelSaved"], true);
+    record["gameData"]["TapsLeft"] = 0;
+    data.WriteSave(record);
+
+    auto run = RunSim("settle\ndump state\n", data.Arg());
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run.Dump("state")["state"], "Gameplay");
+    EXPECT_EQ(run.Dump("state")["energy"], 0);
+    EXPECT_EQ(run.Dump("state")["screens"], json::parse(R"(["Gameplay","GameoverLose"])"));
+    EXPECT_EQ(run.With("haptic").back()["haptic"], "heavy");
+}
+
 TEST(PlayLoop, TerminationRunsTheQuitMomentSoTheGameSaves) {
     DataDir data;
     std::string cmd =

@@ -202,6 +202,32 @@ TEST(PlayLoop, ABoardSavedWithNoTapsLeftOpensTheLoseScreen) {
     EXPECT_EQ(run.With("haptic").back()["haptic"], "heavy");
 }
 
+TEST(PlayLoop, ABoardSavedAtAnotherSizeGivesAFreshFullBoard) {
+    DataDir data;
+    ASSERT_EQ(RunSim(std::string(kTutorial) + "tapcell 0 0\nsettle\nquit\n", data.Arg()).exitCode,
+              0);
+    const json record = data.Save();
+    ASSERT_EQ(record["isLevelSaved"], true);
+    ASSERT_EQ(record["gameData"]["Tiles"].size(), 30u);
+
+    auto run = RunSim("settle\ndump board\ndump state\nquit\n",
+                      data.Arg() + " --set LevelsConfiguration.Width=6");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const json rows = run.Dump("board")["rows"];
+    ASSERT_EQ(rows.size(), 6u);
+    for (const auto& r : rows)
+        EXPECT_EQ(r.size(), 6u);
+    EXPECT_EQ(CountOf(rows, 0), 0);
+    EXPECT_EQ(CountOf(rows, 3), 1);
+    EXPECT_EQ(run.Dump("state")["energy"], 5);
+    int warnings = 0;
+    for (const auto& l : run.With("log"))
+        warnings += l["level"] == "warning" ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(Unmask(data.Save()["bestScore"]), Unmask(record["bestScore"]));
+    EXPECT_EQ(data.Save()["tutorialDone"], true);
+}
+
 TEST(PlayLoop, TerminationRunsTheQuitMomentSoTheGameSaves) {
     DataDir data;
     std::string cmd =

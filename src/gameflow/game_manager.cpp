@@ -1,5 +1,8 @@
 #include "gameflow/game_manager.hpp"
 
+#include <set>
+#include <string>
+
 #include "board/grid_manager.hpp"
 #include "board/grid_node.hpp"
 #include "board/object_pooler.hpp"
@@ -11,6 +14,7 @@
 #include "gameflow/player_progress_helper.hpp"
 #include "platform/app/screen.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/log/log.hpp"
 #include "platform/services/services.hpp"
 #include "platform/time/date_time.hpp"
 #include "platform/tween/tweens.hpp"
@@ -101,6 +105,9 @@ rt::Sequence GameManager::LevelStart() {
     co_await rt::NextFrame();
     SetGameState(tilerise::GameState::Gameplay);
     if (presenter) presenter->RunStarted();
+    // A board saved with no taps left (merges that gave no energy back) has no
+    // way on: end it as any run that ran out, or the player is stuck on it.
+    if (TapManager::instance()->EnergyLeft() <= 0) OnLevelLose_ShowWindow();
 }
 
 void GameManager::LoadLevel() {
@@ -114,11 +121,18 @@ void GameManager::LoadLevel() {
     GridManager* grid = GridManager::instance();
     if (Progress.tutorialDone) {
         grid->GenerateGrid(GetStartingTilePosition(width, height), width, height);
-        // A saved board that would put no tile on this grid (none saved, or none
-        // at a node's position) is no board to resume: start a fresh one instead
-        // of an empty grid that can never be tapped.
-        if (Progress.isLevelSaved && _gameState != tilerise::GameState::GameOverLose &&
-            SavedBoardFitsGrid()) {
+        // Only a saved board that fills this grid cell for cell is resumed. One
+        // from another board size (a later version, a changed configuration) or
+        // a damaged one would leave empty cells and tiles off their nodes: start
+        // a fresh board, keeping the rest of the record.
+        bool resume = Progress.isLevelSaved && Progress.gameData &&
+                      _gameState != tilerise::GameState::GameOverLose;
+        if (resume && !SavedBoardFitsGrid()) {
+            rt::Log::Warning("The saved board does not fit the " + std::to_string(width) + " x " +
+                             std::to_string(height) + " grid; starting a fresh board");
+            resume = false;
+        }
+        if (resume) {
             LoadDataFromSave();
             TapManager::instance()->SetEnergy(CurrentGameData->TapsLeft);
             SpawnManager::instance()->SpawnTilesFromSave(*CurrentGameData);
@@ -138,10 +152,14 @@ void GameManager::LoadLevel() {
 bool GameManager::SavedBoardFitsGrid() const {
     if (!Progress.gameData) return false;
     const std::vector<GridNode*>& nodes = GridManager::instance()->Nodes;
-    for (const TileData& tile : Progress.gameData->Tiles) {
-        if (GridManager::NodeInPosition(nodes, tile.Position) != nullptr) return true;
+    const std::vector<TileData>& tiles = Progress.gameData->Tiles;
+    if (nodes.empty() || tiles.size() != nodes.size()) return false;
+    std::set<const GridNode*> covered;
+    for (const TileData& tile : tiles) {
+        const GridNode* node = GridManager::NodeInPosition(nodes, tile.Position);
+        if (node == nullptr || !covered.insert(node).second) return false;
     }
-    return false;
+    return true;
 }
 
 glm::vec3 GameManager::GetStartingTilePosition(int w, int h) {

@@ -112,7 +112,8 @@ class GameManager : public SingletonBehaviour<GameManager>,
   private:
     // Pause and quit: board, quit time, then the file.
     void SaveOnLeave();
-    // True when the saved board has a tile on some node of the grid just built.
+    // True when the saved board's tiles sit on the nodes of the grid just built,
+    // one tile to each node.
     bool SavedBoardFitsGrid() const;
 
     std::shared_ptr<GameData> currentGameData_;

@@ -219,8 +219,14 @@ rt::Sequence SpawnManager::DeleteTooSmall(std::vector<GridNode*> toDelete) {
     Messenger::Broadcast(Message::OnMergeComplete, 0, glm::vec3(0.0f));
 }
 
+// A fresh board holds one 3, so play starts there; a restored board starts at
+// its own largest number, or raising a 3 to 4 next to a 5 would be rewarded as
+// a new biggest number on every return.
 void SpawnManager::ResetBiggestNumber(GameState newState, GameState /*previousState*/) {
-    if (newState == GameState::Gameplay) BiggestNumber = model::kStartingBiggestNumber;
+    if (newState != GameState::Gameplay) return;
+    BiggestNumber = model::kStartingBiggestNumber;
+    if (const auto largest = model::LargestNumber(ActiveNumbers()))
+        BiggestNumber = std::max(BiggestNumber, *largest);
 }
 
 }  // namespace tilerise

@@ -47,7 +47,7 @@ class SpawnManager : public SingletonBehaviour<SpawnManager>, public TileRaiseJu
     // True when it has started clearing tiles below the spawn range.
     bool EliminateMinimum();
     rt::Sequence DeleteTooSmall(std::vector<GridNode*> toDelete);
-    // "PostGameStateChange": play always starts from 3.
+    // "PostGameStateChange": play starts from the board's largest number, 3 at least.
     void ResetBiggestNumber(GameState newState, GameState previousState);
     // True when a tile raised to `number` goes past BiggestNumber; changes nothing.
     bool CheckBiggestNumber(int number) const;

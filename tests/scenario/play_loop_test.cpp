@@ -133,6 +133,101 @@ TEST(PlayLoop, AnEnergyZeroTapThatMergesNothingAsksForTheLoseScreenOnce) {
     EXPECT_EQ(run.With("haptic").back()["haptic"], "heavy");
 }
 
+// A board of 1s, 3s and 5s with no two equal neighbours: a 3 raised to 4
+// merges nothing and stays below the board's 5.
+json NoMergeBoardUpToFive() {
+    json tiles = json::array();
+    for (int iy = 0; iy < 6; ++iy) {
+        for (int ix = 0; ix < 5; ++ix) {
+            const int number = 1 + 2 * ((ix + iy) % 3);
+            tiles.push_back(
+                {{"Position", {{"x", ix - 2.0}, {"y", iy - 2.5}, {"z", 0.0}}}, {"Number", number}});
+        }
+    }
+    return tiles;
+}
+
+TEST(PlayLoop, ARestoredBoardKeepsItsBiggestNumberSoARaiseBelowItEarnsNothing) {
+    DataDir data;
+    ASSERT_EQ(RunSim(std::string(kTutorial) + "quit\n", data.Arg()).exitCode, 0);
+    json record = data.Save();
+    record["gameData"] = {{"TapsLeft", 3}, {"Tiles", NoMergeBoardUpToFive()}};
+    data.WriteSave(record);
+
+    auto probe = RunSim("settle\ndump board\n", data.Arg());
+    ASSERT_EQ(probe.exitCode, 0) << probe.stderrText;
+    const json rows = probe.Dump("board")["rows"];
+    int col = -1, row = -1;
+    for (int r = 0; r < static_cast<int>(rows.size()) && col < 0; ++r) {
+        for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
+            if (rows[r][c] == 3) {
+                col = c;
+                row = r;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(col, 0);
+
+    // The dump lists the top row first; tapcell counts rows from the bottom.
+    const int tapRow = static_cast<int>(rows.size()) - 1 - row;
+    const std::string tap = "tapcell " + std::to_string(col) + " " + std::to_string(tapRow) + "\n";
+    auto run =
+        RunSim("settle\ndump state\n" + tap + "settle\ndump board\ndump state\n", data.Arg());
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_EQ(run.Dump("board")["rows"][row][col], 4);
+    for (const auto& e : run.Events()) {
+        if (e["event"] == "OnNewBiggestNumber") {
+            EXPECT_EQ(e["args"][1], false) << e.dump();
+        }
+    }
+    EXPECT_EQ(run.Dump("state")["screens"], json::parse(R"(["Gameplay"])"));
+    EXPECT_EQ(run.Dump("state")["score"], run.Dump("state", 0)["score"]);
+    EXPECT_EQ(run.Dump("state")["energy"], 2);
+}
+
+TEST(PlayLoop, ABoardSavedWithNoTapsLeftOpensTheLoseScreen) {
+    DataDir data;
+    ASSERT_EQ(RunSim(std::string(kTutorial) + "quit\n", data.Arg()).exitCode, 0);
+    json record = data.Save();
+    ASSERT_EQ(record["isLevelSaved"], true);
+    record["gameData"]["TapsLeft"] = 0;
+    data.WriteSave(record);
+
+    auto run = RunSim("settle\ndump state\n", data.Arg());
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run.Dump("state")["state"], "Gameplay");
+    EXPECT_EQ(run.Dump("state")["energy"], 0);
+    EXPECT_EQ(run.Dump("state")["screens"], json::parse(R"(["Gameplay","GameoverLose"])"));
+    EXPECT_EQ(run.With("haptic").back()["haptic"], "heavy");
+}
+
+TEST(PlayLoop, ABoardSavedAtAnotherSizeGivesAFreshFullBoard) {
+    DataDir data;
+    ASSERT_EQ(RunSim(std::string(kTutorial) + "tapcell 0 0\nsettle\nquit\n", data.Arg()).exitCode,
+              0);
+    const json record = data.Save();
+    ASSERT_EQ(record["isLevelSaved"], true);
+    ASSERT_EQ(record["gameData"]["Tiles"].size(), 30u);
+
+    auto run = RunSim("settle\ndump board\ndump state\nquit\n",
+                      data.Arg() + " --set LevelsConfiguration.Width=6");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const json rows = run.Dump("board")["rows"];
+    ASSERT_EQ(rows.size(), 6u);
+    for (const auto& r : rows)
+        EXPECT_EQ(r.size(), 6u);
+    EXPECT_EQ(CountOf(rows, 0), 0);
+    EXPECT_EQ(CountOf(rows, 3), 1);
+    EXPECT_EQ(run.Dump("state")["energy"], 5);
+    int warnings = 0;
+    for (const auto& l : run.With("log"))
+        warnings += l["level"] == "warning" ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(Unmask(data.Save()["bestScore"]), Unmask(record["bestScore"]));
+    EXPECT_EQ(data.Save()["tutorialDone"], true);
+}
+
 TEST(PlayLoop, TerminationRunsTheQuitMomentSoTheGameSaves) {
     DataDir data;
     std::string cmd =

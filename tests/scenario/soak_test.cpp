@@ -133,23 +133,25 @@ TEST(SoakSave, ACellSavedTwiceRestoresOneTile) {
     EXPECT_EQ(nines, 0) << "the second entry of the cell took it over";
 }
 
-// The checker's verdict reaches the trace and the exit code: a saved board
-// missing one cell restores with a hole (that tile is lost with the file), which
-// a settled board in play must not have.
-TEST(SoakSave, AHoleInARestoredBoardIsNamedWithItsFrame) {
+// The checker's verdict reaches the trace and the exit code: a saved tile a
+// little off its cell still restores onto that cell's node, but stands where the
+// file put it, which a settled board in play must not have.
+TEST(SoakSave, ATileOffItsNodeInARestoredBoardIsNamedWithItsFrame) {
     DataDir data;
     json record = SavedBoard(data);
-    record["gameData"]["Tiles"].erase(5);
+    json& moved = record["gameData"]["Tiles"][5]["Position"]["x"];
+    moved = moved.get<double>() + 0.3;
     data.WriteSave(record);
 
     auto run = RunSim(kResumeAndPlay, data.Arg() + " --seed 3 --check-invariants");
     EXPECT_EQ(run.exitCode, 3) << ErrorLines(run);
     auto broken = run.With("invariant");
     ASSERT_FALSE(broken.empty());
-    EXPECT_EQ(broken[0]["invariant"], "board-full");
+    EXPECT_EQ(broken[0]["invariant"], "tile-at-its-node");
     const std::string frame = std::to_string(broken[0]["frame"].get<long long>());
-    EXPECT_NE(broken[0]["error"].get<std::string>().find("board-full broken at frame " + frame),
-              std::string::npos)
+    EXPECT_NE(
+        broken[0]["error"].get<std::string>().find("tile-at-its-node broken at frame " + frame),
+        std::string::npos)
         << broken[0].dump();
     EXPECT_EQ(Summary(run)["broken"].get<long long>(), static_cast<long long>(broken.size()));
 

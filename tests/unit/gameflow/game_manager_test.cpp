@@ -20,6 +20,7 @@
 #include "gameflow/player_progress_helper.hpp"
 #include "platform/app/screen.hpp"
 #include "platform/core/world.hpp"
+#include "platform/log/log.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/random/random.hpp"
 #include "platform/render/animator.hpp"
@@ -241,6 +242,56 @@ TEST_F(GameManagerTest, BoardsThatCannotBeResumedGiveAFreshBoardWithFiveTaps) {
         EXPECT_EQ(game->GameState(), GameState::Gameplay);
         EXPECT_EQ(ScoreManager::Score(), c.score);
         EXPECT_FALSE(game->Progress.LoseScreenOpen);
+    }
+}
+
+// A saved board that does not cover the grid cell for cell, as one from
+// another board size: a fresh board, one warning, and the record's scores and
+// tutorial flag stay.
+TEST_F(GameManagerTest, SavedBoardsOfAnotherShapeGiveAFreshBoardWithOneWarning) {
+    struct Case {
+        const char* what;
+        void (*change)(PlayerProgress&);
+    };
+    const Case cases[] = {
+        {"one row short",
+         [](PlayerProgress& p) { p.gameData->Tiles.resize(p.gameData->Tiles.size() - kWidth); }},
+        {"one column more",
+         [](PlayerProgress& p) {
+             for (int r = 0; r < kHeight; ++r) {
+                 TileData extra = p.gameData->Tiles[static_cast<std::size_t>(r * kWidth)];
+                 extra.Position += glm::vec3(static_cast<float>(kWidth), 0.0f, 0.0f);
+                 p.gameData->Tiles.push_back(extra);
+             }
+         }},
+        {"one tile away from its node",
+         [](PlayerProgress& p) { p.gameData->Tiles[0].Position += glm::vec3(0.0f, 9.0f, 0.0f); }},
+        {"one cell listed twice",
+         [](PlayerProgress& p) { p.gameData->Tiles[1].Position = p.gameData->Tiles[0].Position; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.reset();
+        bus.entries.clear();
+        ScoreManager::ResetForTests();
+        PlayerProgress saved = SavedRun();
+        c.change(saved);
+        PlayerProgressHelper::SavePlayerProgress(&saved);
+        rt::LogCapture log;
+        BuildScene();
+        Frames(2);
+        EXPECT_EQ(bus.ArgsOf(Message::OnEnergyUpdate), (std::vector<json>{{5}}));
+        EXPECT_EQ(TilesOnBoard(), kWidth * kHeight);
+        EXPECT_EQ(game->GameState(), GameState::Gameplay);
+        EXPECT_EQ(ScoreManager::Score(), 120);
+        EXPECT_EQ(game->Progress.bestScore, 900);
+        EXPECT_TRUE(game->Progress.tutorialDone);
+        int warnings = 0;
+        for (const rt::LogCapture::Line& line : log.Lines())
+            warnings += line.level == rt::LogLevel::Warning ? 1 : 0;
+        EXPECT_EQ(warnings, 1);
+        EXPECT_TRUE(log.Contains("saved board"))
+            << (log.Lines().empty() ? "" : log.Lines()[0].text);
     }
 }
 

@@ -177,7 +177,7 @@ TEST_F(SpawnManagerTest, TutorialRefillDropsSixes) {
     EXPECT_EQ(Board(2, 2), (std::vector<std::vector<int>>{{6, 6}, {6, 3}}));
 }
 
-TEST_F(SpawnManagerTest, RestoredBoardSkipsUnknownCellsAndEntersPlayAtThree) {
+TEST_F(SpawnManagerTest, RestoredBoardSkipsUnknownCellsAndEntersPlayAtItsLargest) {
     BuildScene(2, 2);
     GameData saved;
     for (const auto& [x, y, n] : {std::tuple{-0.5f, 0.5f, 4}, std::tuple{0.5f, 0.5f, 8},
@@ -193,6 +193,17 @@ TEST_F(SpawnManagerTest, RestoredBoardSkipsUnknownCellsAndEntersPlayAtThree) {
     EXPECT_EQ(Board(2, 2), (std::vector<std::vector<int>>{{4, 8}, {0, 2}}));
     EXPECT_EQ(Names({"OnUpdateColliders"}).size(), 3u);
     spawn->CheckBiggestNumber(9);
+    // The unknown cell's 9 never reached the board: play starts at its 8.
+    game->SetGameState(GameState::Gameplay);
+    EXPECT_EQ(spawn->BiggestNumber, 8);
+    EXPECT_FALSE(spawn->CheckBiggestNumber(5));
+    EXPECT_TRUE(spawn->CheckBiggestNumber(9));
+}
+
+TEST_F(SpawnManagerTest, FreshBoardEntersPlayAtThree) {
+    BuildScene(5, 6);
+    spawn->SpawnTiles();
+    spawn->BiggestNumber = 9;
     game->SetGameState(GameState::Gameplay);
     EXPECT_EQ(spawn->BiggestNumber, 3);
     EXPECT_TRUE(spawn->CheckBiggestNumber(4));

@@ -6,11 +6,13 @@
 #include "content/scenes.hpp"
 #include "foundation/configuration/configuration.hpp"
 #include "foundation/configuration/configuration_loader.hpp"
+#include "gameflow/player_progress_helper.hpp"
 #include "platform/assets/asset_store.hpp"
 #include "platform/assets/config_reader.hpp"
 #include "platform/core/world.hpp"
 #include "platform/random/random.hpp"
 #include "platform/storage/persistent_data.hpp"
+#include "platform/storage/settings_store.hpp"
 
 namespace tilerise::host {
 
@@ -25,6 +27,11 @@ std::optional<StartFailure> StartGame(rt::World& world, const StartOptions& opti
         }
         rt::PersistentData::SetPath(options.dataFolder);
     }
+
+    // A file that is there but cannot be read is not a damaged one: playing on
+    // would hide the player's progress behind a fresh start.
+    if (auto problem = PlayerProgressHelper::ReadProblem()) return StartFailure{1, *problem};
+    if (auto problem = rt::SettingsStore::ReadProblem()) return StartFailure{1, *problem};
 
     rt::Random::InitState(options.seed);
 

@@ -1,6 +1,7 @@
 #include "host/startup.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <system_error>
 
 #include "content/scenes.hpp"
@@ -18,6 +19,11 @@ namespace tilerise::host {
 
 std::optional<StartFailure> StartGame(rt::World& world, const StartOptions& options,
                                       const FrontEndSetup& frontEnd) {
+#ifdef SIGXFSZ
+    // Past a file size limit the write must fail and be reported like any other
+    // failed save, not kill the game in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     if (!options.dataFolder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataFolder, ec);

@@ -189,4 +189,34 @@ TEST(BadFiles, AFileThatCannotBeReadStopsStartUpWithOneLineAndIsLeftAsItWas) {
     }
 }
 
+// Under a file size limit smaller than the save (a quota, `ulimit -f`) the
+// pause-moment save fails like any other: one error line a save, no temporary left
+// behind, and the game plays on to a clean exit instead of being killed half-way.
+TEST(BadFiles, ASaveLargerThanTheFileSizeLimitFailsWithOneLineAndPlayGoesOn) {
+    DataDir data;
+    // A save to start from, so that the only write that outgrows the limit is
+    // the pause.
+    ASSERT_EQ(RunSim("settle\nquit\n", data.Arg()).exitCode, 0);
+    const std::string before = rt::Files::ReadAllText(data.path / "qzpp").value_or("");
+    ASSERT_GT(before.size(), 1024u);
+
+    auto run = RunSim("settle\npause\nresume\nsettle\ndump state\nquit\n", data.Arg(), true,
+                      "ulimit -f 1; ");
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText.substr(0, 400);
+    std::vector<std::string> errors;
+    for (const json& l : run.With("log"))
+        if (l["level"] == "error") errors.push_back(l["log"]);
+    // One line for each save that failed: the pause, and the quit when the
+    // record changed in between.
+    ASSERT_GE(errors.size(), 1u);
+    EXPECT_LE(errors.size(), 2u);
+    for (const std::string& e : errors)
+        EXPECT_EQ(e.rfind("Could not write the save file ", 0), 0u) << e;
+    EXPECT_EQ(run.Dump("state")["state"], "Tutorial");
+    for (const auto& entry : fs::directory_iterator(data.path))
+        EXPECT_NE(entry.path().filename().string().rfind(".qzpp.tmp.", 0), 0u) << entry.path();
+    // The last whole save is still there.
+    EXPECT_TRUE(rt::Files::ReadAllText(data.path / "qzpp") == before);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // the runtime's draw list; the game itself lives in the runtime and the game code.
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <signal.h>
 #include <time.h>
 
 #include <algorithm>
@@ -303,6 +304,13 @@ int main(int argc, char** argv) {
     auto options = ParseDesktopOptions(argc, argv, &code);
     if (!options) return code;
     host::InstallStopSignals();
+    {
+        // The terminal or the display going away is a quit like any other: the
+        // quit moment runs and saves instead of the session being lost.
+        struct sigaction stop {};
+        sigaction(SIGTERM, nullptr, &stop);
+        sigaction(SIGHUP, &stop, nullptr);
+    }
     Desktop desktop(*options);
     return desktop.Run();
 }

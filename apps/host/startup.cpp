@@ -1,21 +1,29 @@
 #include "host/startup.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <system_error>
 
 #include "content/scenes.hpp"
 #include "foundation/configuration/configuration.hpp"
 #include "foundation/configuration/configuration_loader.hpp"
+#include "gameflow/player_progress_helper.hpp"
 #include "platform/assets/asset_store.hpp"
 #include "platform/assets/config_reader.hpp"
 #include "platform/core/world.hpp"
 #include "platform/random/random.hpp"
 #include "platform/storage/persistent_data.hpp"
+#include "platform/storage/settings_store.hpp"
 
 namespace tilerise::host {
 
 std::optional<StartFailure> StartGame(rt::World& world, const StartOptions& options,
                                       const FrontEndSetup& frontEnd) {
+#ifdef SIGXFSZ
+    // Past a file size limit the write must fail and be reported like any other
+    // failed save, not kill the game in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     if (!options.dataFolder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataFolder, ec);
@@ -25,6 +33,11 @@ std::optional<StartFailure> StartGame(rt::World& world, const StartOptions& opti
         }
         rt::PersistentData::SetPath(options.dataFolder);
     }
+
+    // A file that is there but cannot be read is not a damaged one: playing on
+    // would hide the player's progress behind a fresh start.
+    if (auto problem = PlayerProgressHelper::ReadProblem()) return StartFailure{1, *problem};
+    if (auto problem = rt::SettingsStore::ReadProblem()) return StartFailure{1, *problem};
 
     rt::Random::InitState(options.seed);
 

@@ -1,4 +1,6 @@
 // tilerise-sim: the headless driver. See README.md for its options and script.
+#include <signal.h>
+
 #include <fstream>
 #include <iostream>
 
@@ -23,6 +25,13 @@ int main(int argc, char** argv) {
     }
 
     tilerise::host::InstallStopSignals();
+    {
+        // The terminal or the display going away is a quit like any other: the
+        // quit moment runs and saves instead of the session being lost.
+        struct sigaction stop {};
+        sigaction(SIGTERM, nullptr, &stop);
+        sigaction(SIGHUP, &stop, nullptr);
+    }
     tilerise::host::HeadlessRun run(options->run, std::cout);
     if (int setup = run.Setup(); setup != 0) return setup;
     return run.Run(*script);

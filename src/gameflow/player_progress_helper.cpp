@@ -20,10 +20,16 @@ std::optional<std::string>& SavePathSlot() {
     return path;
 }
 
+// Set when the file on disk must not be written over this session.
+bool& SavesOff() {
+    static bool off = false;
+    return off;
+}
+
+constexpr int kBackupsKept = 5;
+
 // Why a file that is there gave no record, for the log line.
-std::string Problem(const std::optional<std::string>& raw,
-                    const std::optional<std::string>& decoded, const nlohmann::ordered_json& json) {
-    if (!raw) return "it cannot be read";
+std::string Problem(const std::optional<std::string>& decoded, const nlohmann::ordered_json& json) {
     if (!decoded) return "it is not Base64";
     if (json.is_discarded()) return "it is not JSON";
     return "it does not hold a JSON object";
@@ -56,15 +62,29 @@ const std::string& PlayerProgressHelper::SaveFilePath() {
 
 void PlayerProgressHelper::ResetSaveFilePathForTests() {
     SavePathSlot().reset();
+    SavesOff() = false;
+}
+
+std::optional<std::string> PlayerProgressHelper::ReadProblem() {
+    const std::filesystem::path path = SaveFilePath();
+    const rt::Files::ReadResult read = rt::Files::Read(path);
+    if (read.status != rt::Files::ReadStatus::Failed) return std::nullopt;
+    return "Cannot read the save file " + path.string() + ": " + read.error;
 }
 
 PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
     const std::filesystem::path path = SaveFilePath();
-    // A folder in the way is not a save file; the write below reports it.
-    if (rt::Files::Exists(path)) {
-        const std::optional<std::string> raw = rt::Files::ReadAllText(path);
-        std::optional<std::string> decoded;
-        if (raw) decoded = rt::Base64::Decode(*raw);
+    const rt::Files::ReadResult read = rt::Files::Read(path);
+    if (read.status == rt::Files::ReadStatus::Failed) {
+        // The bytes may be fine; only getting at them failed. Nothing is moved
+        // and nothing written, so the record is there once the fault is gone.
+        SavesOff() = true;
+        rt::Log::Error("Cannot read the save file " + path.string() + ": " + read.error +
+                       "; playing on a fresh record and not saving this session");
+        return PlayerProgress{};
+    }
+    if (read.status == rt::Files::ReadStatus::Ok) {
+        const std::optional<std::string> decoded = rt::Base64::Decode(read.text);
         nlohmann::ordered_json json = nlohmann::ordered_json::value_t::discarded;
         // A record nests five levels; a file nested far deeper is damaged, and
         // reading it whole could cost gigabytes.
@@ -74,21 +94,20 @@ PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
         if (json.is_object()) return PlayerProgress::FromJson(json);
 
         // An empty file holds nothing to keep.
-        const bool holdsNothing = raw && decoded && decoded->empty();
+        const bool holdsNothing = decoded && decoded->empty();
         if (!holdsNothing) {
-            const std::filesystem::path backup = path.string() + ".bak";
-            std::error_code ec;
-            std::filesystem::rename(path, backup, ec);
-            if (ec) {
-                // Writing the fresh record now would destroy the only copy.
-                rt::Log::Error("Save file " + path.string() + " is unreadable (" +
-                               Problem(raw, decoded, json) + ") and could not be kept as " +
-                               backup.string() + ": " + ec.message() +
-                               "; playing on a fresh record without replacing it");
+            std::filesystem::path backup;
+            std::string error;
+            if (!rt::Files::KeepAside(path, ".bak", kBackupsKept, &backup, &error)) {
+                // Any save now would destroy the only copy.
+                SavesOff() = true;
+                rt::Log::Warning("Save file " + path.string() + " is unreadable (" +
+                                 Problem(decoded, json) + ") and could not be kept aside: " +
+                                 error + "; playing on a fresh record and not saving this session");
                 return PlayerProgress{};
             }
             rt::Log::Warning("Save file " + path.string() + " is unreadable (" +
-                             Problem(raw, decoded, json) + "); kept it as " + backup.string() +
+                             Problem(decoded, json) + "); kept it as " + backup.string() +
                              " and started a fresh record");
         }
     }
@@ -98,7 +117,7 @@ PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
 }
 
 bool PlayerProgressHelper::SavePlayerProgress(const PlayerProgress* progress) {
-    if (progress == nullptr) return false;
+    if (progress == nullptr || SavesOff()) return false;
     const std::string text = Encryptor::EncryptBase64(progress->ToJson().dump());
     std::string error;
     if (!rt::Files::WriteAllTextAtomic(SaveFilePath(), text, &error)) {

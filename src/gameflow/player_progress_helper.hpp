@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "gameflow/player_progress.hpp"
@@ -21,10 +22,18 @@ class PlayerProgressHelper {
     static const std::string& SaveFilePath();
 
     // The record from the save file, or a fresh record that is written at once.
-    // A file that is there but cannot be read as a record is first kept beside
-    // it as "qzpp.bak" (with one warning line), so the old data is never lost
-    // without a trace.
+    // A file that is there but does not hold a record is first kept beside it
+    // under the first free name of "qzpp.bak", "qzpp.bak.1" ... (the newest five
+    // stay), with one warning line, so the old data is never lost without a
+    // trace. When it cannot be kept aside, or its bytes cannot be read at all,
+    // the game plays on a fresh record and writes nothing for the rest of the
+    // session: the file stays as it was.
     static PlayerProgress ReadPlayerProgress();
+
+    // One line when the save file is there but cannot be read (as opposed to
+    // read and found damaged): start-up stops on it rather than playing on a
+    // fresh record that hides the player's progress. Nothing when it reads.
+    static std::optional<std::string> ReadProblem();
 
     // Replaces the file as a whole, atomically: a failed write logs one error
     // line and leaves the previous file as it was. Nothing for no record.

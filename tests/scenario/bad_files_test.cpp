@@ -3,6 +3,7 @@
 // settings file is kept aside with one warning and the game plays on a fresh
 // start. Never a crash, never an escaping exception.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -143,6 +144,79 @@ TEST(BadFiles, ADamagedSaveOrSettingsFileIsKeptAsideAndTheGameStartsFresh) {
         // The fresh record written in its place reads back.
         EXPECT_TRUE(data.Save().is_object());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A save or settings file that is there but gives no bytes (here a folder or a
+// pipe in its place; for the player, a permission or a disk fault): start-up
+// stops with one line and the thing is left exactly as it was, instead of the
+// player being sent back to the tutorial.
+TEST(BadFiles, AFileThatCannotBeReadStopsStartUpWithOneLineAndIsLeftAsItWas) {
+    struct Case {
+        const char* name;
+        const char* file;
+        bool fifo;
+    };
+    const Case cases[] = {
+        {"save is a folder", "qzpp", false},
+        {"save is a pipe", "qzpp", true},
+        {"settings is a pipe", "settings.json", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataDir data;
+        const fs::path path = data.path / c.file;
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        } else {
+            fs::create_directory(path);
+        }
+        auto run = RunSim("settle\nquit\n", data.Arg());
+        EXPECT_EQ(run.exitCode, 1) << run.stderrText.substr(0, 400);
+        std::vector<json> errors;
+        for (const json& l : run.With("log"))
+            if (l["level"] == "error") errors.push_back(l);
+        ASSERT_EQ(errors.size(), 1u);
+        const std::string text = errors[0]["log"];
+        EXPECT_NE(text.find(path.string()), std::string::npos) << text;
+        EXPECT_TRUE(run.With("scene").empty());
+        EXPECT_EQ(fs::symlink_status(path).type(),
+                  c.fifo ? fs::file_type::fifo : fs::file_type::directory);
+        EXPECT_FALSE(fs::exists(data.path / (std::string(c.file) + ".bak")));
+    }
+}
+
+// Under a file size limit smaller than the save (a quota, `ulimit -f`) the
+// pause-moment save fails like any other: one error line a save, no temporary left
+// behind, and the game plays on to a clean exit instead of being killed half-way.
+TEST(BadFiles, ASaveLargerThanTheFileSizeLimitFailsWithOneLineAndPlayGoesOn) {
+    DataDir data;
+    // A save to start from, so that the only write that outgrows the limit is
+    // the pause.
+    ASSERT_EQ(RunSim("settle\nquit\n", data.Arg()).exitCode, 0);
+    const std::string before = rt::Files::ReadAllText(data.path / "qzpp").value_or("");
+    ASSERT_GT(before.size(), 1024u);
+
+    auto run = RunSim("settle\npause\nresume\nsettle\ndump state\nquit\n", data.Arg(), true,
+                      "ulimit -f 1; ");
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText.substr(0, 400);
+    std::vector<std::string> errors;
+    for (const json& l : run.With("log"))
+        if (l["level"] == "error") errors.push_back(l["log"]);
+    // One line for each save that failed: the pause, and the quit when the
+    // record changed in between.
+    ASSERT_GE(errors.size(), 1u);
+    EXPECT_LE(errors.size(), 2u);
+    for (const std::string& e : errors)
+        EXPECT_EQ(e.rfind("Could not write the save file ", 0), 0u) << e;
+    EXPECT_EQ(run.Dump("state")["state"], "Tutorial");
+    for (const auto& entry : fs::directory_iterator(data.path))
+        EXPECT_NE(entry.path().filename().string().rfind(".qzpp.tmp.", 0), 0u) << entry.path();
+    // The last whole save is still there.
+    EXPECT_TRUE(rt::Files::ReadAllText(data.path / "qzpp") == before);
 }
 
 }  // namespace

@@ -254,6 +254,33 @@ TEST(PlayLoop, TerminationRunsTheQuitMomentSoTheGameSaves) {
     EXPECT_GT(data.Save()["appQuitTime"].get<double>(), 0.0);
 }
 
+// A hang-up (the terminal closed, the display gone) is a quit, not a crash: the
+// quit moment saves and the driver exits cleanly.
+TEST(PlayLoop, AHangUpRunsTheQuitMomentSoTheGameSaves) {
+    DataDir data;
+    std::string cmd =
+        std::string("exec ") + TILERISE_SIM_PATH + " " + data.Arg() + " >/dev/null 2>&1";
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int pipes[2];
+        if (::pipe(pipes) != 0) ::_exit(3);
+        ::dup2(pipes[0], 0);
+        ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    for (int i = 0; i < 200 && !fs::exists(data.path / "qzpp"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(data.Save()["appQuitTime"], 0.0);
+    ::kill(pid, SIGHUP);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_GT(data.Save()["appQuitTime"].get<double>(), 0.0);
+}
+
 }  // namespace
 
 namespace {

@@ -52,8 +52,9 @@ struct SimRun {
 
 // Runs the real driver on a script given as text; `args` are extra options.
 // With useScript false, the script text is ignored and args name the script.
-inline SimRun RunSim(const std::string& script, const std::string& args = "",
-                     bool useScript = true) {
+// `shellPrefix` runs in the shell that then becomes the driver ("ulimit -f 1; ").
+inline SimRun RunSim(const std::string& script, const std::string& args = "", bool useScript = true,
+                     const std::string& shellPrefix = "") {
     namespace fs = std::filesystem;
     static int counter = 0;
     fs::path dir = fs::temp_directory_path() / ("tilerise-scenario-" + std::to_string(::getpid()) +
@@ -62,7 +63,7 @@ inline SimRun RunSim(const std::string& script, const std::string& args = "",
     fs::path scriptPath = dir / "script.txt";
     fs::path errPath = dir / "stderr.txt";
     std::ofstream(scriptPath) << script;
-    std::string cmd = std::string(TILERISE_SIM_PATH) + " " + args + " " +
+    std::string cmd = shellPrefix + "exec " + std::string(TILERISE_SIM_PATH) + " " + args + " " +
                       (useScript ? scriptPath.string() : std::string()) + " 2>" + errPath.string();
     SimRun run;
     FILE* pipe = ::popen(cmd.c_str(), "r");

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -16,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/world.hpp"
 #include "platform/log/log.hpp"
@@ -212,6 +215,99 @@ std::optional<std::string> Files::ReadAllText(const std::filesystem::path& path)
     buffer << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(buffer).str();
+}
+
+Files::ReadResult Files::Read(const std::filesystem::path& path) {
+    ReadResult result;
+    // Non-blocking, so that a pipe in the file's place is refused instead of
+    // waiting for a writer that never comes.
+    Fd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) {
+        if (errno == ENOENT) return result;
+        result.status = ReadStatus::Failed;
+        result.error = ErrnoText(errno);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) {
+        result.status = ReadStatus::Failed;
+        result.error = ErrnoText(errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.status = ReadStatus::Failed;
+        result.error = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+        return result;
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.status = ReadStatus::Failed;
+            result.error = ErrnoText(errno);
+            result.text.clear();
+            return result;
+        }
+        if (n == 0) break;
+        result.text.append(buffer, static_cast<size_t>(n));
+    }
+    result.status = ReadStatus::Ok;
+    return result;
+}
+
+namespace {
+
+// rename that refuses to replace: false with errno EEXIST when `to` is taken.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without it: a hard link cannot replace either.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+}  // namespace
+
+bool Files::KeepAside(const std::filesystem::path& path, const std::string& suffix, int keep,
+                      std::filesystem::path* keptAs, std::string* error) {
+    std::vector<std::filesystem::path> names;
+    for (int i = 0; i < std::max(keep, 1); ++i)
+        names.emplace_back(path.string() + suffix + (i == 0 ? "" : "." + std::to_string(i)));
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& name : names) {
+            if (RenameNoReplace(path, name)) {
+                PersistentData::NoteWrite();
+                if (keptAs != nullptr) *keptAs = name;
+                return true;
+            }
+            if (errno != EEXIST) {
+                SetError(error, ErrnoText(errno));
+                return false;
+            }
+        }
+        if (round == 1) break;
+        // Every name is taken: the oldest goes, the newest keep - 1 stay.
+        const std::filesystem::path* oldest = nullptr;
+        std::filesystem::file_time_type oldestTime = std::filesystem::file_time_type::max();
+        for (const auto& name : names) {
+            std::error_code ec;
+            auto time = std::filesystem::last_write_time(name, ec);
+            if (!ec && time < oldestTime) {
+                oldestTime = time;
+                oldest = &name;
+            }
+        }
+        std::string why;
+        if (oldest == nullptr || !Delete(*oldest, &why)) {
+            SetError(error, oldest == nullptr ? "no free backup name" : why);
+            return false;
+        }
+    }
+    SetError(error, "no free backup name");
+    return false;
 }
 
 bool Files::Exists(const std::filesystem::path& path) {

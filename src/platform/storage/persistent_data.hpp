@@ -40,6 +40,25 @@ class Files {
     // The whole content, or nothing when the file cannot be read (missing, a
     // folder, no permission, a read error).
     static std::optional<std::string> ReadAllText(const std::filesystem::path& path);
+    // What Read found: the content, no file at all, or a file that is there but
+    // whose bytes could not be had (no permission, an I/O error, a folder or a
+    // pipe in its place). Only the last is not the content's fault.
+    enum class ReadStatus { Ok, Missing, Failed };
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Missing;
+        std::string text;
+        std::string error;  // for Failed: why, readable
+    };
+    static ReadResult Read(const std::filesystem::path& path);
+
+    // Moves the file aside under the first free name of path + suffix,
+    // path + suffix + ".1" ... ".<keep - 1>", never over another file; with all of
+    // them taken the oldest one goes to make room, so the newest `keep` stay.
+    // The name used goes to keptAs. False with a readable error when the file
+    // stays where it is.
+    static bool KeepAside(const std::filesystem::path& path, const std::string& suffix, int keep,
+                          std::filesystem::path* keptAs, std::string* error = nullptr);
+
     // True when path names a regular file (after following links).
     static bool Exists(const std::filesystem::path& path);
     // Removes the file. True when no file is there afterwards (a missing file

@@ -17,6 +17,7 @@ namespace {
 
 struct State {
     bool loaded = false;
+    bool savesOff = false;  // the file on disk must not be written over
     std::filesystem::path file;
     std::map<std::string, int, std::less<>> values;
 };
@@ -64,27 +65,33 @@ State& Loaded() {
     s.file = PersistentData::Path() / "settings.json";
     s.values.clear();
 
-    std::error_code ec;
-    if (!std::filesystem::exists(s.file, ec)) return s;
+    s.savesOff = false;
+
+    const Files::ReadResult read = Files::Read(s.file);
+    if (read.status == Files::ReadStatus::Missing) return s;
+    if (read.status == Files::ReadStatus::Failed) {
+        s.savesOff = true;
+        Log::Warning("Settings file '" + s.file.string() + "' cannot be read (" + read.error +
+                     "): starting with empty settings and leaving the file as it is");
+        return s;
+    }
 
     std::string reason;
-    std::optional<std::map<std::string, int, std::less<>>> values;
-    if (auto text = Files::ReadAllText(s.file)) {
-        values = Parse(*text, reason);
-    } else {
-        reason = "it cannot be read";
-    }
+    std::optional<std::map<std::string, int, std::less<>>> values = Parse(read.text, reason);
     if (values) {
         s.values = std::move(*values);
         return s;
     }
 
-    std::filesystem::path bad = s.file;
-    bad += ".bad";
-    std::filesystem::rename(s.file, bad, ec);
-    std::string kept =
-        ec ? "could not move it aside (" + ec.message() + "); the next save will replace it"
-           : "kept it as '" + bad.string() + "'";
+    std::filesystem::path bad;
+    std::string error;
+    std::string kept;
+    if (Files::KeepAside(s.file, ".bad", 5, &bad, &error)) {
+        kept = "kept it as '" + bad.string() + "'";
+    } else {
+        s.savesOff = true;
+        kept = "could not move it aside (" + error + "); settings are not saved this session";
+    }
     Log::Warning("Settings file '" + s.file.string() + "' is unusable (" + reason +
                  "): starting with empty settings, " + kept);
     return s;
@@ -124,6 +131,7 @@ void SettingsStore::DeleteAll() {
 
 bool SettingsStore::Save() {
     State& s = Loaded();
+    if (s.savesOff) return false;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : s.values)
         doc[key] = value;
@@ -135,6 +143,13 @@ bool SettingsStore::Save() {
         return false;
     }
     return true;
+}
+
+std::optional<std::string> SettingsStore::ReadProblem() {
+    const std::filesystem::path file = PersistentData::Path() / "settings.json";
+    const Files::ReadResult read = Files::Read(file);
+    if (read.status != Files::ReadStatus::Failed) return std::nullopt;
+    return "Cannot read the settings file " + file.string() + ": " + read.error;
 }
 
 std::filesystem::path SettingsStore::FilePath() {

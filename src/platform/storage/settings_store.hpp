@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,9 +11,11 @@ namespace rt {
 // "settings.json" in the persistent data folder. The file is read the first
 // time the store is used and written only by Save(), as a whole.
 //
-// A file that cannot be read as settings is moved aside to "settings.json.bad"
-// (with one warning) and the store starts empty, so the next Save() does not
-// silently destroy what was in it.
+// A file that does not hold settings is moved aside to the first free name of
+// "settings.json.bad", "settings.json.bad.1" ... (the newest five stay), with one
+// warning, and the store starts empty, so the next Save() does not silently
+// destroy what was in it. When it cannot be moved aside, or its bytes cannot be
+// read at all, the store starts empty and Save() leaves the file alone.
 class SettingsStore {
   public:
     static int GetInt(std::string_view key, int defaultValue = 0);
@@ -29,6 +32,10 @@ class SettingsStore {
     // again from the persistent data folder of that moment. For tests and for
     // a front-end that changes the data folder.
     static void Reset();
+
+    // One line when the file is there but cannot be read (as opposed to read
+    // and found damaged), for start-up to stop on. Nothing when it reads.
+    static std::optional<std::string> ReadProblem();
 };
 
 }  // namespace rt

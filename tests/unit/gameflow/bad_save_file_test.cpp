@@ -2,10 +2,12 @@
 // file beside it as "qzpp.bak" and says so once; or, where the record is whole
 // and only some values are unusable, it reads the rest. Never a crash.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -137,6 +139,102 @@ TEST(DamagedSaveRecord, HugeNumbersLeaveTheirFieldsInitialAndTheRestIsRead) {
         EXPECT_EQ(p.appQuitDateTime.TotalMilliseconds(), 0);
         EXPECT_FALSE(std::filesystem::exists(save.folder / "qzpp.bak"));
     }
+}
+
+// A damaged save told apart from the others by its number.
+std::string Damaged(int n) {
+    return B64("{\"tutorialDone\": true, \"Level\": ").substr(0, 30) + "#" + std::to_string(n);
+}
+
+TEST(SaveBackups, EachUnreadableStartKeepsItsOwnBackupAndTheNewestFiveStay) {
+    gameflow_test::SaveFolder save;
+    for (int start = 0; start < 7; ++start) {
+        std::ofstream(save.SaveFile(), std::ios::binary) << Damaged(start);
+        rt::LogCapture log;
+        PlayerProgressHelper::ResetSaveFilePathForTests();
+        PlayerProgressHelper::ReadPlayerProgress();
+        ASSERT_EQ(log.Lines().size(), 1u) << "start " << start;
+        if (start == 1) {
+            // The second start beside the first, not over it.
+            EXPECT_TRUE(rt::Files::ReadAllText(save.folder / "qzpp.bak") == Damaged(0));
+            EXPECT_TRUE(rt::Files::ReadAllText(save.folder / "qzpp.bak.1") == Damaged(1));
+        }
+    }
+    std::set<std::string> kept;
+    for (const char* name : {"qzpp.bak", "qzpp.bak.1", "qzpp.bak.2", "qzpp.bak.3", "qzpp.bak.4"})
+        kept.insert(rt::Files::ReadAllText(save.folder / name).value_or("missing"));
+    EXPECT_EQ(kept,
+              (std::set<std::string>{Damaged(2), Damaged(3), Damaged(4), Damaged(5), Damaged(6)}));
+    EXPECT_FALSE(std::filesystem::exists(save.folder / "qzpp.bak.5"));
+}
+
+TEST(SaveBackups, WhenTheOldFileCannotBeKeptAsideNothingIsWrittenOverItThisSession) {
+    gameflow_test::SaveFolder save;
+    // Folders under every backup name: none can be taken or made room in.
+    for (const char* name : {"qzpp.bak", "qzpp.bak.1", "qzpp.bak.2", "qzpp.bak.3", "qzpp.bak.4"})
+        std::filesystem::create_directory(save.folder / name);
+    const std::string bytes = Damaged(0);
+    std::ofstream(save.SaveFile(), std::ios::binary) << bytes;
+
+    rt::LogCapture log;
+    PlayerProgress progress = PlayerProgressHelper::ReadPlayerProgress();
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, rt::LogLevel::Warning);
+    progress.tutorialDone = true;
+    // The quit-moment save, and any other, leaves the only copy alone.
+    EXPECT_FALSE(PlayerProgressHelper::SavePlayerProgress(&progress));
+    EXPECT_FALSE(PlayerProgressHelper::SavePlayerProgress(&progress));
+    EXPECT_TRUE(rt::Files::ReadAllText(save.SaveFile()) == bytes);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// Something that is there in the file's place but gives no bytes: the progress
+// behind it is not lost to a fresh start.
+struct UngettableSave {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::filesystem::file_type type;
+};
+
+const UngettableSave kUngettable[] = {
+    {"Folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+     std::filesystem::file_type::directory},
+    {"Fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+     std::filesystem::file_type::fifo},
+};
+
+void PrintTo(const UngettableSave& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnreadableBytes : public ::testing::TestWithParam<UngettableSave> {};
+
+TEST_P(UnreadableBytes, IsAReadProblemAndIsNeitherMovedNorWrittenOver) {
+    gameflow_test::SaveFolder save;
+    GetParam().make(save.SaveFile());
+    const auto problem = PlayerProgressHelper::ReadProblem();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find(save.SaveFile().string()), std::string::npos) << *problem;
+
+    rt::LogCapture log;
+    PlayerProgress progress = PlayerProgressHelper::ReadPlayerProgress();
+    EXPECT_EQ(log.Lines().size(), 1u);
+    progress.tutorialDone = true;
+    EXPECT_FALSE(PlayerProgressHelper::SavePlayerProgress(&progress));
+    EXPECT_EQ(std::filesystem::symlink_status(save.SaveFile()).type(), GetParam().type);
+    EXPECT_FALSE(std::filesystem::exists(save.folder / "qzpp.bak"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnreadableBytes, ::testing::ValuesIn(kUngettable),
+                         [](const ::testing::TestParamInfo<UngettableSave>& p) {
+                             return p.param.name;
+                         });
+
+TEST(SaveReadProblem, NoneForAReadableMissingOrDamagedFile) {
+    gameflow_test::SaveFolder save;
+    EXPECT_FALSE(PlayerProgressHelper::ReadProblem().has_value());
+    std::ofstream(save.SaveFile(), std::ios::binary) << Damaged(0);
+    EXPECT_FALSE(PlayerProgressHelper::ReadProblem().has_value());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Settings files damaged on disk: the store starts empty, the file is kept as
 // "settings.json.bad" with one warning and survives the next save. Never a crash.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -80,6 +81,45 @@ TEST_F(DamagedSettingsFile, AUtf8ByteOrderMarkIsReadPast) {
     rt::LogCapture log;
     EXPECT_EQ(SettingsStore::GetInt("ADSPersonalization"), 1);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(DamagedSettingsFile, TwoDamagedStartsKeepBothFilesAside) {
+    std::ofstream(temp / "settings.json", std::ios::binary) << "{first";
+    EXPECT_FALSE(SettingsStore::HasKey("ADSPersonalization"));
+    SettingsStore::Reset();
+    std::ofstream(temp / "settings.json", std::ios::binary) << "{second";
+    rt::LogCapture log;
+    EXPECT_FALSE(SettingsStore::HasKey("ADSPersonalization"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("settings.json.bad.1"), std::string::npos);
+    EXPECT_TRUE(rt::Files::ReadAllText(temp / "settings.json.bad") == "{first");
+    EXPECT_TRUE(rt::Files::ReadAllText(temp / "settings.json.bad.1") == "{second");
+}
+
+TEST_F(DamagedSettingsFile, WhenTheFileCannotBeMovedAsideSaveLeavesItAlone) {
+    for (const char* name : {"settings.json.bad", "settings.json.bad.1", "settings.json.bad.2",
+                             "settings.json.bad.3", "settings.json.bad.4"})
+        std::filesystem::create_directory(temp / name);
+    std::ofstream(temp / "settings.json", std::ios::binary) << "{damaged";
+    rt::LogCapture log;
+    SettingsStore::SetInt("ADSPersonalizationDone", 1);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_FALSE(SettingsStore::Save());
+    EXPECT_TRUE(rt::Files::ReadAllText(temp / "settings.json") == "{damaged");
+}
+
+TEST_F(DamagedSettingsFile, AFileWhoseBytesCannotBeHadIsAReadProblemAndIsLeftAlone) {
+    ASSERT_EQ(::mkfifo((temp / "settings.json").c_str(), 0600), 0);
+    const auto problem = SettingsStore::ReadProblem();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find("settings.json"), std::string::npos) << *problem;
+    rt::LogCapture log;
+    SettingsStore::SetInt("ADSPersonalizationDone", 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_FALSE(SettingsStore::Save());
+    EXPECT_EQ(std::filesystem::symlink_status(temp / "settings.json").type(),
+              std::filesystem::file_type::fifo);
+    EXPECT_FALSE(std::filesystem::exists(temp / "settings.json.bad"));
 }
 
 }  // namespace

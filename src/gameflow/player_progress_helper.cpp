@@ -62,7 +62,7 @@ PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
     const std::filesystem::path path = SaveFilePath();
     // A folder in the way is not a save file; the write below reports it.
     if (rt::Files::Exists(path)) {
-        const std::optional<std::string> raw = rt::Files::ReadAllText(path);
+        const std::optional<std::string> raw = rt::Files::ReadAllText(path, rt::Files::kRecordCap);
         std::optional<std::string> decoded;
         if (raw) decoded = rt::Base64::Decode(*raw);
         nlohmann::ordered_json json = nlohmann::ordered_json::value_t::discarded;

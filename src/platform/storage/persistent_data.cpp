@@ -203,9 +203,12 @@ std::filesystem::path PersistentData::Path() {
 
 // --- Files ----------------------------------------------------------------------
 
-std::optional<std::string> Files::ReadAllText(const std::filesystem::path& path) {
+std::optional<std::string> Files::ReadAllText(const std::filesystem::path& path,
+                                              std::uintmax_t maxBytes) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > maxBytes) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream buffer;

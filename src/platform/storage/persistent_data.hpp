@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,9 +38,17 @@ class PersistentData {
 // Whole-file text access. Text is taken and returned as raw bytes.
 class Files {
   public:
+    // No cap on what ReadAllText takes in.
+    static constexpr std::uintmax_t kNoCap = UINTMAX_MAX;
+    // A save, settings or analytics record is kilobytes; a file this large is
+    // damaged, and reading it whole would cost its size in memory and time.
+    static constexpr std::uintmax_t kRecordCap = 4u << 20;
+
     // The whole content, or nothing when the file cannot be read (missing, a
-    // folder, no permission, a read error).
-    static std::optional<std::string> ReadAllText(const std::filesystem::path& path);
+    // folder, no permission, a read error) or is larger than maxBytes, which
+    // is then left unread.
+    static std::optional<std::string> ReadAllText(const std::filesystem::path& path,
+                                                  std::uintmax_t maxBytes = kNoCap);
     // True when path names a regular file (after following links).
     static bool Exists(const std::filesystem::path& path);
     // Removes the file. True when no file is there afterwards (a missing file

@@ -268,6 +268,11 @@ int Desktop::Run() {
     device.measureScreen = [this](rt::World& world) { input_->UpdateScreen(world); };
     if (auto failure = host::StartGame(*world_, start, device)) {
         std::cerr << "tilerise: " << failure->reason << "\n";
+        // A player who started from a menu sees no terminal; a scripted or
+        // captured run has nobody to close the box.
+        if (failure->folderInUse && o_.script.empty() && o_.screenshot.empty())
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tilerise", failure->reason.c_str(),
+                                     window_);
         return failure->exitCode;
     }
     last_ = Clock::now();

@@ -1,6 +1,7 @@
 #include "host/headless_run.hpp"
 
 #include <cstdlib>
+#include <iostream>
 #include <system_error>
 
 #include "host/script_runner.hpp"
@@ -175,6 +176,11 @@ int HeadlessRun::Setup() {
         screen.refreshRate = options_.fps;
     };
     if (auto failure = StartGame(*world_, startOptions, headless)) {
+        // Not a log line of this run: the run never began.
+        if (failure->folderInUse) {
+            std::cerr << "tilerise-sim: " << failure->reason << "\n";
+            return failure->exitCode;
+        }
         rt::Log::Error(failure->reason);
         return failure->exitCode;
     }

@@ -12,6 +12,7 @@
 #include "platform/assets/config_reader.hpp"
 #include "platform/core/world.hpp"
 #include "platform/random/random.hpp"
+#include "platform/storage/data_folder_lock.hpp"
 #include "platform/storage/persistent_data.hpp"
 #include "platform/storage/settings_store.hpp"
 
@@ -32,6 +33,19 @@ std::optional<StartFailure> StartGame(rt::World& world, const StartOptions& opti
                                        ": " + ec.message()};
         }
         rt::PersistentData::SetPath(options.dataFolder);
+    }
+    // Before any file in the folder is read: a second game on it would lose one run.
+    const std::filesystem::path folder = rt::PersistentData::Path();
+    std::string lockError;
+    switch (rt::DataFolderLock::Hold(folder, &lockError)) {
+        case rt::DataFolderLock::Outcome::Held:
+            break;
+        case rt::DataFolderLock::Outcome::InUse:
+            return StartFailure{
+                1, "the data folder " + folder.string() + " is in use by another Tilerise", true};
+        case rt::DataFolderLock::Outcome::Failed:
+            return StartFailure{1,
+                                "Cannot use the data folder " + folder.string() + ": " + lockError};
     }
 
     // A file that is there but cannot be read is not a damaged one: playing on

@@ -35,6 +35,7 @@ struct FrontEndSetup {
 struct StartFailure {
     int exitCode = 1;
     std::string reason;
+    bool folderInUse = false;  // another game holds the data folder
 };
 
 // The one start-up sequence of every front-end: the data folder (created when

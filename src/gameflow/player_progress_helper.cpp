@@ -67,14 +67,15 @@ void PlayerProgressHelper::ResetSaveFilePathForTests() {
 
 std::optional<std::string> PlayerProgressHelper::ReadProblem() {
     const std::filesystem::path path = SaveFilePath();
-    const rt::Files::ReadResult read = rt::Files::Read(path);
+    const rt::Files::ReadResult read = rt::Files::Read(path, rt::Files::kRecordCap);
     if (read.status != rt::Files::ReadStatus::Failed) return std::nullopt;
     return "Cannot read the save file " + path.string() + ": " + read.error;
 }
 
 PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
     const std::filesystem::path path = SaveFilePath();
-    const rt::Files::ReadResult read = rt::Files::Read(path);
+    // No record of ours comes near the cap: a bigger file is damage, kept aside unread.
+    const rt::Files::ReadResult read = rt::Files::Read(path, rt::Files::kRecordCap);
     if (read.status == rt::Files::ReadStatus::Failed) {
         // The bytes may be fine; only getting at them failed. Nothing is moved
         // and nothing written, so the record is there once the fault is gone.
@@ -83,8 +84,11 @@ PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
                        "; playing on a fresh record and not saving this session");
         return PlayerProgress{};
     }
-    if (read.status == rt::Files::ReadStatus::Ok) {
-        const std::optional<std::string> decoded = rt::Base64::Decode(read.text);
+    if (read.status == rt::Files::ReadStatus::Ok ||
+        read.status == rt::Files::ReadStatus::TooLarge) {
+        const bool tooLarge = read.status == rt::Files::ReadStatus::TooLarge;
+        const std::optional<std::string> decoded =
+            tooLarge ? std::nullopt : rt::Base64::Decode(read.text);
         nlohmann::ordered_json json = nlohmann::ordered_json::value_t::discarded;
         // A record nests five levels; a file nested far deeper is damaged, and
         // reading it whole could cost gigabytes.
@@ -102,13 +106,14 @@ PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
                 // Any save now would destroy the only copy.
                 SavesOff() = true;
                 rt::Log::Warning("Save file " + path.string() + " is unreadable (" +
-                                 Problem(decoded, json) + ") and could not be kept aside: " +
-                                 error + "; playing on a fresh record and not saving this session");
+                                 (tooLarge ? read.error : Problem(decoded, json)) +
+                                 ") and could not be kept aside: " + error +
+                                 "; playing on a fresh record and not saving this session");
                 return PlayerProgress{};
             }
             rt::Log::Warning("Save file " + path.string() + " is unreadable (" +
-                             Problem(decoded, json) + "); kept it as " + backup.string() +
-                             " and started a fresh record");
+                             (tooLarge ? read.error : Problem(decoded, json)) + "); kept it as " +
+                             backup.string() + " and started a fresh record");
         }
     }
     PlayerProgress fresh;

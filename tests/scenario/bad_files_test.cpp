@@ -2,6 +2,8 @@
 // stops it with one error line naming the file and a non-zero exit; a save or
 // settings file is kept aside with one warning and the game plays on a fresh
 // start. Never a crash, never an escaping exception.
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -144,6 +146,34 @@ TEST(BadFiles, ADamagedSaveOrSettingsFileIsKeptAsideAndTheGameStartsFresh) {
         // The fresh record written in its place reads back.
         EXPECT_TRUE(data.Save().is_object());
     }
+}
+
+TEST(BadFiles, ASaveOverTheCapIsKeptAsideUnread) {
+    // A record is kilobytes; past 4 MB even a well-formed one is not read.
+    const std::string record = R"({"tutorialDone": true, "Level": 4})" + std::string(5u << 20, ' ');
+    const std::string bytes = rt::Base64::Encode(record);
+    DataDir data;
+    std::ofstream(data.path / "qzpp", std::ios::binary) << bytes;
+    auto run = RunSim("settle\ndump state\nquit\n", data.Arg());
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText.substr(0, 400);
+    EXPECT_EQ(run.Dump("state")["state"], "Tutorial");
+    EXPECT_TRUE(rt::Files::ReadAllText(data.path / "qzpp.bak").value_or("") == bytes);
+    EXPECT_TRUE(data.Save().is_object());
+}
+
+TEST(BadFiles, AHugeSparseSaveIsNeverReadIntoMemory) {
+    DataDir data;
+    const std::uintmax_t size = std::uintmax_t{2} << 30;
+    std::ofstream(data.path / "qzpp", std::ios::binary).close();
+    fs::resize_file(data.path / "qzpp", size);
+    auto run = RunSim("settle\ndump state\nquit\n", data.Arg());
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText.substr(0, 400);
+    EXPECT_EQ(run.Dump("state")["state"], "Tutorial");
+    EXPECT_EQ(fs::file_size(data.path / "qzpp.bak"), size);
+    // Reading it whole would have taken the sim past 2 GB of memory.
+    rusage children{};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(children.ru_maxrss, 512L * 1024) << children.ru_maxrss << " KB at most";
 }
 
 }  // namespace

@@ -16,9 +16,22 @@ void InitCurlOnce() {
     (void)initialised;
 }
 
+struct Body {
+    std::string text;
+    size_t cap = 0;
+    bool overCap = false;
+};
+
 size_t CollectBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto& body = *static_cast<Body*>(user);
+    const size_t n = size * count;
+    if (n > body.cap - body.text.size()) {
+        // Taking less than offered makes curl abort the transfer.
+        body.overCap = true;
+        return 0;
+    }
+    body.text.append(data, n);
+    return n;
 }
 
 // Lets the destructor abort a transfer instead of waiting out its time-out.
@@ -45,7 +58,8 @@ HttpResult CurlHttpClient::Transfer(const std::string& url, const HttpHeaders& h
     CURL* curl = curl_easy_init();
     if (curl == nullptr) return HttpResult::Failure("cannot start a transfer");
 
-    std::string body;
+    Body collected;
+    collected.cap = options.maxBodyBytes;
     char errorText[CURL_ERROR_SIZE] = {};
     curl_slist* headerList = nullptr;
     for (const auto& [name, value] : headers)
@@ -55,7 +69,7 @@ HttpResult CurlHttpClient::Transfer(const std::string& url, const HttpHeaders& h
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collected);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -73,6 +87,11 @@ HttpResult CurlHttpClient::Transfer(const std::string& url, const HttpHeaders& h
     curl_slist_free_all(headerList);
     curl_easy_cleanup(curl);
 
+    std::string body = std::move(collected.text);
+    if (collected.overCap)
+        return HttpResult::Failure(
+            "the answer is over " + std::to_string(options.maxBodyBytes) + " bytes",
+            static_cast<int>(status));
     if (code != CURLE_OK) {
         std::string error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
         return HttpResult::Failure(std::move(error), static_cast<int>(status), std::move(body));

@@ -20,6 +20,9 @@ struct CurlHttpOptions {
     // Extra certificate authority bundle (PEM) to trust instead of the system's;
     // empty: the system store. Verification of peer and host stays on either way.
     std::string caFile;
+    // An answer longer than this fails as soon as it passes the mark instead of
+    // being held in memory whole; a time answer is a few hundred bytes.
+    size_t maxBodyBytes = 64 * 1024;
 };
 
 // The desktop's HTTP client: each GET runs on its own worker thread; the answer

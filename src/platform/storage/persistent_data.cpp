@@ -206,9 +206,12 @@ std::filesystem::path PersistentData::Path() {
 
 // --- Files ----------------------------------------------------------------------
 
-std::optional<std::string> Files::ReadAllText(const std::filesystem::path& path) {
+std::optional<std::string> Files::ReadAllText(const std::filesystem::path& path,
+                                              std::uintmax_t maxBytes) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > maxBytes) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream buffer;
@@ -217,7 +220,7 @@ std::optional<std::string> Files::ReadAllText(const std::filesystem::path& path)
     return std::move(buffer).str();
 }
 
-Files::ReadResult Files::Read(const std::filesystem::path& path) {
+Files::ReadResult Files::Read(const std::filesystem::path& path, std::uintmax_t maxBytes) {
     ReadResult result;
     // Non-blocking, so that a pipe in the file's place is refused instead of
     // waiting for a writer that never comes.
@@ -237,6 +240,11 @@ Files::ReadResult Files::Read(const std::filesystem::path& path) {
     if (!S_ISREG(info.st_mode)) {
         result.status = ReadStatus::Failed;
         result.error = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+        return result;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        result.status = ReadStatus::TooLarge;
+        result.error = "it is larger than " + std::to_string(maxBytes) + " bytes";
         return result;
     }
     char buffer[65536];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,19 +38,28 @@ class PersistentData {
 // Whole-file text access. Text is taken and returned as raw bytes.
 class Files {
   public:
+    // No cap on what ReadAllText takes in.
+    static constexpr std::uintmax_t kNoCap = UINTMAX_MAX;
+    // A save, settings or analytics record is kilobytes; a file this large is
+    // damaged, and reading it whole would cost its size in memory and time.
+    static constexpr std::uintmax_t kRecordCap = 4u << 20;
+
     // The whole content, or nothing when the file cannot be read (missing, a
-    // folder, no permission, a read error).
-    static std::optional<std::string> ReadAllText(const std::filesystem::path& path);
-    // What Read found: the content, no file at all, or a file that is there but
-    // whose bytes could not be had (no permission, an I/O error, a folder or a
-    // pipe in its place). Only the last is not the content's fault.
-    enum class ReadStatus { Ok, Missing, Failed };
+    // folder, no permission, a read error) or is larger than maxBytes, which
+    // is then left unread.
+    static std::optional<std::string> ReadAllText(const std::filesystem::path& path,
+                                                  std::uintmax_t maxBytes = kNoCap);
+    // What Read found: the content, no file at all, a file larger than the
+    // reader's cap (left unread: no record of ours is that big), or a file that
+    // is there but whose bytes could not be had (no permission, an I/O error, a
+    // folder or a pipe in its place). Only the last is not the content's fault.
+    enum class ReadStatus { Ok, Missing, TooLarge, Failed };
     struct ReadResult {
         ReadStatus status = ReadStatus::Missing;
         std::string text;
         std::string error;  // for Failed: why, readable
     };
-    static ReadResult Read(const std::filesystem::path& path);
+    static ReadResult Read(const std::filesystem::path& path, std::uintmax_t maxBytes = kNoCap);
 
     // Moves the file aside under the first free name of path + suffix,
     // path + suffix + ".1" ... ".<keep - 1>", never over another file; with all of

@@ -50,6 +50,9 @@ ROUTES = {
     '/error': (500, '{"dateTime":"2023-12-28T11:22:50"}'),
     '/broken': (200, '<html><body>Service Unavailable'),
     '/nodate': (200, '{"year":2023,"month":12}'),
+    # The good answer padded to exactly 64 KB, and to a megabyte.
+    '/padded': (200, GOOD + ' ' * (65536 - len(GOOD))),
+    '/huge': (200, GOOD + ' ' * (1 << 20)),
 }
 class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
@@ -284,6 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Failing{"ErrorStatus", "/error", 5000, "HTTP status 500"},
                       Failing{"BrokenBody", "/broken", 5000, "the answer is not JSON"},
                       Failing{"NoDateTime", "/nodate", 5000, "the answer has no dateTime"},
+                      Failing{"HugeAnswer", "/huge", 5000, "the answer is over 65536 bytes"},
                       Failing{"NeverAnswers", "/silent", 1000, "timed out"},
                       Failing{"NeverGreets", "", 1000, "timed out"}),
     [](const auto& p) { return p.param.label; });
@@ -305,6 +309,24 @@ TEST_F(CurlHttpClientTest, VerifiesTheCertificateAndTheHostName) {
     EXPECT_TRUE(good.ok) << good.error;
     EXPECT_EQ(good.status, 200);
     EXPECT_NE(good.body.find("\"dateTime\":\"2023-12-28T11:22:50.360864\""), std::string::npos);
+}
+
+TEST_F(CurlHttpClientTest, AnAnswerUpToTheCapArrivesWholeAndOneByteMoreFails) {
+    auto client = Client();
+    rt::HttpResult fits = Fetch(*client, server->Url("/padded"));
+    EXPECT_TRUE(fits.ok) << fits.error;
+    EXPECT_EQ(fits.body.size(), 65536u);
+
+    auto tighter = std::make_shared<rt::CurlHttpClient>([] {
+        rt::CurlHttpOptions o;
+        o.caFile = server->CaFile();
+        o.maxBodyBytes = 65535;
+        return o;
+    }());
+    rt::HttpResult over = Fetch(*tighter, server->Url("/padded"));
+    EXPECT_FALSE(over.ok);
+    EXPECT_EQ(over.error, "the answer is over 65535 bytes");
+    EXPECT_TRUE(over.body.empty()) << over.body.size() << " bytes kept";
 }
 
 TEST_F(CurlHttpClientTest, AnErrorStatusKeepsTheStatusAndBody) {

@@ -250,6 +250,8 @@ int Desktop::RunScript() {
     settings.fps = 60;
     host::ScriptRunner runner(*world_, std::cout, settings, [this] { Frame(); });
     runner.RunLines(file);
+    // A script that ends with `quit` ends the window too, through the quit moment.
+    if (runner.QuitAsked()) quit_ = true;
     return runner.HadErrors() ? 2 : 0;
 }
 

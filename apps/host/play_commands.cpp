@@ -40,6 +40,12 @@ constexpr uint64_t kCountRuns = 3;
 
 constexpr long long kInvariantLinesShown = 100;
 
+// How long autoplay goes on without a tap the game took before it gives up: a
+// minute of game time, or, for a clock slowed or stopped by the time scale,
+// ten minutes of frames.
+constexpr double kStallGameSeconds = 60;
+constexpr double kStallRealSeconds = 600;
+
 // The screens the autoplayer answers by skipping.
 constexpr const char* kAnswered[] = {"GameoverLose", "HighestNumberRV"};
 
@@ -218,7 +224,23 @@ void ScriptRunner::Autoplay(long long taps, const ScriptLine& line) {
     const long long lostStart = lostRuns_;
     int stuck = 0;
     auto open = [this](const char* kind) { return FindOpenScreen(world_, kind) != nullptr; };
+    long long lastTaps = acceptedTaps_;
+    double lastGame = world_.clock().gameTime;
+    double lastReal = world_.clock().realTime;
     while (!quit_ && acceptedTaps_ - tapStart < taps) {
+        if (acceptedTaps_ != lastTaps) {
+            lastTaps = acceptedTaps_;
+            lastGame = world_.clock().gameTime;
+            lastReal = world_.clock().realTime;
+        } else if (world_.clock().gameTime - lastGame >= kStallGameSeconds ||
+                   world_.clock().realTime - lastReal >= kStallRealSeconds) {
+            char buf[128];
+            std::snprintf(buf, sizeof buf,
+                          "autoplay took no tap for %g s of game time (%g s of frames)",
+                          world_.clock().gameTime - lastGame, world_.clock().realTime - lastReal);
+            LineError(line, buf);
+            break;
+        }
         Settle(30);
         // Answer the screens that ask for a press, then wait until they have gone
         // and the board is open to taps again.

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdint>
+#include <limits>
 
 #include "foundation/messaging/messenger.hpp"
 #include "platform/core/world.hpp"
@@ -94,6 +96,13 @@ void ScriptRunner::RunFrames(long long n) {
         StepFrame();
 }
 
+long long ScriptRunner::FramesLeft() const {
+    // What the world's frame counter can still count up to; a double's rounding
+    // near the top is kept clear of.
+    constexpr int64_t kTop = std::numeric_limits<int64_t>::max() / 2;
+    return static_cast<long long>(kTop - world_.clock().frameCount);
+}
+
 void ScriptRunner::LineError(const ScriptLine& line, const std::string& why) {
     ++errors_;
     trace_.Error("line " + std::to_string(line.number) + ": " + why);
@@ -118,12 +127,23 @@ bool ScriptRunner::Execute(const ScriptLine& line) {
             return true;
         }
         // Frames until the real time passed reaches S (within a microsecond).
-        RunFrames(static_cast<long long>(std::ceil(s * settings_.fps - 1e-6)));
+        const double frames = std::ceil(s * settings_.fps - 1e-6);
+        if (frames > static_cast<double>(FramesLeft())) {
+            LineError(line, "wait of " + arg(0) + " s is more than the frame counter holds (" +
+                                std::to_string(FramesLeft()) + " frames)");
+            return true;
+        }
+        RunFrames(static_cast<long long>(frames));
     } else if (cmd == "frames") {
         long long n = 0;
         if (!wantArgs(1)) return true;
         if (!ParseIntArg(arg(0), n) || n < 0) {
             LineError(line, "frames wants a count >= 0, got '" + arg(0) + "'");
+            return true;
+        }
+        if (n > FramesLeft()) {
+            LineError(line, "frames " + arg(0) + " is more than the frame counter holds (" +
+                                std::to_string(FramesLeft()) + " frames)");
             return true;
         }
         RunFrames(n);
@@ -221,7 +241,10 @@ void ScriptRunner::RunLines(std::istream& script) {
     int number = 0;
     while (!quit_ && !StopRequested() && std::getline(script, text)) {
         ++number;
-        if (!Execute(ParseScriptLine(text, number))) break;
+        if (!Execute(ParseScriptLine(text, number))) {
+            quitAsked_ = true;
+            break;
+        }
         trace_.Flush();
     }
 }

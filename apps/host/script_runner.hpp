@@ -61,6 +61,8 @@ class ScriptRunner {
     int Finish();
 
     bool HadErrors() const { return errors_ > 0; }
+    // Whether the script ended with `quit`; the front-end then ends too.
+    bool QuitAsked() const { return quitAsked_; }
     TraceWriter& trace() { return trace_; }
 
   private:
@@ -69,6 +71,8 @@ class ScriptRunner {
     void StepFrame();
     void RunFrames(long long n);
     void LineError(const ScriptLine& line, const std::string& why);
+    // The frames a wait may still ask for.
+    long long FramesLeft() const;
 
     // Playing (play_commands.cpp).
     void InstallGameHooks();
@@ -98,6 +102,7 @@ class ScriptRunner {
     int logSink_ = 0;
     int errors_ = 0;
     bool quit_ = false;
+    bool quitAsked_ = false;
 
     RestWatch rest_;
     std::unique_ptr<InvariantChecker> invariants_;  // set with checkInvariants

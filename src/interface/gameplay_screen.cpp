@@ -57,7 +57,7 @@ void GameplayScreen::ShowEnergyParticle(int energy, const glm::vec3& position) {
     TapManager* taps = TapManager::instance();
     switch (model::MergeRefundFor(RuleParamsFrom(GameplayConfiguration::instance()))) {
         case model::MergeRefund::MergeCount:
-            taps->SetEnergy(energy + taps->EnergyLeft());
+            taps->SetEnergy(model::AddEnergy(taps->EnergyLeft(), energy));
             break;
         case model::MergeRefund::OneUnit:
             taps->AddOneEnergy();

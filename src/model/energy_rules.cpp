@@ -1,11 +1,21 @@
 #include "model/energy_rules.hpp"
 
+#include <cstdint>
+#include <limits>
+
 #include "model/spawn_rules.hpp"
 
 namespace tilerise::model {
 
+int AddEnergy(int energyLeft, int gain) {
+    const int64_t sum = static_cast<int64_t>(energyLeft) + gain;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+
 TapSpend SpendTap(int energyLeft) {
-    const int left = energyLeft - kTapCost;
+    const int left = AddEnergy(energyLeft, -kTapCost);
     return TapSpend{left, left == 0};
 }
 

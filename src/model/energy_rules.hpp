@@ -11,6 +11,10 @@ namespace tilerise::model {
 
 inline constexpr int kTapCost = 1;
 
+// Energy after a gain (or a loss), held at the ends of an int: a tuning with a
+// huge reward fills the counter up instead of wrapping it round to a debt.
+int AddEnergy(int energyLeft, int gain);
+
 // What an accepted tap leaves.
 struct TapSpend {
     int energyLeft = 0;

@@ -86,12 +86,12 @@ void TapManager::OnNewBiggestNumber(int number, bool newHighest) {
     const std::optional<int> reward = model::NewHighestEnergyReward(
         number, newHighest, RuleParamsFrom(GameplayConfiguration::instance()));
     if (!reward) return;
-    SetEnergy(energyLeft + *reward);
+    SetEnergy(model::AddEnergy(energyLeft, *reward));
 }
 
 void TapManager::AddOneEnergy() {
     messageFromHere = false;
-    SetEnergy(energyLeft + 1);
+    SetEnergy(model::AddEnergy(energyLeft, 1));
 }
 
 void TapManager::AddEnergyFromRVOrIAP(int amount) {
@@ -111,7 +111,7 @@ bool TapManager::GrantingEnergy() const {
 
 rt::Sequence TapManager::AddEnergyInSequence(int amount) {
     for (int i = 0; i < amount; ++i) {
-        SetEnergy(energyLeft + 1);
+        SetEnergy(model::AddEnergy(energyLeft, 1));
         Messenger::Broadcast(Message::OnEnergyVisualsUpdate, true);
         co_await rt::Wait(0.35f);
     }

@@ -215,6 +215,22 @@ TEST_F(DesktopWindow, AScriptedTapChangesTheBoardOnScreen) {
     SDL_FreeSurface(b);
 }
 
+// A script that ends with quit closes the window through the quit moment; the
+// time-out only bounds a window that plays on.
+TEST_F(DesktopWindow, AScriptEndingInQuitClosesTheWindow) {
+    const fs::path script = data.path / "quit.txt";
+    std::ofstream(script) << "wait 0.2\nquit\n";
+    fs::remove(data.path / "qzpp");
+    const std::string cmd =
+        std::string(kDesktopEnv) + "timeout 30 xvfb-run -a -s '-screen 0 1280x1400x24' " +
+        std::string(TILERISE_DESKTOP_PATH) + " --seed 1 --data-dir " + data.path.string() +
+        " --script " + script.string() + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(data.Save().is_object());
+}
+
 TEST_F(DesktopWindow, ClosingTheWindowWritesTheSave) {
     const fs::path script = data.path / "tap.txt";
     std::ofstream(script) << "wait 1\nsettle\ntapcell 2 2\nsettle\necho ready\n";

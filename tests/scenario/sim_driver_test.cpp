@@ -48,6 +48,45 @@ TEST(SimDriver, BadLinesAreReportedWithTheirNumberAndExitTwoAtTheEnd) {
     EXPECT_EQ(run.With("echo").size(), 1u);
 }
 
+// Autoplay on a game that takes no taps ends with an error line, not a run
+// that never stops.
+TEST(SimDriver, AutoplayThatCannotTapEndsWithAnErrorLine) {
+    const char* stoppers[] = {"net off\n", "timescale 0\n"};
+    for (const char* stopper : stoppers) {
+        SCOPED_TRACE(stopper);
+        auto run = RunSim(std::string(scenario::kTutorial) + stopper + "autoplay 5\necho after\n");
+        EXPECT_EQ(run.exitCode, 2);
+        // Besides the settles that time out on the way, one line names the command.
+        std::vector<nlohmann::json> errors;
+        for (const auto& e : run.With("error")) {
+            if (e["error"].get<std::string>().rfind("line ", 0) == 0) errors.push_back(e);
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0]["error"].get<std::string>().rfind("line 12: autoplay took no tap", 0),
+                  0u)
+            << errors[0].dump();
+        auto summary = run.With("autoplay");
+        ASSERT_EQ(summary.size(), 1u);
+        EXPECT_LT(summary[0]["autoplay"]["taps"].get<long long>(), 5);
+        // Ten minutes of frames and the last settle at most.
+        EXPECT_LE(summary[0]["autoplay"]["frames"].get<long long>(), 60 * (600 + 90));
+        EXPECT_EQ(run.With("echo").size(), 1u);
+    }
+}
+
+// Waits longer than the frame counter can count are refused, not run as none.
+TEST(SimDriver, WaitsBeyondTheFrameCounterAreRefused) {
+    auto run = RunSim("wait 2e17\nframes 9223372036854775807\necho after\n");
+    EXPECT_EQ(run.exitCode, 2);
+    auto errors = run.With("error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0]["error"].get<std::string>().rfind("line 1: wait of 2e17 s is more", 0), 0u)
+        << errors[0].dump();
+    EXPECT_EQ(errors[1]["error"].get<std::string>().rfind("line 2: frames", 0), 0u)
+        << errors[1].dump();
+    EXPECT_EQ(run.With("echo").size(), 1u);
+}
+
 TEST(SimDriver, OptionsAreCheckedAndAMissingScriptStopsAtOnce) {
     auto missing = RunSim("", "/nonexistent/script.txt", false);
     EXPECT_EQ(missing.exitCode, 2);

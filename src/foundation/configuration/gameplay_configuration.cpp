@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "platform/log/log.hpp"
 #include "platform/storage/persistent_data.hpp"
 #include "platform/storage/settings_store.hpp"
 
 namespace tilerise {
 namespace {
+
+constexpr float kShortestMergeTime = 1.0f / 60.0f;
+constexpr int kLargestReward = 1000;
 
 // [{"time", "value", "inTangent", "outTangent"}, ...]; tangents default to 0.
 rt::Keyframe ReadKeyframe(const nlohmann::json& value) {
@@ -65,9 +70,20 @@ void GameplayConfiguration::ReadFields(rt::ConfigReader& reader, const Configura
     // With 0 a lone tile is a group that merges, and the chain never ends.
     reader.RequireAtLeast("NumberToMerge", NumberToMerge, 1);
     reader.RequireNonNegative("MergeTime", MergeTime);
+    // A merge flight shorter than a frame lands before the board has moved, and
+    // the board comes to rest with holes in it.
+    if (reader.Has("MergeTime") && MergeTime < kShortestMergeTime)
+        reader.Fail("MergeTime",
+                    fmt::format("must be at least one frame, 1/60 s (got {})", MergeTime));
     reader.RequireNonNegative("InnerSlideTime", InnerSlideTime);
     reader.RequireNonNegative("OuterSlideTime", OuterSlideTime);
     reader.RequireAtLeast("MaxNumberSpawnSubtractor", MaxNumberSpawnSubtractor, 0);
+    // Rewards are energy added to a counter; a thousand taps is already a run
+    // nobody finishes.
+    reader.RequireBetween("AddMovesForNewHighest", AddMovesForNewHighest, 0, kLargestReward);
+    reader.RequireBetween("NewHighestEnergyReward", NewHighestEnergyReward, 0, kLargestReward);
+    reader.RequireBetween("GameplayAddEnergyReward", GameplayAddEnergyReward, 0, kLargestReward);
+    reader.RequireBetween("OnLoseEnergyReward", OnLoseEnergyReward, 0, kLargestReward);
 }
 
 bool GameplayConfiguration::ClearAllGameFiles() {

@@ -2,7 +2,14 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 namespace tilerise {
+namespace {
+
+constexpr float kLongestRequestTimeout = 600.0f;
+
+}  // namespace
 
 void NetworkConfiguration::ReadFields(rt::ConfigReader& reader, const ConfigurationLoad&) {
     reader.Read("TimeServiceHost", TimeServiceHost);
@@ -16,6 +23,11 @@ void NetworkConfiguration::ReadFields(rt::ConfigReader& reader, const Configurat
     if (!(RequestTimeout > 0.0f))
         reader.Fail("RequestTimeout",
                     "must be more than 0 seconds (got " + std::to_string(RequestTimeout) + ")");
+    // Past ten minutes the milliseconds stop meaning anything: a huge value
+    // would end up as no time-out at all.
+    if (RequestTimeout > kLongestRequestTimeout)
+        reader.Fail("RequestTimeout",
+                    fmt::format("must be at most 600 seconds (got {})", RequestTimeout));
 }
 
 std::string NetworkConfiguration::TimeRequestURI() const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "model/energy_rules.hpp"
@@ -19,6 +20,21 @@ TEST(EnergyRulesTest, ATapSpendsOneUnitAndMarksTheLast) {
          {Case{5, {4, false}}, Case{1, {0, true}}, Case{0, {-1, false}}, Case{-3, {-4, false}}}) {
         EXPECT_EQ(SpendTap(c.before), c.after) << "from " << c.before;
     }
+}
+
+// A huge reward fills the counter up; it never wraps round to a debt that ends
+// the run, nor does a tap on the deepest debt.
+TEST(EnergyRulesTest, EnergyHoldsAtTheEndsOfTheCounter) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    struct Case {
+        int before, gain, after;
+    };
+    for (const Case& c : {Case{3, 4, 7}, Case{kMost - 1, 5, kMost}, Case{5, kMost, kMost},
+                          Case{kMost, kMost, kMost}, Case{-2, 1, -1}, Case{kLeast, -1, kLeast}}) {
+        EXPECT_EQ(AddEnergy(c.before, c.gain), c.after) << c.before << " + " << c.gain;
+    }
+    EXPECT_EQ(SpendTap(kLeast), (TapSpend{kLeast, false}));
 }
 
 TEST(EnergyRulesTest, AnAnnouncedZeroEndsTheRunUnlessTheLastTapSentIt) {

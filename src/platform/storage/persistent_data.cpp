@@ -268,6 +268,16 @@ namespace {
 
 // rename that refuses to replace: false with errno EEXIST when `to` is taken.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#if defined(__EMSCRIPTEN__)
+    // The page's file system lives in memory and belongs to this page alone, so
+    // looking first cannot race another writer (it has no renameat2 and no links).
+    struct stat taken {};
+    if (::lstat(to.c_str(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
@@ -275,6 +285,7 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
     if (::link(from.c_str(), to.c_str()) != 0) return false;
     ::unlink(from.c_str());
     return true;
+#endif
 }
 
 }  // namespace

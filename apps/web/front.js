@@ -346,6 +346,9 @@
       }));
   }
 
+  // The exported calls exist as wrappers before the WebAssembly is instantiated
+  // and throw when called that early; the probes wait for this instead.
+  let runtimeReady = false;
   window.Module = {
     canvas,
     print: (text) => console.log(text),
@@ -358,6 +361,7 @@
       },
     ],
     onRuntimeInitialized: () => {
+      runtimeReady = true;
       installEvents();
       reportOnline();
     },
@@ -374,7 +378,7 @@
   }
 
   function call(name) {
-    return Module[name] ? Module.UTF8ToString(Module[name]()) : null;
+    return runtimeReady && Module[name] ? Module.UTF8ToString(Module[name]()) : null;
   }
 
   function toPage(x, y) {
@@ -387,7 +391,7 @@
       return this.frame > 0;
     },
     get frame() {
-      return Module._tilerise_frame ? Module._tilerise_frame() : 0;
+      return runtimeReady && Module._tilerise_frame ? Module._tilerise_frame() : 0;
     },
     frameStats() {
       return parsed(call("_tilerise_frame_stats") || '{"frames":0,"medianMs":0,"p99Ms":0,"maxMs":0}');

@@ -228,12 +228,13 @@ TEST(PlayLoop, ABoardSavedAtAnotherSizeGivesAFreshFullBoard) {
     EXPECT_EQ(data.Save()["tutorialDone"], true);
 }
 
-TEST(PlayLoop, TerminationRunsTheQuitMomentSoTheGameSaves) {
-    DataDir data;
+// Starts the driver on a fresh folder, waiting on a silent script, sends it
+// `signal` once its first record is written and returns how it ended.
+int StopWithSignal(const DataDir& data, int signal) {
     std::string cmd =
         std::string("exec ") + TILERISE_SIM_PATH + " " + data.Arg() + " >/dev/null 2>&1";
     pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
+    if (pid < 0) return -1;
     if (pid == 0) {
         // Standard input stays open and silent: the driver waits for a script line.
         int pipes[2];
@@ -246,10 +247,17 @@ TEST(PlayLoop, TerminationRunsTheQuitMomentSoTheGameSaves) {
     for (int i = 0; i < 200 && !fs::exists(data.path / "qzpp"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_EQ(data.Save()["appQuitTime"], 0.0);
-    ::kill(pid, SIGTERM);
+    const bool fresh = data.Save()["appQuitTime"] == 0.0;
+    ::kill(pid, signal);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    return fresh ? status : -1;
+}
+
+TEST(PlayLoop, TerminationRunsTheQuitMomentSoTheGameSaves) {
+    DataDir data;
+    const int status = StopWithSignal(data, SIGTERM);
+    ASSERT_NE(status, -1) << "the first record already had a quit time";
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_GT(data.Save()["appQuitTime"].get<double>(), 0.0);
 }
@@ -258,24 +266,8 @@ TEST(PlayLoop, TerminationRunsTheQuitMomentSoTheGameSaves) {
 // quit moment saves and the driver exits cleanly.
 TEST(PlayLoop, AHangUpRunsTheQuitMomentSoTheGameSaves) {
     DataDir data;
-    std::string cmd =
-        std::string("exec ") + TILERISE_SIM_PATH + " " + data.Arg() + " >/dev/null 2>&1";
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        int pipes[2];
-        if (::pipe(pipes) != 0) ::_exit(3);
-        ::dup2(pipes[0], 0);
-        ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    for (int i = 0; i < 200 && !fs::exists(data.path / "qzpp"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_EQ(data.Save()["appQuitTime"], 0.0);
-    ::kill(pid, SIGHUP);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const int status = StopWithSignal(data, SIGHUP);
+    ASSERT_NE(status, -1) << "the first record already had a quit time";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_GT(data.Save()["appQuitTime"].get<double>(), 0.0);

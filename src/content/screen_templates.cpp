@@ -12,12 +12,14 @@
 #include "interface/score_text.hpp"
 #include "interface/score_text_lose.hpp"
 #include "interface/taps_left_update.hpp"
+#include "interface/toast.hpp"
 #include "interface/tutorial_text.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/animation.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas_group.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_particle_emitter.hpp"
@@ -91,6 +93,8 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
                                     {64, 64}, kText, "video")
                                   ->gameObject();
     rvIcon->SetActive(false);
+    // Its view group fades the button while it has nothing to give.
+    addEnergy->gameObject().AddComponent<rt::CanvasGroup>();
 
     rt::GameObject* reshufflePanel =
         Panel(world, &bottom->transform(), "ReshufflePanel", kBottomRight, {-60, 20}, {300, 160});
@@ -99,6 +103,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::GameObject* reshuffleRV = &Image(world, &reshuffle->transform(), "RVIcon", kTopRight,
                                          {10, 10}, {64, 64}, kText, "video")
                                        ->gameObject();
+    reshuffle->gameObject().AddComponent<rt::CanvasGroup>();
     auto* panel = reshufflePanel->AddComponent<ReshufflePanel>();
     panel->ReshuffleButton = reshuffle;
     panel->RVIconGO = reshuffleRV;
@@ -110,6 +115,19 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     emitter->lifetime = 0.6f;
     emitter->target = taps->gameObject().GetComponent<rt::RectTransform>();
 
+    // Says why a faded button did nothing; above the buttons, clear of the board's taps.
+    rt::GameObject* toastGO = Panel(world, area, "Toast", kBottom, {0, 300}, {900, 110});
+    auto* toastGroup = toastGO->AddComponent<rt::CanvasGroup>();
+    toastGroup->blocksRaycasts = false;
+    toastGroup->interactable = false;
+    Image(world, &toastGO->transform(), "Plate", kStretch, {0, 0}, {0, 0}, kPanel, "button")
+        ->raycastTarget = false;
+    rt::UiText* toastText =
+        Label(world, &toastGO->transform(), "Text", kStretch, {0, 0}, {-40, 0}, "", 44.0f);
+    auto* toast = toastGO->AddComponent<Toast>();
+    toast->Text = toastText;
+    toast->Group = toastGroup;
+
     auto* gameplay = root->AddComponent<GameplayScreen>();
     gameplay->AddEnergyButton = addEnergy;
     gameplay->energyPI = emitter;
@@ -118,6 +136,10 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     root->AddComponent<NewRecord>()->newRecordHeader = header;
     return root;
 }
+
+// The height a card gives up when its watch button hides: the button and the
+// space between it and the skip button under it.
+constexpr float kWatchRoom = 190.0f;
 
 // A dimmed screen with a centred card.
 rt::GameObject* Card(rt::World& world, rt::GameObject* root, glm::vec2 size) {
@@ -147,6 +169,9 @@ rt::GameObject* BuildLose(rt::World& world, rt::Transform* parent) {
         Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, "NEW GAME", kAction);
     LockOnPress(skip);
     auto* lose = root->AddComponent<LoseScreen>();
+    watch->onClick.AddListener([lose] { lose->OnWatchRV(); });
+    lose->Card = card->GetComponent<rt::RectTransform>();
+    lose->WatchRoom = kWatchRoom;
     lose->WatchRVButton = watch;
     lose->RVText = rvText;
     lose->ScoreText = summary;
@@ -168,6 +193,9 @@ rt::GameObject* BuildReward(rt::World& world, rt::Transform* parent) {
         Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, "GREAT!", kAction);
     LockOnPress(skip);
     auto* reward = root->AddComponent<NewHighestNumberScreen>();
+    watch->onClick.AddListener([reward] { reward->OnWatchRV(); });
+    reward->Card = card->GetComponent<rt::RectTransform>();
+    reward->WatchRoom = kWatchRoom;
     reward->WatchRVButton = watch;
     reward->RVText = rvText;
     reward->SkipButton = skip;

@@ -30,6 +30,10 @@ class GUIConfiguration final : public ConfigurationAsset<GUIConfiguration> {
     bool ForceSafeAreaForIphone = false;
     RectOffset SafeAreaPadding;
     bool AdsEnabled = false;
+    // Watch-a-video buttons show only while the advertising SDK has an ad
+    // ready, so none sits there doing nothing; true shows them always, as the
+    // screens were first authored.
+    bool AlwaysShowWatchButtons = false;
     float winPanelDelay = 1.5f;
     float winPanelWithExplosivesDelay = 1.5f;
     std::string privacyPolicyURL{kDefaultPrivacyPolicyURL};

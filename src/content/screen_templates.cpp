@@ -1,6 +1,7 @@
 #include "content/screen_templates.hpp"
 
 #include "content/ui_builder.hpp"
+#include "foundation/configuration/gui_configuration.hpp"
 #include "interface/gameplay_screen.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/gui_screen.hpp"
@@ -48,6 +49,17 @@ GUIScreen* AddScreen(rt::GameObject* root, GUIScreenType type, int sortOrder, bo
     return screen;
 }
 
+// The taps counter at the top right, with the word that says what it counts.
+rt::UiText* TapsCounter(rt::World& world, rt::Transform* parent) {
+    Image(world, parent, "TapsPlate", kTopRight, {-30, -40}, {250, 120}, kPanel, "button");
+    rt::UiText* taps =
+        Label(world, parent, "TapsLeft", kTopRight, {-30, -40}, {250, 120}, "<sprite=4>5", 72.0f);
+    taps->gameObject().AddComponent<TapsLeftUpdate>();
+    Label(world, parent, "TapsCaption", kTopRight, {-30, -165}, {250, 50}, "TAPS LEFT", 36.0f,
+          {0.75f, 0.82f, 1.0f, 1.0f});
+    return taps;
+}
+
 // The run's display: score and the day's best at the top, taps left at the top
 // right, the add-energy and reshuffle buttons at the bottom.
 rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
@@ -71,11 +83,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     best->alignment = rt::TextAlignment::Left;
     best->gameObject().AddComponent<ScoreText>()->isBest = true;
 
-    Image(world, &top->transform(), "TapsPlate", kTopRight, {-30, -40}, {250, 120}, kPanel,
-          "button");
-    rt::UiText* taps = Label(world, &top->transform(), "TapsLeft", kTopRight, {-30, -40},
-                             {250, 120}, "<sprite=4>5", 72.0f);
-    taps->gameObject().AddComponent<TapsLeftUpdate>();
+    rt::UiText* taps = TapsCounter(world, &top->transform());
 
     rt::GameObject* header = &Label(world, &top->transform(), "NewRecordHeader", kTop, {0, -250},
                                     {700, 70}, "NEW RECORD!", 52.0f, kAction)
@@ -212,21 +220,28 @@ rt::GameObject* BuildTutorial(rt::World& world, rt::Transform* parent) {
     rt::Transform* area = &safe->transform();
     // The highlighted number is dark blue, so the captions sit on a pale card
     // in a deep orange that stays readable beside it.
-    Image(world, area, "CaptionCard", kBottom, {0, 240}, {980, 280}, kCaptionCard, "card");
+    rt::GameObject* card =
+        &Image(world, area, "CaptionCard", kBottom, {0, 240}, {980, 280}, kCaptionCard, "card")
+             ->gameObject();
+    // The teaching captions run to three lines; the first ones to two.
+    const float captionSize = GUIConfiguration::instance().TutorialTeachingCaptions ? 50.0f : 64.0f;
     rt::UiText* first = Label(world, area, "Caption1", kBottom, {0, 260}, {1000, 240},
                               "<size=120%>Tap the <color=#12245E>1</color></size><br>to match "
                               "its neighbours",
-                              64.0f, kCaptionText);
+                              captionSize, kCaptionText);
     rt::UiText* second = Label(world, area, "Caption2", kBottom, {0, 260}, {1000, 240},
                                "<size=120%>Tap <color=#12245E>x3</color></size><br>to increase "
                                "the number",
-                               64.0f, kCaptionText);
+                               captionSize, kCaptionText);
+    // The taps counter from the first board on, where the run's counter sits.
+    TapsCounter(world, area);
     second->gameObject().SetActive(false);
     auto* clip = root->AddComponent<rt::Animation>();
     clip->clipLength = 0.6f;
     auto* text = root->AddComponent<TutorialText>();
     text->TutorialText_1 = first;
     text->TutorialText_2 = second;
+    text->CaptionCard = card;
     return root;
 }
 

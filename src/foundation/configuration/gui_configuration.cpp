@@ -35,6 +35,7 @@ void GUIConfiguration::ReadFields(rt::ConfigReader& reader, const ConfigurationL
     reader.ReadWith("SafeAreaPadding", SafeAreaPadding, ReadRectOffset);
     reader.Read("AdsEnabled", AdsEnabled);
     reader.Read("AlwaysShowWatchButtons", AlwaysShowWatchButtons);
+    reader.Read("TutorialTeachingCaptions", TutorialTeachingCaptions);
     reader.Read("winPanelDelay", winPanelDelay);
     reader.Read("winPanelWithExplosivesDelay", winPanelWithExplosivesDelay);
     reader.Read("privacyPolicyURL", privacyPolicyURL);

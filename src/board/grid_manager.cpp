@@ -179,6 +179,7 @@ rt::Sequence GridManager::WaitTillSlide(std::vector<GridNode*> fallingNodes, flo
 // --- reshuffle -----------------------------------------------------------------
 
 void GridManager::Reshuffle() {
+    Tile::SettleShakes();
     Messenger::Broadcast(Message::DisableInput);
     StartCoroutine(ReshuffleSequence());
 }

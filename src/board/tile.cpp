@@ -134,6 +134,16 @@ void Tile::MoveToPosition(const glm::vec3& pos) {
         .Append(rt::Tweens::Move(transform(), pos, half).SetEase(rt::Ease::OutQuad));
 }
 
+void Tile::Shake() {
+    SettleShakes();
+    rt::Tweens::PunchPosition(transform(), {kShakeDistance, 0.0f, 0.0f}, kShakeTime, 20, 0.6f)
+        .SetId(kShakeId);
+}
+
+void Tile::SettleShakes() {
+    rt::Tweens::KillById(kShakeId, /*complete=*/true);
+}
+
 void Tile::ShowLongTrail() {
     longTrail->SetActive(true);
 }

@@ -66,6 +66,17 @@ class Tile : public rt::Component {
     // waits for it.
     void MoveToPosition(const glm::vec3& pos);
 
+    // A short side-to-side shake that ends where it began: the answer to a tap
+    // the rules refuse, so the player sees the tap was heard. Any shake still
+    // running ends first, its tile back at rest.
+    void Shake();
+    // Ends every shake at once, each tile back at its rest position; called
+    // before tiles start to move, so a shake cannot put a moving tile back.
+    static void SettleShakes();
+    static constexpr float kShakeTime = 0.3f;       // seconds
+    static constexpr float kShakeDistance = 0.12f;  // world units, sideways
+    static constexpr const char* kShakeId = "tile-shake";
+
     void ShowLongTrail();
     void HideLongTrail();
     void ShowShortTrail();

@@ -1,6 +1,7 @@
 #include "content/connectivity_gate.hpp"
 
 #include "content/ui_builder.hpp"
+#include "foundation/configuration/network_configuration.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
@@ -15,9 +16,11 @@ namespace {
 constexpr int kPanelSortingOrder = 90;
 constexpr int kGateSortingOrder = 100;
 
-void BuildGate(rt::World& world) {
+rt::GameObject* BuildGate(rt::World& world) {
     rt::GameObject* root = world.CreateGameObject(kInternetCheckObject);
     auto* check = root->AddComponent<InternetAvailabilityCheck>();
+    check->allowPlayingWithoutInternet =
+        NetworkConfiguration::instance().AllowPlayingWithoutInternet;
 
     rt::GameObject* canvas = ui::ScreenRoot(world, &root->transform(), "InternetCheckCanvas");
     canvas->GetComponent<rt::Canvas>()->sortingOrder = kGateSortingOrder;
@@ -27,8 +30,9 @@ void BuildGate(rt::World& world) {
         world, &canvas->transform(), "NoInternetConnectionPanel", ui::kCentre, {0, 0}, {860, 620});
     ui::Image(world, &noConnection->transform(), "Plate", ui::kStretch, {0, 0}, {0, 0}, ui::kPanel,
               "card");
-    ui::Label(world, &noConnection->transform(), "Message", ui::kTop, {0, -70}, {760, 300},
-              "No internet connection.<br>Connect to a network<br>to keep playing.", 58.0f);
+    rt::UiText* message =
+        ui::Label(world, &noConnection->transform(), "Message", ui::kTop, {0, -70}, {760, 300},
+                  InternetAvailabilityCheck::kNoConnectionText, 58.0f);
     rt::Button* button = ui::Button(world, &noConnection->transform(), kInternetCheckButton,
                                     ui::kBottom, {0, 70}, {420, 140}, "Check", ui::kAction);
     button->onClick.AddListener([check] { check->OnClickCheckButton(); });
@@ -47,16 +51,22 @@ void BuildGate(rt::World& world) {
     check->_canvas = canvas;
     check->_noInternetConnectionPanel = noConnection;
     check->_searchInternetConnectionPanel = searching;
+    check->_noInternetConnectionText = message;
+    return canvas;
 }
 
-void BuildPanel(rt::World& world) {
+void BuildPanel(rt::World& world, rt::GameObject* gateOverlay) {
     rt::GameObject* root = world.CreateGameObject(kInternetPanelObject);
     auto* panel = root->AddComponent<InternetAvailabilityPanel>();
+    panel->allowPlayingWithoutInternet =
+        NetworkConfiguration::instance().AllowPlayingWithoutInternet;
+    panel->GateOverlay = gateOverlay;
 
     rt::GameObject* canvas = ui::ScreenRoot(world, &root->transform(), "NoInternetPanel");
     canvas->GetComponent<rt::Canvas>()->sortingOrder = kPanelSortingOrder;
     ui::Image(world, &canvas->transform(), "Dim", ui::kStretch, {0, 0}, {0, 0}, ui::kDim);
-    // A banner near the top: when the gate shows too, its card covers the centre.
+    // A banner near the top; it hides while the gate's overlay shows its own
+    // message and check button.
     rt::GameObject* box =
         ui::Panel(world, &canvas->transform(), "Box", ui::kTop, {0, -260}, {860, 420});
     ui::Image(world, &box->transform(), "Plate", ui::kStretch, {0, 0}, {0, 0}, ui::kPanel, "card");
@@ -64,6 +74,7 @@ void BuildPanel(rt::World& world) {
               "No internet connection.<br>The game goes on when<br>you are back online.", 56.0f);
     canvas->SetActive(false);
     panel->Panel = canvas;
+    panel->PanelMessage = box;
 }
 
 }  // namespace
@@ -71,10 +82,7 @@ void BuildPanel(rt::World& world) {
 void AddConnectivityGate(rt::World& world) {
     // Fields are wired before either component wakes: the gate looks at the
     // network as it is created.
-    world.Build([&] {
-        BuildGate(world);
-        BuildPanel(world);
-    });
+    world.Build([&] { BuildPanel(world, BuildGate(world)); });
 }
 
 }  // namespace tilerise

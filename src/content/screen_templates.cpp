@@ -1,6 +1,7 @@
 #include "content/screen_templates.hpp"
 
 #include "content/ui_builder.hpp"
+#include "foundation/configuration/gui_configuration.hpp"
 #include "interface/gameplay_screen.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/gui_screen.hpp"
@@ -12,12 +13,14 @@
 #include "interface/score_text.hpp"
 #include "interface/score_text_lose.hpp"
 #include "interface/taps_left_update.hpp"
+#include "interface/toast.hpp"
 #include "interface/tutorial_text.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/animation.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas_group.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_particle_emitter.hpp"
@@ -46,6 +49,17 @@ GUIScreen* AddScreen(rt::GameObject* root, GUIScreenType type, int sortOrder, bo
     return screen;
 }
 
+// The taps counter at the top right, with the word that says what it counts.
+rt::UiText* TapsCounter(rt::World& world, rt::Transform* parent) {
+    Image(world, parent, "TapsPlate", kTopRight, {-30, -40}, {250, 120}, kPanel, "button");
+    rt::UiText* taps =
+        Label(world, parent, "TapsLeft", kTopRight, {-30, -40}, {250, 120}, "<sprite=4>5", 72.0f);
+    taps->gameObject().AddComponent<TapsLeftUpdate>();
+    Label(world, parent, "TapsCaption", kTopRight, {-30, -165}, {250, 50}, "TAPS LEFT", 36.0f,
+          {0.75f, 0.82f, 1.0f, 1.0f});
+    return taps;
+}
+
 // The run's display: score and the day's best at the top, taps left at the top
 // right, the add-energy and reshuffle buttons at the bottom.
 rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
@@ -69,11 +83,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     best->alignment = rt::TextAlignment::Left;
     best->gameObject().AddComponent<ScoreText>()->isBest = true;
 
-    Image(world, &top->transform(), "TapsPlate", kTopRight, {-30, -40}, {250, 120}, kPanel,
-          "button");
-    rt::UiText* taps = Label(world, &top->transform(), "TapsLeft", kTopRight, {-30, -40},
-                             {250, 120}, "<sprite=4>5", 72.0f);
-    taps->gameObject().AddComponent<TapsLeftUpdate>();
+    rt::UiText* taps = TapsCounter(world, &top->transform());
 
     rt::GameObject* header = &Label(world, &top->transform(), "NewRecordHeader", kTop, {0, -250},
                                     {700, 70}, "NEW RECORD!", 52.0f, kAction)
@@ -91,6 +101,8 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
                                     {64, 64}, kText, "video")
                                   ->gameObject();
     rvIcon->SetActive(false);
+    // Its view group fades the button while it has nothing to give.
+    addEnergy->gameObject().AddComponent<rt::CanvasGroup>();
 
     rt::GameObject* reshufflePanel =
         Panel(world, &bottom->transform(), "ReshufflePanel", kBottomRight, {-60, 20}, {300, 160});
@@ -99,6 +111,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::GameObject* reshuffleRV = &Image(world, &reshuffle->transform(), "RVIcon", kTopRight,
                                          {10, 10}, {64, 64}, kText, "video")
                                        ->gameObject();
+    reshuffle->gameObject().AddComponent<rt::CanvasGroup>();
     auto* panel = reshufflePanel->AddComponent<ReshufflePanel>();
     panel->ReshuffleButton = reshuffle;
     panel->RVIconGO = reshuffleRV;
@@ -110,6 +123,19 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     emitter->lifetime = 0.6f;
     emitter->target = taps->gameObject().GetComponent<rt::RectTransform>();
 
+    // Says why a faded button did nothing; above the buttons, clear of the board's taps.
+    rt::GameObject* toastGO = Panel(world, area, "Toast", kBottom, {0, 300}, {900, 110});
+    auto* toastGroup = toastGO->AddComponent<rt::CanvasGroup>();
+    toastGroup->blocksRaycasts = false;
+    toastGroup->interactable = false;
+    Image(world, &toastGO->transform(), "Plate", kStretch, {0, 0}, {0, 0}, kPanel, "button")
+        ->raycastTarget = false;
+    rt::UiText* toastText =
+        Label(world, &toastGO->transform(), "Text", kStretch, {0, 0}, {-40, 0}, "", 44.0f);
+    auto* toast = toastGO->AddComponent<Toast>();
+    toast->Text = toastText;
+    toast->Group = toastGroup;
+
     auto* gameplay = root->AddComponent<GameplayScreen>();
     gameplay->AddEnergyButton = addEnergy;
     gameplay->energyPI = emitter;
@@ -118,6 +144,10 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     root->AddComponent<NewRecord>()->newRecordHeader = header;
     return root;
 }
+
+// The height a card gives up when its watch button hides: the button and the
+// space between it and the skip button under it.
+constexpr float kWatchRoom = 190.0f;
 
 // A dimmed screen with a centred card.
 rt::GameObject* Card(rt::World& world, rt::GameObject* root, glm::vec2 size) {
@@ -147,6 +177,9 @@ rt::GameObject* BuildLose(rt::World& world, rt::Transform* parent) {
         Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, "NEW GAME", kAction);
     LockOnPress(skip);
     auto* lose = root->AddComponent<LoseScreen>();
+    watch->onClick.AddListener([lose] { lose->OnWatchRV(); });
+    lose->Card = card->GetComponent<rt::RectTransform>();
+    lose->WatchRoom = kWatchRoom;
     lose->WatchRVButton = watch;
     lose->RVText = rvText;
     lose->ScoreText = summary;
@@ -168,6 +201,9 @@ rt::GameObject* BuildReward(rt::World& world, rt::Transform* parent) {
         Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, "GREAT!", kAction);
     LockOnPress(skip);
     auto* reward = root->AddComponent<NewHighestNumberScreen>();
+    watch->onClick.AddListener([reward] { reward->OnWatchRV(); });
+    reward->Card = card->GetComponent<rt::RectTransform>();
+    reward->WatchRoom = kWatchRoom;
     reward->WatchRVButton = watch;
     reward->RVText = rvText;
     reward->SkipButton = skip;
@@ -184,21 +220,28 @@ rt::GameObject* BuildTutorial(rt::World& world, rt::Transform* parent) {
     rt::Transform* area = &safe->transform();
     // The highlighted number is dark blue, so the captions sit on a pale card
     // in a deep orange that stays readable beside it.
-    Image(world, area, "CaptionCard", kBottom, {0, 240}, {980, 280}, kCaptionCard, "card");
+    rt::GameObject* card =
+        &Image(world, area, "CaptionCard", kBottom, {0, 240}, {980, 280}, kCaptionCard, "card")
+             ->gameObject();
+    // The teaching captions run to three lines; the first ones to two.
+    const float captionSize = GUIConfiguration::instance().TutorialTeachingCaptions ? 50.0f : 64.0f;
     rt::UiText* first = Label(world, area, "Caption1", kBottom, {0, 260}, {1000, 240},
                               "<size=120%>Tap the <color=#12245E>1</color></size><br>to match "
                               "its neighbours",
-                              64.0f, kCaptionText);
+                              captionSize, kCaptionText);
     rt::UiText* second = Label(world, area, "Caption2", kBottom, {0, 260}, {1000, 240},
                                "<size=120%>Tap <color=#12245E>x3</color></size><br>to increase "
                                "the number",
-                               64.0f, kCaptionText);
+                               captionSize, kCaptionText);
+    // The taps counter from the first board on, where the run's counter sits.
+    TapsCounter(world, area);
     second->gameObject().SetActive(false);
     auto* clip = root->AddComponent<rt::Animation>();
     clip->clipLength = 0.6f;
     auto* text = root->AddComponent<TutorialText>();
     text->TutorialText_1 = first;
     text->TutorialText_2 = second;
+    text->CaptionCard = card;
     return root;
 }
 

@@ -94,6 +94,7 @@ bool GameManager::TutorialDone() const {
 
 void GameManager::FinishTutorial() {
     Progress.tutorialDone = true;
+    scoreFromTutorial_ = ScoreManager::Score();
     StartLevel();
 }
 

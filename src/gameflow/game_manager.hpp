@@ -57,6 +57,10 @@ class GameManager : public SingletonBehaviour<GameManager>,
     bool TutorialDone() const override;
     // Marks the tutorial done and starts the real level.
     void FinishTutorial() override;
+    // The points the tutorial ended with, which the first run starts from; 0
+    // when no tutorial was played since launch. A record no higher than this
+    // was the tutorial's, not the player's.
+    int ScoreCarriedFromTutorial() const { return scoreFromTutorial_; }
     // Clears the board, builds the next one and, unless it is the tutorial's,
     // moves through PreGameplay to Gameplay one frame later.
     rt::Sequence LevelStart();
@@ -121,6 +125,7 @@ class GameManager : public SingletonBehaviour<GameManager>,
     tilerise::GameState _gameState = tilerise::GameState::Tutorial;
     // Set on a second manager, which removes itself and must do nothing else.
     bool duplicate_ = false;
+    int scoreFromTutorial_ = 0;
 };
 
 }  // namespace tilerise

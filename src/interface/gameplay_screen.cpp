@@ -3,6 +3,8 @@
 #include "foundation/configuration/gameplay_configuration.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
+#include "interface/toast.hpp"
+#include "interface/watch_offer.hpp"
 #include "model/energy_rules.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/button.hpp"
@@ -27,10 +29,22 @@ void GameplayScreen::Start() {
     if (energyPI != nullptr) {
         energyPI->onLastParticleFinished.AddListener([this] { OnLastParticleFinish(); });
     }
-    if (!GameManager::instance()->Progress.FreeAddMovesUsed) {
-        if (rvIconGO != nullptr) rvIconGO->SetActive(false);
-        if (plusIconGO != nullptr) plusIconGO->SetActive(true);
-    }
+    RefreshAddEnergyButton();
+}
+
+void GameplayScreen::Update() {
+    RefreshAddEnergyButton();
+}
+
+void GameplayScreen::RefreshAddEnergyButton() {
+    // 0: the free use is there; 1: spent, a video on offer; 2: spent, nothing on offer.
+    const int look =
+        !GameManager::instance()->Progress.FreeAddMovesUsed ? 0 : (WatchOfferAvailable() ? 1 : 2);
+    if (look == addEnergyLook_) return;
+    addEnergyLook_ = look;
+    if (plusIconGO != nullptr) plusIconGO->SetActive(look == 0);
+    if (rvIconGO != nullptr) rvIconGO->SetActive(look == 1);
+    if (AddEnergyButton != nullptr) ShowAsAvailable(AddEnergyButton->gameObject(), look != 2);
 }
 
 void GameplayScreen::OnDisable() {
@@ -76,13 +90,13 @@ void GameplayScreen::OnAddEnergyButtonClick() {
     PlayerProgress& progress = GameManager::instance()->Progress;
     if (progress.FreeAddMovesUsed) {
         Messenger::Broadcast(Message::OnEnergyVisualsUpdate, true);
+        if (!WatchOfferAvailable()) Toast::Show(world(), kAddEnergyUsedText);
         return;
     }
     TapManager::instance()->AddEnergyFromRVOrIAP(
         GameplayConfiguration::instance().GameplayAddEnergyReward);
     progress.FreeAddMovesUsed = true;
-    if (rvIconGO != nullptr) rvIconGO->SetActive(true);
-    if (plusIconGO != nullptr) plusIconGO->SetActive(false);
+    RefreshAddEnergyButton();
 }
 
 }  // namespace tilerise

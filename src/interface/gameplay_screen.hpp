@@ -13,7 +13,8 @@ namespace tilerise {
 
 // The gameplay screen's own part: the energy burst from a finished merge to the
 // taps counter with its taps reward, and the add-energy button with its one free
-// use per player.
+// use per player. Once that use is spent the button offers a video while an ad
+// is ready, and otherwise looks switched off and says why when pressed.
 class GameplayScreen : public rt::Component {
   public:
     rt::Button* AddEnergyButton = nullptr;
@@ -27,14 +28,21 @@ class GameplayScreen : public rt::Component {
     void OnLastParticleFinish();
     void OnAddEnergyButtonClick();
 
+    static constexpr const char* kAddEnergyUsedText = "The free +5 is used up";
+
   protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
 
   private:
     rt::GameObject* SpawnOrigin();
+    // Icons and look of the add-energy button for the free use and the SDK's answer.
+    void RefreshAddEnergyButton();
+
+    int addEnergyLook_ = -1;  // what RefreshAddEnergyButton last showed
 };
 
 }  // namespace tilerise

@@ -25,6 +25,11 @@ void LoseScreen::Awake() {
                                        static_cast<int>(game->Progress.bestScore)));
     }
     game->SetLoseScreenOpen(true);
+    offer_.Bind(WatchRVButton, Card, WatchRoom);
+}
+
+void LoseScreen::Update() {
+    offer_.Refresh();
 }
 
 void LoseScreen::OnWatchRV() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "interface/gui_manager.hpp"
+#include "platform/log/log.hpp"
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_text.hpp"
@@ -15,6 +16,15 @@ constexpr float kSkipDelay = 0.25f;
 
 void NewHighestNumberScreen::Awake() {
     if (SkipButton != nullptr) SkipButton->onClick.AddListener([this] { OnSkip(); });
+    offer_.Bind(WatchRVButton, Card, WatchRoom);
+}
+
+void NewHighestNumberScreen::Update() {
+    offer_.Refresh();
+}
+
+void NewHighestNumberScreen::OnWatchRV() {
+    rt::Log::Info("Show RV");
 }
 
 void NewHighestNumberScreen::Setup(int number) {

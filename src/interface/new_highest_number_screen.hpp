@@ -1,33 +1,43 @@
 #pragma once
 
+#include "interface/watch_offer.hpp"
 #include "platform/core/component.hpp"
 
 namespace rt {
 class Button;
+class RectTransform;
 class UiText;
 }  // namespace rt
 
 namespace tilerise {
 
 // Announces a new biggest number on the board. Play goes on underneath; the
-// skip takes the screen away a quarter second later.
+// skip takes the screen away a quarter second later. Its watch-a-video button
+// shows only while an ad is ready.
 class NewHighestNumberScreen : public rt::Component {
   public:
     rt::Button* WatchRVButton = nullptr;  // no handler
     rt::UiText* RVText = nullptr;
     rt::Button* SkipButton = nullptr;
     rt::UiText* NewNumberText = nullptr;
+    rt::RectTransform* Card = nullptr;  // shortened by WatchRoom while the watch button hides
+    float WatchRoom = 0.0f;
 
     void Setup(int number);
+    // Writes "Show RV" to the log: where a video would start.
+    void OnWatchRV();
+    const WatchOffer& Offer() const { return offer_; }
     // Only the first press counts: a second one within the quarter second would
     // otherwise close a reward screen that opened after this one.
     void OnSkip();
 
   protected:
     void Awake() override;
+    void Update() override;
 
   private:
     bool skipped_ = false;
+    WatchOffer offer_;
 };
 
 }  // namespace tilerise

@@ -5,7 +5,8 @@
 namespace tilerise {
 
 // Announces a new record on the end-of-run screen: the header shows when the
-// run's score is the best ever (and not 0).
+// run's score is the best ever (and not 0, nor only the points the tutorial
+// handed to the first run).
 class NewRecord : public rt::Component {
   public:
     rt::GameObject* newRecordHeader = nullptr;

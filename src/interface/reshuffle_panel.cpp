@@ -3,6 +3,8 @@
 #include "board/grid_manager.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
+#include "interface/toast.hpp"
+#include "interface/watch_offer.hpp"
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/button.hpp"
 
@@ -37,8 +39,17 @@ void ReshufflePanel::OnDisable() {
                               &ReshufflePanel::OnReshuffleUpdated);
 }
 
+void ReshufflePanel::Update() {
+    OnReshuffleUpdated();
+}
+
 void ReshufflePanel::OnReshuffleUpdated() {
-    if (RVIconGO != nullptr) RVIconGO->SetActive(!HasFreeReshuffle());
+    // 0: a free reshuffle is stored; 1: none, a video on offer; 2: none, nothing on offer.
+    const int look = HasFreeReshuffle() ? 0 : (WatchOfferAvailable() ? 1 : 2);
+    if (look == look_) return;
+    look_ = look;
+    if (RVIconGO != nullptr) RVIconGO->SetActive(look == 1);
+    if (ReshuffleButton != nullptr) ShowAsAvailable(ReshuffleButton->gameObject(), look != 2);
 }
 
 void ReshufflePanel::OnGridUpdate(GridNode* /*node*/, int /*value*/) {
@@ -50,7 +61,10 @@ void ReshufflePanel::OnBoardReady() {
 }
 
 void ReshufflePanel::OnReshuffleButtonClick() {
-    if (!HasFreeReshuffle()) return;
+    if (!HasFreeReshuffle()) {
+        if (!WatchOfferAvailable()) Toast::Show(world(), kNoReshuffleText);
+        return;
+    }
     if (ReshuffleButton != nullptr) ReshuffleButton->interactable = false;
     GameManager::instance()->SpendFreeReshuffle();
     Messenger::Broadcast(Message::OnReshuffleUpdated);

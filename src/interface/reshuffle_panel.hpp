@@ -11,11 +11,16 @@ namespace tilerise {
 class GridNode;
 
 // The reshuffle button: spends the stored free reshuffle; locked while a move
-// is being resolved.
+// is being resolved. With none stored it offers a video while an ad is ready,
+// and otherwise looks switched off and says why when pressed.
 class ReshufflePanel : public rt::Component {
   public:
     rt::Button* ReshuffleButton = nullptr;
-    rt::GameObject* RVIconGO = nullptr;  // shown while no free reshuffle is stored
+    rt::GameObject* RVIconGO =
+        nullptr;  // shown while no free reshuffle is stored and an ad is ready
+
+    static constexpr const char* kNoReshuffleText =
+        "No free shuffle left. A new biggest number brings one";
 
     // "OnReshuffleUpdated".
     void OnReshuffleUpdated();
@@ -28,7 +33,11 @@ class ReshufflePanel : public rt::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void OnDisable() override;
+
+  private:
+    int look_ = -1;  // what OnReshuffleUpdated last showed
 };
 
 }  // namespace tilerise

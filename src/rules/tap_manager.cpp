@@ -44,8 +44,17 @@ void TapManager::CheckTap(const rt::RaycastHit& hit) {
     if (!hit) return;
     rt::GameObject* hitObject = hit.gameObject();
     GridNode* node = hitObject != nullptr ? hitObject->GetComponentInParent<GridNode>() : nullptr;
-    if (!AcceptsTap(node)) return;
+    if (!AcceptsTap(node)) {
+        // A refused tile still answers, so a player never thinks the game froze.
+        if (node != nullptr && node->GetTile() != nullptr) {
+            node->GetTile()->Shake();
+            rt::Services::Haptics().Pulse(rt::HapticStrength::Light);
+        }
+        return;
+    }
 
+    // Tiles are about to move: no shake may put one back where it was.
+    Tile::SettleShakes();
     rt::Services::Haptics().Pulse(rt::HapticStrength::Light);
     const model::TapSpend spent = model::SpendTap(energyLeft);
     if (spent.lastUnit) messageFromHere = true;

@@ -3,6 +3,9 @@
 #include "platform/core/game_object.hpp"
 #include "platform/services/services.hpp"
 #include "platform/time/time.hpp"
+#include "platform/tween/tweens.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_text.hpp"
 
 namespace tilerise {
 namespace {
@@ -17,7 +20,12 @@ bool InternetAvailabilityCheck::Reachable() {
     return rt::Services::Reachability().Status() != rt::NetworkReachability::NotReachable;
 }
 
+bool InternetAvailabilityCheck::OverlayShown() const {
+    return _canvas != nullptr && _canvas->activeSelf();
+}
+
 void InternetAvailabilityCheck::Awake() {
+    if (allowPlayingWithoutInternet) return;
     if (Reachable()) {
         CheckInternetReachability();
     } else {
@@ -80,10 +88,25 @@ rt::Sequence InternetAvailabilityCheck::Searching() {
         SetActive(_noInternetConnectionPanel, true);
         StartGame();
         CheckInternetReachability();
+        ShowNoConnectionMessage(kNoConnectionText);
     } else {
         SetActive(_noInternetConnectionPanel, true);
         SetActive(_searchInternetConnectionPanel, false);
+        ShowNoConnectionMessage(kStillOfflineText);
+        // The card shakes, as a refused tap does: the press was heard, the
+        // answer is no.
+        if (auto* rect = _noInternetConnectionPanel != nullptr
+                             ? _noInternetConnectionPanel->GetComponent<rt::RectTransform>()
+                             : nullptr) {
+            rt::Tweens::PunchAnchored(*rect, {kShakeDistance, 0.0f}, kShakeTime)
+                .SetUpdate(true)
+                .SetOwner(*this);
+        }
     }
+}
+
+void InternetAvailabilityCheck::ShowNoConnectionMessage(const char* text) {
+    if (_noInternetConnectionText != nullptr) _noInternetConnectionText->SetText(text);
 }
 
 }  // namespace tilerise

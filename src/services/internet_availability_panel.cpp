@@ -47,18 +47,39 @@ void InternetAvailabilityPanel::CheckInternetConnectivity_IOS() {
         rt::Services::Reachability().Status() != rt::NetworkReachability::NotReachable;
 }
 
+bool InternetAvailabilityPanel::GateCovers() const {
+    return GateOverlay != nullptr && GateOverlay->activeSelf();
+}
+
+void InternetAvailabilityPanel::SyncControls() {
+    const bool covered = GateCovers();
+    if (PanelMessage != nullptr && PanelMessage->activeSelf() == covered)
+        PanelMessage->SetActive(!covered);
+    const bool lockControls = Panel->activeSelf() && !covered;
+    if (lockControls == controlsLocked_) return;
+    controlsLocked_ = lockControls;
+    QZ_GUIEventSystemLock* lock = QZ_GUIEventSystemLock::instance();
+    if (lock == nullptr) return;
+    if (lockControls) {
+        lock->Lock();
+    } else {
+        lock->Unlock();
+    }
+}
+
 void InternetAvailabilityPanel::Update() {
     if (!keepChecking || Panel == nullptr) return;
-    QZ_GUIEventSystemLock* lock = QZ_GUIEventSystemLock::instance();
     // Only a change shows or hides the panel, so each lock event goes out once.
     if (!HasInternetConnection && !Panel->activeSelf()) {
         Panel->SetActive(true);
-        if (lock != nullptr) lock->Lock();
+        SyncControls();
         Messenger::Broadcast(Message::LockInput, true);
     } else if (HasInternetConnection && Panel->activeSelf()) {
         Panel->SetActive(false);
-        if (lock != nullptr) lock->Unlock();
+        SyncControls();
         Messenger::Broadcast(Message::LockInput, false);
+    } else {
+        SyncControls();
     }
 }
 

@@ -11,9 +11,12 @@ class GameObject;
 
 namespace tilerise {
 
-// Asks the system once a second (game time) whether a network connection is up;
+// Asks the system once a second (real time) whether a network connection is up;
 // while none is, shows the no-internet panel and locks all input. It does not
-// stop the clock.
+// stop the clock. While the connectivity gate's overlay covers the game the
+// panel steps aside: its message hides, so the player reads one message, and
+// it lets go of the interface controls, so the gate's check button answers
+// (the board stays locked, and the overlay covers every other control).
 class InternetAvailabilityPanel : public SingletonBehaviour<InternetAvailabilityPanel> {
   public:
     static constexpr std::string_view kClassName = "InternetAvailabilityPanel";
@@ -21,6 +24,8 @@ class InternetAvailabilityPanel : public SingletonBehaviour<InternetAvailability
     static constexpr float kQueryInterval = 1.0f;
 
     rt::GameObject* Panel = nullptr;
+    rt::GameObject* PanelMessage = nullptr;  // the panel's message, inside Panel
+    rt::GameObject* GateOverlay = nullptr;   // the gate's overlay, when there is a gate
     bool HasInternetConnection = true;
     bool keepChecking = true;
     bool allowPlayingWithoutInternet = false;
@@ -40,6 +45,11 @@ class InternetAvailabilityPanel : public SingletonBehaviour<InternetAvailability
 
   private:
     rt::Sequence CheckForConnectionSequence();
+    bool GateCovers() const;
+    // Locks the interface controls exactly while the panel shows uncovered.
+    void SyncControls();
+
+    bool controlsLocked_ = false;
 };
 
 }  // namespace tilerise

@@ -119,6 +119,36 @@ TEST(InterfaceFlow, TheAddEnergyButtonsFreeUseIsSpentOnceAcrossLaunches) {
     EXPECT_EQ(second.Dump("state")["energy"], second.Dump("state", 0)["energy"]);
 }
 
+// The lose screen's watch button through the driver: with no ad ready it is
+// not shown, so a press is not delivered and nothing happens; kept shown by
+// the configuration, a press logs "Show RV".
+TEST(InterfaceFlow, TheWatchButtonAnswersOnlyWhereItIsShown) {
+    struct Case {
+        const char* what;
+        const char* args;
+        bool delivered;
+    };
+    const Case cases[] = {
+        {"no ad ready", "", false},
+        {"always shown", "--set GUIConfiguration.AlwaysShowWatchButtons=true", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir data;
+        WriteUnmergeableBoard(data, 1);
+        auto run = RunSim("settle\ntapcell 0 0\nsettle\npress GameoverLose/WatchRVButton\nquit\n",
+                          data.Arg() + " " + c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+        auto presses = run.With("press");
+        ASSERT_EQ(presses.size(), 1u);
+        EXPECT_EQ(presses[0]["delivered"].get<bool>(), c.delivered);
+        int shows = 0;
+        for (const auto& l : run.With("log"))
+            shows += l["log"] == "Show RV" ? 1 : 0;
+        EXPECT_EQ(shows, c.delivered ? 1 : 0);
+    }
+}
+
 TEST(InterfaceFlow, PressingAScreenThatIsNotOpenIsAnError) {
     auto run = RunSim("settle\npress GameoverLose/SkipButton\npress Tutorial/NoSuchButton\n");
     EXPECT_EQ(run.exitCode, 2);

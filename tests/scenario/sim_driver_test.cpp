@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "scenario/sim_runner.hpp"
 
 namespace {
@@ -51,10 +53,14 @@ TEST(SimDriver, BadLinesAreReportedWithTheirNumberAndExitTwoAtTheEnd) {
 // Autoplay on a game that takes no taps ends with an error line, not a run
 // that never stops.
 TEST(SimDriver, AutoplayThatCannotTapEndsWithAnErrorLine) {
-    const char* stoppers[] = {"net off\n", "timescale 0\n"};
-    for (const char* stopper : stoppers) {
+    // The network stops play only in the build that needs one.
+    const std::pair<const char*, const char*> stoppers[] = {
+        {"net off\n", "--set NetworkConfiguration.AllowPlayingWithoutInternet=false"},
+        {"timescale 0\n", ""}};
+    for (const auto& [stopper, args] : stoppers) {
         SCOPED_TRACE(stopper);
-        auto run = RunSim(std::string(scenario::kTutorial) + stopper + "autoplay 5\necho after\n");
+        auto run =
+            RunSim(std::string(scenario::kTutorial) + stopper + "autoplay 5\necho after\n", args);
         EXPECT_EQ(run.exitCode, 2);
         // Besides the settles that time out on the way, one line names the command.
         std::vector<nlohmann::json> errors;

@@ -478,25 +478,18 @@ for (const { width, height } of VIEWPORTS) {
       rest = await boardAtRest(page, { cells: REAL_BOARD_CELLS });
       assert.deepEqual(rest.board, saved.board, "offline, the saved board still comes back");
       assert.deepEqual(server.requests.slice(asked), [], "nothing reached the server while offline");
-      // The game itself asks for a network before play goes on; once the
-      // browser is back online its Check button lets the player play again.
-      const gate = await waitUntil("the no-connection gate", () => probe(page, "buttons"), (b) =>
-        b.some((x) => x.screen === "InternetAvailabilityCheck"),
+      // Nothing in the game needs a network: offline, play goes on. The gate
+      // would have closed within 5 s; it stays open and the board takes taps.
+      await new Promise((r) => setTimeout(r, 6000));
+      assert.ok(
+        !(await probe(page, "buttons")).some((x) => x.screen === "InternetAvailabilityCheck"),
+        "no connectivity gate while offline",
       );
       await page.screenshot({ path: path.join(OUT, `${size}-offline.png`) });
-      await context.setOffline(false);
-      // Controls stay locked until the game's own connection query (on a
-      // timer) sees the network again, so Check is pressed until it is taken.
-      const check = gate.find((x) => x.screen === "InternetAvailabilityCheck");
-      const gateOpen = async () => (await probe(page, "buttons")).some((x) => x.screen === "InternetAvailabilityCheck");
-      for (let press = 0; press < 12 && (await gateOpen()); ++press) {
-        await page.touchscreen.tap(Math.round(check.x + check.w / 2), Math.round(check.y + check.h / 2));
-        await new Promise((r) => setTimeout(r, 2000));
-      }
-      await waitUntil("the gate to open once online", gateOpen, (open) => !open, { timeout: 10000 });
       rest = await skipOffers(page, await boardAtRest(page, { cells: REAL_BOARD_CELLS }));
       const [[anyTile]] = raisable(rest.board);
       await tapCell(page, rest.cells, anyTile);
+      await context.setOffline(false);
       assert.deepEqual(pageErrors, []);
     } finally {
       await context.close();

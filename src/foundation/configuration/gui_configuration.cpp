@@ -34,6 +34,8 @@ void GUIConfiguration::ReadFields(rt::ConfigReader& reader, const ConfigurationL
     reader.Read("ForceSafeAreaForIphone", ForceSafeAreaForIphone);
     reader.ReadWith("SafeAreaPadding", SafeAreaPadding, ReadRectOffset);
     reader.Read("AdsEnabled", AdsEnabled);
+    reader.Read("AlwaysShowWatchButtons", AlwaysShowWatchButtons);
+    reader.Read("TutorialTeachingCaptions", TutorialTeachingCaptions);
     reader.Read("winPanelDelay", winPanelDelay);
     reader.Read("winPanelWithExplosivesDelay", winPanelWithExplosivesDelay);
     reader.Read("privacyPolicyURL", privacyPolicyURL);

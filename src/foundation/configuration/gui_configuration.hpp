@@ -30,6 +30,14 @@ class GUIConfiguration final : public ConfigurationAsset<GUIConfiguration> {
     bool ForceSafeAreaForIphone = false;
     RectOffset SafeAreaPadding;
     bool AdsEnabled = false;
+    // Watch-a-video buttons show only while the advertising SDK has an ad
+    // ready, so none sits there doing nothing; true shows them always, as the
+    // screens were first authored.
+    bool AlwaysShowWatchButtons = false;
+    // The tutorial's captions teach each rule in a few words and never leave
+    // the caption card empty; false keeps the captions as first authored (the
+    // second one only counts the taps, and the card stands empty in between).
+    bool TutorialTeachingCaptions = true;
     float winPanelDelay = 1.5f;
     float winPanelWithExplosivesDelay = 1.5f;
     std::string privacyPolicyURL{kDefaultPrivacyPolicyURL};

@@ -14,6 +14,7 @@ constexpr float kLongestRequestTimeout = 600.0f;
 void NetworkConfiguration::ReadFields(rt::ConfigReader& reader, const ConfigurationLoad&) {
     reader.Read("TimeServiceHost", TimeServiceHost);
     reader.Read("RequestTimeout", RequestTimeout);
+    reader.Read("AllowPlayingWithoutInternet", AllowPlayingWithoutInternet);
 
     if (TimeServiceHost.empty()) reader.Fail("TimeServiceHost", "must not be empty");
     if (TimeServiceHost.find_first_of("/ ") != std::string::npos)

@@ -7,7 +7,8 @@
 
 namespace tilerise {
 
-// Where the network clock asks for the time, and how long a request may take.
+// Where the network clock asks for the time, how long a request may take, and
+// whether play needs a network at all.
 class NetworkConfiguration final : public ConfigurationAsset<NetworkConfiguration> {
   public:
     static constexpr std::string_view kClassName = "NetworkConfiguration";
@@ -15,6 +16,10 @@ class NetworkConfiguration final : public ConfigurationAsset<NetworkConfiguratio
 
     std::string TimeServiceHost = "timeapi.io";
     float RequestTimeout = 15.0f;  // seconds; a request still open after this fails
+    // Nothing in the game needs a network to play (there is no advertising), so
+    // the shipped game plays offline. False brings back the connectivity gate
+    // that stops the clock and the panel that locks the controls while offline.
+    bool AllowPlayingWithoutInternet = true;
 
     void ReadFields(rt::ConfigReader& reader, const ConfigurationLoad& load);
 

@@ -66,6 +66,12 @@ struct RectPositionAccess {
     glm::vec3 Get() const { return r->position(); }
     void Set(const glm::vec3& v) const { r->SetPosition(v); }
 };
+// The anchored position as a vector of three, z always 0, for the punch.
+struct AnchoredPointAccess {
+    RectTransform* r;
+    glm::vec3 Get() const { return {r->anchoredPosition, 0.0f}; }
+    void Set(const glm::vec3& v) const { r->anchoredPosition = glm::vec2(v); }
+};
 struct AnchoredAccess {
     RectTransform* r;
     glm::vec2 Get() const { return r->anchoredPosition; }
@@ -136,13 +142,15 @@ glm::vec3 ClampLength(const glm::vec3& v, float maxLength) {
     return v * (maxLength / length);
 }
 
-// Local scale swinging about its start. The swings are laid out when the tween
+// A value (local scale, local position, anchored position) swinging about its
+// start. The swings are laid out when the tween
 // is made (they depend only on the punch and duration); each eases from the
 // previous offset to its own.
+template <class Access>
 class PunchTween final : public TweenCore {
   public:
-    PunchTween(Transform& t, const glm::vec3& punch, float length, int vibrato, float elasticity)
-        : t_(&t) {
+    PunchTween(Access access, const glm::vec3& punch, float length, int vibrato, float elasticity)
+        : access_(std::move(access)) {
         elasticity = std::clamp(elasticity, 0.0f, 1.0f);
         float strength = glm::length(punch);
         float swings = static_cast<float>(vibrato) * length;
@@ -174,10 +182,10 @@ class PunchTween final : public TweenCore {
     }
 
   protected:
-    void Begin() override { start_ = t_->localScale(); }
+    void Begin() override { start_ = access_.Get(); }
     void Render(double local) override {
         if (local >= duration) {
-            t_->SetLocalScale(start_);
+            access_.Set(start_);
             return;
         }
         auto it = std::upper_bound(ends_.begin(), ends_.end(), local);
@@ -187,13 +195,13 @@ class PunchTween final : public TweenCore {
         double span = ends_[i] - from;
         float f = span > 0.0 ? static_cast<float>((local - from) / span) : 1.0f;
         glm::vec3 previous = i == 0 ? glm::vec3(0.0f) : offsets_[i - 1];
-        t_->SetLocalScale(start_ + previous + (offsets_[i] - previous) * ease.Apply(f));
+        access_.Set(start_ + previous + (offsets_[i] - previous) * ease.Apply(f));
     }
-    void RenderStart() override { t_->SetLocalScale(start_); }
+    void RenderStart() override { access_.Set(start_); }
 
   private:
-    Transform* t_;
-    glm::vec3 start_{1.0f};
+    Access access_;
+    glm::vec3 start_{0.0f};
     std::vector<double> ends_;  // local time each segment ends at
     std::vector<glm::vec3> offsets_;
 };
@@ -361,8 +369,26 @@ Tween Tweens::RotateLocal(Transform& transform, const glm::vec3& endDegrees, flo
 
 Tween Tweens::PunchScale(Transform& transform, const glm::vec3& punch, float duration, int vibrato,
                          float elasticity) {
-    return OnTransform(
-        transform, std::make_shared<PunchTween>(transform, punch, duration, vibrato, elasticity),
+    return OnTransform(transform,
+                       std::make_shared<PunchTween<ScaleAccess>>(ScaleAccess{&transform}, punch,
+                                                                 duration, vibrato, elasticity),
+                       duration);
+}
+
+Tween Tweens::PunchPosition(Transform& transform, const glm::vec3& punch, float duration,
+                            int vibrato, float elasticity) {
+    return OnTransform(transform,
+                       std::make_shared<PunchTween<LocalPositionAccess>>(
+                           LocalPositionAccess{&transform}, punch, duration, vibrato, elasticity),
+                       duration);
+}
+
+Tween Tweens::PunchAnchored(RectTransform& rect, const glm::vec2& punch, float duration,
+                            int vibrato, float elasticity) {
+    return OnComponent(
+        rect, TweenTarget(rect),
+        std::make_shared<PunchTween<AnchoredPointAccess>>(
+            AnchoredPointAccess{&rect}, glm::vec3(punch, 0.0f), duration, vibrato, elasticity),
         duration);
 }
 

@@ -53,6 +53,12 @@ class Tweens {
                             int vibrato = 10, float elasticity = 1.0f);
     static Tween PunchScale(RectTransform& rect, const glm::vec3& punch, float duration,
                             int vibrato = 10, float elasticity = 1.0f);
+    // The same swings on the local position: a shake that ends where it began.
+    static Tween PunchPosition(Transform& transform, const glm::vec3& punch, float duration,
+                               int vibrato = 10, float elasticity = 1.0f);
+    // And on an interface object's anchored position.
+    static Tween PunchAnchored(RectTransform& rect, const glm::vec2& punch, float duration,
+                               int vibrato = 10, float elasticity = 1.0f);
 
     // World position in hops: x and z glide to the end while y rises by jumpPower
     // and falls back numJumps times on its way to end.y. The ease warps the whole

@@ -10,6 +10,7 @@
 
 #include "foundation/configuration/assets_configuration.hpp"
 #include "foundation/configuration/gameplay_configuration.hpp"
+#include "foundation/configuration/gui_configuration.hpp"
 #include "foundation/configuration/levels_configuration.hpp"
 #include "gameflow/game_manager.hpp"
 #include "platform/core/world.hpp"
@@ -42,6 +43,11 @@ class DisplayTest : public ::testing::Test {
         levels->Width = 5;
         levels->Height = 7;
         LevelsConfiguration::SetInstance(levels);
+        // The video offers as first authored, always shown; tests of the offers
+        // that follow the advertising SDK switch this off.
+        gui = std::make_shared<GUIConfiguration>();
+        gui->AlwaysShowWatchButtons = true;
+        GUIConfiguration::SetInstance(gui);
         world = std::make_unique<rt::World>();
         world->Build([&] {
             game = world->CreateGameObject("GameManager")->AddComponent<GameManager>();
@@ -55,6 +61,7 @@ class DisplayTest : public ::testing::Test {
         AssetsConfiguration::SetInstance(nullptr);
         GameplayConfiguration::SetInstance(nullptr);
         LevelsConfiguration::SetInstance(nullptr);
+        GUIConfiguration::SetInstance(nullptr);
         ScoreManager::ResetForTests();
         rt::Services::Reset();
     }
@@ -71,6 +78,7 @@ class DisplayTest : public ::testing::Test {
     gameflow_test::BusRecorder bus;
     std::shared_ptr<GameplayConfiguration> gameplay;
     std::shared_ptr<LevelsConfiguration> levels;
+    std::shared_ptr<GUIConfiguration> gui;
     std::unique_ptr<rt::World> world;
     GameManager* game = nullptr;
     TapManager* tap = nullptr;

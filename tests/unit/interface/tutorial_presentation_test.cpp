@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -126,6 +127,10 @@ class TutorialCaptionTest : public DisplayTest {
   protected:
     void SetUp() override {
         DisplayTest::SetUp();
+        gui->TutorialTeachingCaptions = false;  // the captions as first authored
+        Build();
+    }
+    void Build() {
         world->Build([&] {
             rt::GameObject* go = world->CreateGameObject("TutorialTexts");
             anim = go->AddComponent<rt::Animation>();
@@ -137,6 +142,8 @@ class TutorialCaptionTest : public DisplayTest {
             texts->TutorialText_2 = second->AddComponent<rt::UiText>();
             texts->TutorialText_2->text = "authored";
             second->SetActive(false);
+            card = world->CreateGameObject("CaptionCard", &go->transform());
+            texts->CaptionCard = card;
         });
     }
     void Announce(int x) { Messenger::Broadcast(Message::OnEnergyUpdate, x); }
@@ -145,6 +152,7 @@ class TutorialCaptionTest : public DisplayTest {
 
     rt::Animation* anim = nullptr;
     TutorialText* texts = nullptr;
+    rt::GameObject* card = nullptr;
 };
 
 TEST_F(TutorialCaptionTest, SecondCaptionCountsTheTapsOnceShown) {
@@ -177,6 +185,71 @@ TEST_F(TutorialCaptionTest, SecondCaptionCountsTheTapsOnceShown) {
     EXPECT_EQ(anim->playCount(), 2);
     Announce(5);
     EXPECT_EQ(Caption2(), TutorialText::CaptionFor(0));
+}
+
+// The shipped captions: each says its rule in a few words, the card is never
+// empty from the first board to the real one, and the real board clears it at
+// once rather than letting a caption fade out over it.
+class TeachingCaptionTest : public TutorialCaptionTest {
+  protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        Build();
+        tap->SetEnergyLeft(3);
+    }
+    bool Shown(const rt::UiText* caption) const { return caption->gameObject().activeSelf(); }
+    // What the card shows now; empty when no caption is up.
+    std::string OnCard() const {
+        std::string shown;
+        for (const rt::UiText* caption : {texts->TutorialText_1, texts->TutorialText_2})
+            if (Shown(caption)) shown += caption->text;
+        return shown;
+    }
+};
+
+TEST_F(TeachingCaptionTest, EveryMomentOfTheLessonsHasACaptionAndTheRealBoardClearsThem) {
+    std::vector<std::string> seen;
+    auto look = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_FALSE(OnCard().empty());
+        EXPECT_FALSE(Shown(texts->TutorialText_1) && Shown(texts->TutorialText_2))
+            << "one caption at a time";
+        if (seen.empty() || seen.back() != OnCard()) seen.push_back(OnCard());
+    };
+    Frames(1);
+    look("first board");
+    Messenger::Broadcast(Message::OnFirstTutorialDone);
+    for (int i = 0; i < 80; ++i) {  // past the 1.3 s before the second caption
+        Frames(1);
+        look("between the boards");
+    }
+    ASSERT_TRUE(Shown(texts->TutorialText_2));
+    EXPECT_EQ(texts->TutorialText_2->text, TutorialText::CaptionFor(3)) << "counts from the start";
+    for (int x : {2, 1, 0}) {
+        Announce(x);
+        look("second board");
+    }
+    Messenger::Broadcast(Message::OnSecondTutorialDone);
+    Seconds(1.3);
+    look("after the second board");
+
+    // The lessons, in the words the player reads.
+    const std::vector<std::string> expected = {
+        TutorialText::kFirstCaption, TutorialText::kBetweenCaption, TutorialText::CaptionFor(3),
+        TutorialText::CaptionFor(2), TutorialText::CaptionFor(1),   TutorialText::CaptionFor(0),
+        TutorialText::kLastCaption};
+    EXPECT_EQ(seen, expected);
+    std::string all;
+    for (const std::string& caption : seen)
+        all += caption;
+    for (const char* rule : {"A tap raises a tile", "neighbours merge into it",
+                             "biggest number<br>cannot be tapped", "merges give taps back"})
+        EXPECT_NE(all.find(rule), std::string::npos) << rule;
+    EXPECT_NE(TutorialText::CaptionFor(1).find(">1</color> tap left"), std::string::npos);
+
+    Messenger::Broadcast(Message::PostGameStateChange, GameState::Gameplay, GameState::Tutorial);
+    EXPECT_TRUE(OnCard().empty());
+    EXPECT_FALSE(card->activeSelf());
 }
 
 }  // namespace

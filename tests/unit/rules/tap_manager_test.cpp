@@ -1,3 +1,6 @@
+#include <glm/geometric.hpp>
+
+#include "platform/tween/tweens.hpp"
 #include "rules_fixture.hpp"
 
 namespace rules_test {
@@ -12,6 +15,8 @@ class TapManagerTest : public RulesTest {
     }
 };
 
+// A refused tap costs nothing and announces nothing; one on a tile answers
+// with a light pulse and a shake of that tile, so the game never seems frozen.
 TEST_F(TapManagerTest, RefusedTapsCostNothingAndSayNothing) {
     BuildScene(3, 3);
     SilenceGrid();
@@ -23,20 +28,26 @@ TEST_F(TapManagerTest, RefusedTapsCostNothingAndSayNothing) {
     struct Case {
         const char* what;
         rt::RaycastHit hit;
+        bool onATile;
     };
     const Case cases[] = {
-        {"a miss", rt::RaycastHit{}},
-        {"a node without a tile", HitOn(At(1, 2))},
-        {"the biggest number", HitOn(At(2, 0))},
-        {"the biggest number, shared", HitOn(At(1, 1))},
-        {"a 2 during the tutorial", HitOn(At(1, 0))},
-        {"a 6 during the tutorial", HitOn(At(0, 1))},
+        {"a miss", rt::RaycastHit{}, false},
+        {"a node without a tile", HitOn(At(1, 2)), false},
+        {"the biggest number", HitOn(At(2, 0)), true},
+        {"the biggest number, shared", HitOn(At(1, 1)), true},
+        {"a 2 during the tutorial", HitOn(At(1, 0)), true},
+        {"a 6 during the tutorial", HitOn(At(0, 1)), true},
     };
     for (const Case& c : cases) {
+        haptics->Clear();
         tap->CheckTap(c.hit);
         EXPECT_EQ(tap->EnergyLeft(), 5) << c.what;
         EXPECT_TRUE(broadcasts.empty()) << c.what;
-        EXPECT_TRUE(haptics->Pulses().empty()) << c.what;
+        EXPECT_EQ(haptics->Pulses(),
+                  c.onATile ? std::vector<rt::HapticStrength>{rt::HapticStrength::Light}
+                            : std::vector<rt::HapticStrength>{})
+            << c.what;
+        Seconds(0.5);  // let a shake end before the next case
     }
 
     // The same 2 counts once the tutorial is done; a 3 counts during it.
@@ -45,6 +56,82 @@ TEST_F(TapManagerTest, RefusedTapsCostNothingAndSayNothing) {
     game->Progress.tutorialDone = true;
     tap->CheckTap(HitOn(At(2, 1)));
     EXPECT_EQ(tap->EnergyLeft(), 3);
+}
+
+// Where a tile is drawn, frame by frame, for the shake's length and a little more.
+struct Path {
+    float furthest = 0.0f;  // sideways from its rest position
+    glm::vec3 last{0.0f};
+};
+
+class TapShakeTest : public TapManagerTest {
+  protected:
+    Path Follow(const Tile& tile, glm::vec3 rest) {
+        Path path;
+        for (int i = 0; i < static_cast<int>((Tile::kShakeTime + 0.2) / kFrame); ++i) {
+            Frames(1);
+            const glm::vec3 now = tile.transform().position();
+            path.furthest = std::max(path.furthest, glm::length(now - rest));
+            path.last = now;
+        }
+        return path;
+    }
+};
+
+TEST_F(TapShakeTest, ARefusedTileShakesAndComesBackAnAcceptedOneDoesNot) {
+    BuildScene(3, 3);
+    SilenceGrid();
+    spawn->BiggestNumber = 20;
+    SetBoard({{1, 2, 7}, {5, 3, 2}, {1, 2, 3}});
+    game->Progress.tutorialDone = true;
+    StartRun(5);
+
+    struct Case {
+        const char* what;
+        int column, row;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the biggest number", 2, 0, true},
+        {"a tile it accepts", 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        haptics->Clear();
+        GridNode* node = At(c.column, c.row);
+        const Tile& tile = *node->GetTile();
+        const glm::vec3 rest = tile.transform().position();
+        tap->CheckTap(HitOn(node));
+        EXPECT_EQ(haptics->Pulses(), (std::vector<rt::HapticStrength>{rt::HapticStrength::Light}));
+        const Path path = Follow(tile, rest);
+        if (c.refused) {
+            EXPECT_GT(path.furthest, Tile::kShakeDistance * 0.5f);
+            EXPECT_LE(path.furthest, Tile::kShakeDistance + 1e-4f);
+        } else {
+            EXPECT_EQ(path.furthest, 0.0f);
+        }
+        EXPECT_NEAR(glm::length(path.last - rest), 0.0f, 1e-5f) << "back at rest";
+    }
+}
+
+// A tap accepted while another tile still shakes puts that tile back at once:
+// the moves that follow must not meet a shake that ends at the old place.
+TEST_F(TapShakeTest, AnAcceptedTapSettlesAShakeStillRunning) {
+    BuildScene(3, 3);
+    SilenceGrid();
+    spawn->BiggestNumber = 20;
+    SetBoard({{1, 2, 7}, {5, 3, 2}, {1, 2, 3}});
+    game->Progress.tutorialDone = true;
+    StartRun(5);
+
+    const Tile& shaken = *At(2, 0)->GetTile();
+    const glm::vec3 rest = shaken.transform().position();
+    tap->CheckTap(HitOn(At(2, 0)));
+    Frames(3);
+    ASSERT_GT(glm::length(shaken.transform().position() - rest), 0.0f);
+    tap->CheckTap(HitOn(At(1, 1)));
+    EXPECT_EQ(shaken.transform().position(), rest);
+    EXPECT_FALSE(rt::Tweens::IsTweening(rt::TweenTarget(shaken.transform())));
 }
 
 TEST_F(TapManagerTest, AcceptedTapSpendsOneUnitAndAnnouncesInOrder) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/connectivity_gate.hpp"
+#include "foundation/configuration/network_configuration.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "interface/gui_event_system_lock.hpp"
@@ -13,6 +17,8 @@
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/event_system.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_text.hpp"
 #include "services/internet_availability_check.hpp"
 #include "services/internet_availability_panel.hpp"
 
@@ -38,10 +44,12 @@ class ScriptedConnectivity : public rt::IConnectivityQuery {
 
 // The gate and the panel as the game scene adds them, with the interface's event
 // system and lock beside them. The gate listens to reachability and the panel to
-// the connectivity query, so each can be driven alone.
+// the connectivity query, so each can be driven alone. The shipped game plays
+// offline; these tests ask for the build that needs a network.
 class Connectivity : public ::testing::Test {
   protected:
     void SetUp() override {
+        SetPlayWithoutInternet(false);
         rt::Services::Reset();
         rt::Services::SetReachability(reachability);
         rt::Services::SetConnectivityQuery(connectivity);
@@ -51,6 +59,12 @@ class Connectivity : public ::testing::Test {
     void TearDown() override {
         Messenger::RemoveListener<void(bool)>(Message(), this, 1);
         rt::Services::Reset();
+        tilerise::NetworkConfiguration::SetInstance(nullptr);
+    }
+    static void SetPlayWithoutInternet(bool allowed) {
+        auto config = std::make_shared<tilerise::NetworkConfiguration>();
+        config->AllowPlayingWithoutInternet = allowed;
+        tilerise::NetworkConfiguration::SetInstance(config);
     }
     static const char* Message() { return tilerise::Message::LockInput; }
 
@@ -85,6 +99,8 @@ class Connectivity : public ::testing::Test {
     bool OverlayShown() const { return gate->_canvas->activeSelf(); }
     bool NoConnectionShown() const { return gate->_noInternetConnectionPanel->activeSelf(); }
     bool SearchingShown() const { return gate->_searchInternetConnectionPanel->activeSelf(); }
+    bool PanelMessageShown() const { return panel->PanelMessage->activeSelf(); }
+    std::string NoConnectionText() const { return gate->_noInternetConnectionText->text; }
     void PressCheck() {
         rt::GameObject* button = world.Find(tilerise::kInternetCheckButton);
         ASSERT_NE(button, nullptr);
@@ -249,10 +265,10 @@ TEST_F(Connectivity, PanelWithPlayWithoutInternetNeverAsksNorShows) {
     EXPECT_FALSE(panel->NoInternetPanelIsVisible());
 }
 
-// With the network gone the gate stops the clock and the panel locks every
-// control, the gate's own check button included. Were the panel's query on game
-// time it would stop with the clock, never see the network come back, and the
-// game could never be resumed; it runs on real time so the lock lifts.
+// With the network gone the gate stops the clock and the panel locks the board.
+// Were the panel's query on game time it would stop with the clock, never see
+// the network come back, and the game could never be resumed; it runs on real
+// time so the lock lifts.
 TEST_F(Connectivity, PanelQueriesGoOnUnderTheClosedGateSoThePlayerCanResume) {
     Build();
     Run(1.5);
@@ -299,5 +315,105 @@ TEST_F(Connectivity, TheDefaultConnectivityQueryFollowsReachability) {
     Run(1.0);
     EXPECT_FALSE(panel->HasInternetConnection);
 }
+
+// Both down: the gate's overlay is the one message on screen, and its check
+// button answers although the panel still holds the board. Before, the panel's
+// lock switched the button off with every other control and its banner
+// contradicted the gate's card.
+TEST_F(Connectivity, UnderTheClosedGateThePanelStepsAsideAndCheckAnswers) {
+    Build();
+    reachability->SetReachable(false);
+    connectivity->connected = false;
+    Run(1.5);
+    ASSERT_TRUE(panel->NoInternetPanelIsVisible());
+    ASSERT_FALSE(OverlayShown());
+    EXPECT_TRUE(PanelMessageShown()) << "alone, the panel says why the board is locked";
+    EXPECT_FALSE(eventSystem->enabled());
+
+    ASSERT_GE(RunUntil([&] { return OverlayShown(); }, 6.0), 0.0);
+    Run(2 * kFrame);
+    EXPECT_TRUE(panel->NoInternetPanelIsVisible());
+    EXPECT_FALSE(PanelMessageShown());
+    EXPECT_TRUE(eventSystem->enabled());
+    EXPECT_EQ(lockEvents, std::vector<bool>{true}) << "the board stays locked";
+
+    rt::GameObject* check = world.Find(tilerise::kInternetCheckButton);
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(eventSystem->Press(*check->GetComponent<rt::Button>()));
+    EXPECT_TRUE(SearchingShown());
+
+    // The network comes back: the panel lets go before the gate does.
+    reachability->SetReachable(true);
+    connectivity->connected = true;
+    Run(2.1);
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_FALSE(panel->NoInternetPanelIsVisible());
+    EXPECT_TRUE(eventSystem->enabled());
+    EXPECT_FALSE(tilerise::QZ_GUIEventSystemLock::instance()->locked);
+    EXPECT_EQ(lockEvents, (std::vector<bool>{true, false}));
+}
+
+// A search that finds nothing says so and shakes the card (on real time, under
+// the stopped clock); the next good search puts the first message back.
+TEST_F(Connectivity, ACheckThatFindsNothingSaysStillOfflineAndShakesTheCard) {
+    reachability->SetReachable(false);
+    Build();
+    DisablePanel();
+    auto* card = gate->_noInternetConnectionPanel->GetComponent<rt::RectTransform>();
+    ASSERT_NE(card, nullptr);
+    const glm::vec2 rest = card->anchoredPosition;
+    EXPECT_EQ(NoConnectionText(), InternetAvailabilityCheck::kNoConnectionText);
+
+    PressCheck();
+    Run(2.0 + 2 * kFrame);
+    ASSERT_TRUE(NoConnectionShown());
+    EXPECT_EQ(NoConnectionText(), InternetAvailabilityCheck::kStillOfflineText);
+    float furthest = 0.0f;
+    const double shook = RunUntil(
+        [&] {
+            furthest = std::max(furthest, std::abs(card->anchoredPosition.x - rest.x));
+            return card->anchoredPosition == rest && furthest > 0.0f;
+        },
+        1.0);
+    EXPECT_GT(furthest, 5.0f);
+    EXPECT_GE(shook, 0.0) << "the card comes back to rest";
+    EXPECT_LE(shook, InternetAvailabilityCheck::kShakeTime + 2 * kFrame);
+    EXPECT_EQ(rt::Time::timeScale(), 0.0f);
+
+    reachability->SetReachable(true);
+    PressCheck();
+    Run(2.1);
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_EQ(NoConnectionText(), InternetAvailabilityCheck::kNoConnectionText);
+}
+
+// The shipped game plays offline: neither the gate nor the panel ever looks,
+// covers the game, stops the clock or locks a control, whether the network is
+// gone at the start or goes while playing.
+class ShippedConnectivity : public Connectivity, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ShippedConnectivity, TheGamePlaysOffline) {
+    tilerise::NetworkConfiguration::SetInstance(nullptr);
+    ASSERT_TRUE(tilerise::NetworkConfiguration::instance().AllowPlayingWithoutInternet);
+    const bool reachableAtStart = GetParam();
+    reachability->SetReachable(reachableAtStart);
+    connectivity->connected = reachableAtStart;
+    Build();
+    reachability->SetReachable(false);
+    connectivity->connected = false;
+    Run(12.0);
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_FALSE(gate->IsWatching());
+    EXPECT_EQ(rt::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(panel->NoInternetPanelIsVisible());
+    EXPECT_TRUE(connectivity->askedAt.empty());
+    EXPECT_TRUE(lockEvents.empty());
+    EXPECT_TRUE(eventSystem->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(NetworkAtStart, ShippedConnectivity, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "LostWhilePlaying" : "OfflineFromTheStart";
+                         });
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/log/log.hpp"
 #include "platform/services/services.hpp"
 #include "platform/time/date_time.hpp"
+#include "platform/time/time.hpp"
 #include "platform/tween/tweens.hpp"
 #include "rules/score_manager.hpp"
 #include "rules/spawn_manager.hpp"
@@ -353,11 +354,21 @@ void GameManager::Update() {
         tapPending_ = false;
         SettledBoardSave();
     }
+    WriteSettledBoardIfDue();
 }
 
 void GameManager::SettledBoardSave() {
     if (_gameState != tilerise::GameState::Gameplay) return;
     KeepSettledBoard();
+    settledSaves_.Request();
+    WriteSettledBoardIfDue();
+}
+
+void GameManager::WriteSettledBoardIfDue() {
+    if (!settledSaves_.Take(rt::Time::realtimeSinceStartup())) return;
+    // The board may be moving again by now; SaveLevelData keeps what settled.
+    SaveLevelData();
+    WriteRecord();
 }
 
 void GameManager::OnQuitTimeSave() {
@@ -368,6 +379,8 @@ void GameManager::SaveOnLeave() {
     SaveLevelData();
     OnQuitTimeSave();
     WriteRecord();
+    // What a settled board's save still owed is in this write.
+    settledSaves_.Cancel();
 }
 
 void GameManager::OnApplicationPause(bool paused) {

@@ -11,6 +11,7 @@
 #include "model/game_state.hpp"
 #include "model/run_owner.hpp"
 #include "platform/sequence/sequence.hpp"
+#include "platform/time/throttle.hpp"
 #include "rules/run_presenter.hpp"
 
 namespace tilerise {
@@ -18,7 +19,8 @@ namespace tilerise {
 // Drives the game from launch to exit: reads the player record, builds each
 // board (tutorial, restored or fresh), owns the game state and announces every
 // change of it, ends runs, and writes the record when the application is paused
-// or quits. Lives for the whole process; a second one removes itself.
+// or quits, and after every board of a run that comes to rest (at most once a
+// second). Lives for the whole process; a second one removes itself.
 //
 // It is the run's owner: the board's settling loop (TutorialSteps) and the
 // rules (model::RunOwner) find it among the scene's components by what it
@@ -104,6 +106,10 @@ class GameManager : public SingletonBehaviour<GameManager>,
     void SaveLevelData();
     void OnQuitTimeSave();
 
+    // The least time between two saves of settled boards, in seconds of the
+    // world's unscaled clock.
+    static constexpr double kSettledSaveInterval = 1.0;
+
   protected:
     void Awake() override;
     void OnEnable() override;
@@ -111,7 +117,8 @@ class GameManager : public SingletonBehaviour<GameManager>,
     void Start() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
-    // A tap that merged nothing has settled once it has been handled.
+    // A tap that merged nothing has settled once it has been handled; a settled
+    // board's save that had to wait for the interval is written.
     void Update() override;
 
   private:
@@ -131,8 +138,9 @@ class GameManager : public SingletonBehaviour<GameManager>,
     void OnBoardStill();
     // "OnGridUpdate": a tap was taken.
     void OnTapTaken(GridNode* node, int tapsLeft);
-    // A board came to rest in play.
+    // A board came to rest in play: save it now, or once the interval allows.
     void SettledBoardSave();
+    void WriteSettledBoardIfDue();
     // True when the saved board's tiles sit on the nodes of the grid just built,
     // one tile to each node.
     bool SavedBoardFitsGrid() const;
@@ -153,6 +161,7 @@ class GameManager : public SingletonBehaviour<GameManager>,
     int settledScore_ = 0;
     // Set while Progress holds that board rather than the board as it stands.
     bool holdingSettled_ = false;
+    rt::Throttle settledSaves_{kSettledSaveInterval};
 };
 
 }  // namespace tilerise

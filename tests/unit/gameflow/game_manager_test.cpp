@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -416,6 +418,66 @@ TEST_F(GameManagerTest, WhileTheBoardMovesThePauseWritesTheBoardAsItLastSettled)
     EXPECT_FALSE(read.isLevelSaved);
     EXPECT_TRUE(read.gameData == nullptr || read.gameData->Tiles.empty());
     EXPECT_EQ(read.score, 0);
+}
+
+// Every board of a run that comes to rest is written, at most once a second of
+// unscaled time: one that settles sooner waits and is written once the second
+// is up, with no event needed; a pause writes what is owed and settles it.
+TEST_F(GameManagerTest, SettledBoardsAreWrittenAtMostOnceASecondAndNoneIsLost) {
+    PlayerProgress saved = SavedRun();
+    PlayerProgressHelper::SavePlayerProgress(&saved);
+    BuildScene();
+    Frames(2);
+    ASSERT_EQ(game->GameState(), GameState::Gameplay);
+    const int kSecond = static_cast<int>(std::lround(GameManager::kSettledSaveInterval / kFrame));
+    auto settle = [&](int number, int score) {
+        Messenger::Broadcast(Message::DisableInput);
+        grid->Nodes[0]->GetTile()->Number = number;
+        ScoreManager::SetScore(score);
+        Messenger::Broadcast(Message::EnableInput);
+    };
+    // The first tile and the score of the record on disk; 0 and 0 without one.
+    auto onDisk = [&] {
+        if (!rt::Files::Exists(save.SaveFile())) return std::pair<int, int>(0, 0);
+        PlayerProgress read = PlayerProgressHelper::ReadPlayerProgress();
+        if (!read.gameData || read.gameData->Tiles.empty())
+            return std::pair<int, int>(-1, static_cast<int>(read.score));
+        return std::pair<int, int>(read.gameData->Tiles[0].Number, read.score);
+    };
+    using Written = std::pair<int, int>;
+    std::filesystem::remove(save.SaveFile());
+
+    settle(9, 300);
+    EXPECT_EQ(onDisk(), Written(9, 300)) << "the first settled board is written at once";
+    Frames(6);
+    settle(8, 400);
+    EXPECT_EQ(onDisk(), Written(9, 300)) << "a tenth of a second later it waits";
+    Frames(kSecond - 8);
+    EXPECT_EQ(onDisk(), Written(9, 300));
+    Frames(3);
+    EXPECT_EQ(onDisk(), Written(8, 400)) << "written once the second is up";
+
+    // Owed when the game is sent away: the pause writes it, and nothing more
+    // follows once the second is up.
+    Frames(10);
+    settle(7, 500);
+    EXPECT_EQ(onDisk(), Written(8, 400));
+    world->SetApplicationPaused(true);
+    EXPECT_EQ(onDisk(), Written(7, 500));
+    world->SetApplicationPaused(false);
+    std::filesystem::remove(save.SaveFile());
+    Frames(2 * kSecond);
+    EXPECT_EQ(onDisk(), Written(0, 0));
+
+    // A board that rests again without having moved writes nothing; neither
+    // does a settle outside play.
+    Messenger::Broadcast(Message::EnableInput);
+    Frames(2 * kSecond);
+    EXPECT_EQ(onDisk(), Written(0, 0));
+    game->SetGameState(GameState::Tutorial);
+    settle(6, 600);
+    Frames(2 * kSecond);
+    EXPECT_EQ(onDisk(), Written(0, 0));
 }
 
 TEST_F(GameManagerTest, PauseAndQuitWriteTheRecordResumingDoesNot) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "desktop_options.hpp"
 #include "foundation/configuration/network_configuration.hpp"
@@ -63,6 +64,20 @@ void SetIcon(SDL_Window* window) {
     if (icon == nullptr) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
+}
+
+// The world in play, for an end that never comes back to Run: when the
+// connection to the X server breaks (the server gone, the session ended), the
+// display library prints one line and calls exit(1) from inside whatever SDL
+// call noticed, on this thread. exit still runs the handlers registered with
+// atexit, so the quit moment runs there and the game saves. Only the world is
+// touched: the display is gone, and any call into it would end in a second
+// exit.
+rt::World* worldAtExit = nullptr;
+
+void QuitMomentAtExit() {
+    rt::World* world = std::exchange(worldAtExit, nullptr);
+    if (world != nullptr && !world->HasQuit()) world->Quit();
 }
 
 std::string FontPath() {
@@ -162,6 +177,7 @@ void Desktop::InstallServices() {
 }
 
 void Desktop::Close() {
+    worldAtExit = nullptr;
     world_.reset();
     renderer_.reset();
     rt::TextMetrics::Install(nullptr);
@@ -279,6 +295,8 @@ int Desktop::Run() {
     }
     last_ = Clock::now();
     nextFrame_ = last_;
+    static const bool exitHookRegistered = std::atexit(QuitMomentAtExit) == 0;
+    if (exitHookRegistered) worldAtExit = world_.get();
 
     int code = 0;
     if (!o_.script.empty()) {
@@ -294,6 +312,7 @@ int Desktop::Run() {
     }
     if (shotFailed_) code = 1;
     // The quit moment: the game saves.
+    worldAtExit = nullptr;
     if (!world_->HasQuit()) world_->Quit();
 
     if (o_.frameStats && !cpu_.Empty()) {

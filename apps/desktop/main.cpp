@@ -3,6 +3,7 @@
 // the runtime's draw list; the game itself lives in the runtime and the game code.
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <dlfcn.h>
 #include <signal.h>
 #include <time.h>
 
@@ -13,7 +14,9 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include "desktop_options.hpp"
 #include "foundation/configuration/network_configuration.hpp"
@@ -63,6 +66,39 @@ void SetIcon(SDL_Window* window) {
     if (icon == nullptr) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
+}
+
+// The world in play, for an end that never comes back to Run: when its
+// connection to the X server breaks (the server gone, the session ended), the
+// X library calls its I/O error handler and then exit(1), from inside whatever
+// SDL call noticed, on this thread. SDL 2.26 sets no handler of its own and we
+// do not link the X library; the handler is set through the copy SDL loaded.
+// Ours runs the quit moment, so the game saves, then hands on to the one
+// before (the library's own prints one line; the exit follows). It runs
+// before exit, while everything the save needs is still alive; it touches
+// only the world, as any call into the display would fail again.
+rt::World* worldOnDisplayLoss = nullptr;
+using IOErrorHandler = int (*)(void* display);
+IOErrorHandler previousIOErrorHandler = nullptr;
+
+int OnDisplayLost(void* display) {
+    if (rt::World* world = std::exchange(worldOnDisplayLoss, nullptr); world != nullptr) {
+        if (!world->HasQuit()) world->Quit();
+    }
+    return previousIOErrorHandler != nullptr ? previousIOErrorHandler(display) : 0;
+}
+
+void CatchDisplayLoss() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string_view(driver) != "x11") return;
+    // Only the copy already loaded: a library loaded for this alone would be
+    // another X client's, not the window's.
+    void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (x11 == nullptr) return;
+    using SetHandler = IOErrorHandler (*)(IOErrorHandler);
+    auto set = reinterpret_cast<SetHandler>(::dlsym(x11, "XSetIOErrorHandler"));
+    if (set != nullptr) previousIOErrorHandler = set(&OnDisplayLost);
+    // The handle stays open: the library is SDL's for the whole run.
 }
 
 std::string FontPath() {
@@ -162,6 +198,7 @@ void Desktop::InstallServices() {
 }
 
 void Desktop::Close() {
+    worldOnDisplayLoss = nullptr;
     world_.reset();
     renderer_.reset();
     rt::TextMetrics::Install(nullptr);
@@ -279,6 +316,8 @@ int Desktop::Run() {
     }
     last_ = Clock::now();
     nextFrame_ = last_;
+    CatchDisplayLoss();
+    worldOnDisplayLoss = world_.get();
 
     int code = 0;
     if (!o_.script.empty()) {
@@ -294,6 +333,7 @@ int Desktop::Run() {
     }
     if (shotFailed_) code = 1;
     // The quit moment: the game saves.
+    worldOnDisplayLoss = nullptr;
     if (!world_->HasQuit()) world_->Quit();
 
     if (o_.frameStats && !cpu_.Empty()) {

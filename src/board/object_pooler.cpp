@@ -31,16 +31,15 @@ rt::GameObject* ObjectPooler::CreatePooled(const glm::vec3& pos) {
 
 rt::GameObject* ObjectPooler::GetPooledObject(const glm::vec3& pos) {
     CollectionsExtensions::Shuffle(pooledObjects);
-    const size_t limit =
-        std::min(pooledObjects.size(), static_cast<size_t>(std::max(AmountToPool, 0)));
-    for (size_t i = 0; i < limit; ++i) {
-        rt::GameObject* obj = pooledObjects[i];
+    // The whole list is searched: on a board bigger than the stock, a search
+    // cut short at the stock passed over free tiles and made new ones, and the
+    // pool outgrew the board (4,188 tiles for a 64 x 64 board's 4,096 cells).
+    for (rt::GameObject* obj : pooledObjects) {
         if (!obj->activeInHierarchy()) {
             PrepareObject(obj, pos);
             return obj;
         }
     }
-    // Free tiles past the search limit are not looked at, so the pool grows.
     return CreatePooled(pos);
 }
 

@@ -21,11 +21,11 @@ class ObjectPooler : public SingletonBehaviour<ObjectPooler> {
 
     std::vector<rt::GameObject*> pooledObjects;
     rt::Prefab objectToPool;
-    // Stock made up front and the number of entries each search looks at.
+    // Stock made up front.
     int AmountToPool = 0;
 
-    // A free tile placed at pos, or a new one when none of the first
-    // AmountToPool entries (after a reshuffle of the list) is free.
+    // A free tile placed at pos (the list is reshuffled first, so which free
+    // tile is taken is left to chance), or a new one when none is free.
     rt::GameObject* GetPooledObject(const glm::vec3& pos);
     void PrepareObject(rt::GameObject* obj, const glm::vec3& pos);
     // The tiles in use, in the pool's current (arbitrary) order.

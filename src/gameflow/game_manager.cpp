@@ -17,6 +17,7 @@
 #include "platform/log/log.hpp"
 #include "platform/services/services.hpp"
 #include "platform/time/date_time.hpp"
+#include "platform/time/time.hpp"
 #include "platform/tween/tweens.hpp"
 #include "rules/score_manager.hpp"
 #include "rules/spawn_manager.hpp"
@@ -29,6 +30,14 @@ constexpr int kTutorialSide = 2;
 constexpr int kTutorialTaps = 4;
 constexpr int kNewRunTaps = 5;
 constexpr float kPreloadDelay = 0.1f;
+
+bool EveryNodeHoldsATile(const std::vector<GridNode*>& nodes) {
+    if (nodes.empty()) return false;
+    for (const GridNode* node : nodes) {
+        if (node->GetTile() == nullptr) return false;
+    }
+    return true;
+}
 }  // namespace
 
 GameManager::GameManager() : currentGameData_(std::make_shared<GameData>()) {
@@ -72,11 +81,19 @@ void GameManager::Awake() {
 void GameManager::OnEnable() {
     if (duplicate_) return;
     Messenger::AddListener(Message::OnScoreChanged, this, &GameManager::UpdateScore);
+    Messenger::AddListener(Message::DisableInput, this, &GameManager::OnBoardMoving);
+    Messenger::AddListener(Message::EnableInput, this, &GameManager::OnBoardStill);
+    Messenger::AddListener(Message::OnBoardReady, this, &GameManager::OnBoardStill);
+    Messenger::AddListener(Message::OnGridUpdate, this, &GameManager::OnTapTaken);
 }
 
 void GameManager::OnDisable() {
     if (duplicate_) return;
     Messenger::RemoveListener(Message::OnScoreChanged, this, &GameManager::UpdateScore);
+    Messenger::RemoveListener(Message::DisableInput, this, &GameManager::OnBoardMoving);
+    Messenger::RemoveListener(Message::EnableInput, this, &GameManager::OnBoardStill);
+    Messenger::RemoveListener(Message::OnBoardReady, this, &GameManager::OnBoardStill);
+    Messenger::RemoveListener(Message::OnGridUpdate, this, &GameManager::OnTapTaken);
 }
 
 void GameManager::Start() {
@@ -99,12 +116,20 @@ void GameManager::FinishTutorial() {
 }
 
 rt::Sequence GameManager::LevelStart() {
+    // Nothing of the board before may stand in for the new one.
+    boardMoving_ = false;
+    tapPending_ = false;
+    settledSeen_ = false;
+    settledKept_ = false;
     DestroyCurrentLevel();
     LoadLevel();
     if (_gameState == tilerise::GameState::Tutorial && !Progress.tutorialDone) co_return;
     SetGameState(tilerise::GameState::PreGameplay);
     co_await rt::NextFrame();
     SetGameState(tilerise::GameState::Gameplay);
+    // The board the run starts on is its first settled one (a fresh board has
+    // no score yet, so it is not kept).
+    if (BoardAtRest()) KeepSettledBoard();
     if (presenter) presenter->RunStarted();
     // A board saved with no taps left (merges that gave no energy back) has no
     // way on: end it as any run that ran out, or the player is stuck on it.
@@ -250,16 +275,18 @@ void GameManager::LoadDataFromSave() {
     CurrentGameData = currentGameData_.get();
 }
 
-void GameManager::SaveLevelData() {
+bool GameManager::BoardAtRest() const {
+    return !boardMoving_ && EveryNodeHoldsATile(GridManager::instance()->Nodes);
+}
+
+void GameManager::KeepSettledBoard() {
+    holdingSettled_ = false;
+    settledSeen_ = true;
+    settledScore_ = Progress.score;
     const std::vector<GridNode*>& nodes = GridManager::instance()->Nodes;
-    bool full = !nodes.empty();
-    for (const GridNode* node : nodes) {
-        if (node->GetTile() == nullptr) {
-            full = false;
-            break;
-        }
-    }
-    if (_gameState == tilerise::GameState::Gameplay && Progress.score >= 1 && full) {
+    settledKept_ = _gameState == tilerise::GameState::Gameplay && Progress.score >= 1 &&
+                   EveryNodeHoldsATile(nodes);
+    if (settledKept_) {
         CurrentGameData->Tiles.clear();
         for (const GridNode* node : nodes) {
             TileData tile;
@@ -276,6 +303,75 @@ void GameManager::SaveLevelData() {
     }
 }
 
+void GameManager::SaveLevelData() {
+    if (_gameState != tilerise::GameState::Gameplay || BoardAtRest()) {
+        KeepSettledBoard();
+        return;
+    }
+    // Tiles are still on their way (a phone may end the game before they
+    // land): what is kept is the board as it last came to rest, with the taps
+    // and score it had then, never a board half merged or half filled.
+    holdingSettled_ = settledSeen_;
+    if (settledSeen_ && settledKept_) {
+        Progress.gameData = currentGameData_;
+        Progress.isLevelSaved = true;
+    } else {
+        Progress.gameData = nullptr;
+        Progress.isLevelSaved = false;
+    }
+}
+
+void GameManager::WriteRecord() {
+    if (!holdingSettled_ || settledScore_ == Progress.score) {
+        UpdateProgress();
+        return;
+    }
+    PlayerProgress record = Progress;
+    record.score = settledScore_;
+    PlayerProgressHelper::SavePlayerProgress(&record);
+}
+
+void GameManager::OnBoardMoving() {
+    boardMoving_ = true;
+}
+
+void GameManager::OnBoardStill() {
+    // The refill announces both the controls' return and the board's readiness.
+    if (!boardMoving_) return;
+    boardMoving_ = false;
+    tapPending_ = false;
+    SettledBoardSave();
+}
+
+void GameManager::OnTapTaken(GridNode* /*node*/, int /*tapsLeft*/) {
+    tapPending_ = true;
+}
+
+void GameManager::Update() {
+    if (duplicate_) return;
+    // A tap that merged nothing took nothing away from the controls: its board
+    // is at rest as soon as the tap has been handled.
+    if (tapPending_ && !boardMoving_) {
+        tapPending_ = false;
+        SettledBoardSave();
+    }
+    WriteSettledBoardIfDue();
+}
+
+void GameManager::SettledBoardSave() {
+    if (_gameState != tilerise::GameState::Gameplay) return;
+    KeepSettledBoard();
+    settledSaves_.Request();
+    WriteSettledBoardIfDue();
+}
+
+void GameManager::WriteSettledBoardIfDue() {
+    if (!settledSaves_.Take(rt::Time::realtimeSinceStartup())) return;
+    // The board may be moving again by now; SaveLevelData keeps what settled.
+    SaveLevelData();
+    WriteRecord();
+}
+
 void GameManager::OnQuitTimeSave() {
     Progress.appQuitTime = MinutesSinceYearOne(rt::LocalClock::Now());
 }
@@ -283,7 +379,9 @@ void GameManager::OnQuitTimeSave() {
 void GameManager::SaveOnLeave() {
     SaveLevelData();
     OnQuitTimeSave();
-    UpdateProgress();
+    WriteRecord();
+    // What a settled board's save still owed is in this write.
+    settledSaves_.Cancel();
 }
 
 void GameManager::OnApplicationPause(bool paused) {

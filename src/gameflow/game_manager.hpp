@@ -11,6 +11,7 @@
 #include "model/game_state.hpp"
 #include "model/run_owner.hpp"
 #include "platform/sequence/sequence.hpp"
+#include "platform/time/throttle.hpp"
 #include "rules/run_presenter.hpp"
 
 namespace tilerise {
@@ -18,7 +19,8 @@ namespace tilerise {
 // Drives the game from launch to exit: reads the player record, builds each
 // board (tutorial, restored or fresh), owns the game state and announces every
 // change of it, ends runs, and writes the record when the application is paused
-// or quits. Lives for the whole process; a second one removes itself.
+// or quits, and after every board of a run that comes to rest (at most once a
+// second). Lives for the whole process; a second one removes itself.
 //
 // It is the run's owner: the board's settling loop (TutorialSteps) and the
 // rules (model::RunOwner) find it among the scene's components by what it
@@ -84,8 +86,9 @@ class GameManager : public SingletonBehaviour<GameManager>,
     void UpdateScore(int score, int bestScore, int dailyBestScore);
     void UpdateTileNumberRecord(int tileNum);
 
-    // What the rules ask of the run's owner (model::RunOwner).
-    void SaveBoard() override { SaveLevelData(); }
+    // What the rules ask of the run's owner (model::RunOwner). The rules ask for
+    // the save once a refill has left the board at rest: a settled board.
+    void SaveBoard() override { KeepSettledBoard(); }
     void ShowLoseWindow() override { OnLevelLose_ShowWindow(); }
     void RecordTileNumber(int number) override { UpdateTileNumberRecord(number); }
     void SetFreeReshuffles(int count) override;
@@ -100,10 +103,16 @@ class GameManager : public SingletonBehaviour<GameManager>,
     void SetLoseScreenOpen(bool open);
     // CurrentGameData becomes the board saved in Progress.
     void LoadDataFromSave();
-    // Copies the board into Progress when it is a full board in play with a
-    // score; otherwise drops any saved board.
+    // Puts the board to keep into Progress: in play with a score, the board as
+    // it stands when it is at rest, else the last board of this level that came
+    // to rest (tiles, taps and score as they were then); the tutorial, a board
+    // with no score or none settled yet in this level drop any saved board.
     void SaveLevelData();
     void OnQuitTimeSave();
+
+    // The least time between two saves of settled boards, in seconds of the
+    // world's unscaled clock.
+    static constexpr double kSettledSaveInterval = 1.0;
 
   protected:
     void Awake() override;
@@ -112,10 +121,30 @@ class GameManager : public SingletonBehaviour<GameManager>,
     void Start() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+    // A tap that merged nothing has settled once it has been handled; a settled
+    // board's save that had to wait for the interval is written.
+    void Update() override;
 
   private:
     // Pause and quit: board, quit time, then the file.
     void SaveOnLeave();
+    // Progress to the file, with the score of the board it holds.
+    void WriteRecord();
+    // The board is at rest now: no merge, fall or reshuffle under way and a
+    // tile on every node.
+    bool BoardAtRest() const;
+    // Takes the board as it stands as this level's last settled board, and
+    // into Progress when it is one to keep.
+    void KeepSettledBoard();
+    // "DisableInput": the board starts to move.
+    void OnBoardMoving();
+    // "EnableInput" / "OnBoardReady": it has come to rest again.
+    void OnBoardStill();
+    // "OnGridUpdate": a tap was taken.
+    void OnTapTaken(GridNode* node, int tapsLeft);
+    // A board came to rest in play: save it now, or once the interval allows.
+    void SettledBoardSave();
+    void WriteSettledBoardIfDue();
     // True when the saved board's tiles sit on the nodes of the grid just built,
     // one tile to each node.
     bool SavedBoardFitsGrid() const;
@@ -126,6 +155,18 @@ class GameManager : public SingletonBehaviour<GameManager>,
     // Set on a second manager, which removes itself and must do nothing else.
     bool duplicate_ = false;
     int scoreFromTutorial_ = 0;
+
+    // Between "DisableInput" and the board's rest; and a tap not yet seen settle.
+    bool boardMoving_ = false;
+    bool tapPending_ = false;
+    // This level's last settled board: whether one has come to rest, whether it
+    // is one to keep (then it is currentGameData_), and the score it had.
+    bool settledSeen_ = false;
+    bool settledKept_ = false;
+    int settledScore_ = 0;
+    // Set while Progress holds that board rather than the board as it stands.
+    bool holdingSettled_ = false;
+    rt::Throttle settledSaves_{kSettledSaveInterval};
 };
 
 }  // namespace tilerise

@@ -167,7 +167,6 @@ int SpawnManager::CalculateRandomNumber() {
 
 rt::Sequence SpawnManager::FinishSequence(std::vector<GridNode*> filled) {
     co_await rt::Wait(outerSlideTime);
-    RunOwnerLink::Current().SaveBoard();
     co_await rt::Wait(0.2f);
     for (GridNode* node : filled) {
         if (Tile* tile = node->GetTile()) {
@@ -176,6 +175,9 @@ rt::Sequence SpawnManager::FinishSequence(std::vector<GridNode*> filled) {
         }
     }
     if (!EliminateMinimum()) {
+        // Only now is the board at rest: a board about to lose its smallest
+        // numbers is not one to come back to.
+        RunOwnerLink::Current().SaveBoard();
         Messenger::Broadcast(Message::EnableInput);
         Messenger::Broadcast(Message::OnBoardReady);
     }

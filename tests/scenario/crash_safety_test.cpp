@@ -1,7 +1,8 @@
 // The save file under hard kills: the real driver plays and pauses in a loop
-// (every pause writes "qzpp") and is killed with SIGKILL at random moments. After
-// each kill the file must hold a whole record, one that this run wrote, and the
-// next start must read it as it is.
+// (every pause writes "qzpp", and so does every board that comes to rest) and is
+// killed with SIGKILL at random moments. After each kill the file must hold a
+// whole record, one that this run wrote, and the next start must read it as it
+// is; a run that only plays, never pausing, loses at most the board in play.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -44,7 +47,8 @@ constexpr const char* kPrepareScript = "autoplay 1\nquit\n";
 std::string PauseLoopScript() {
     std::string script = "dump save\n";
     for (int i = 0; i < kPauses; ++i) {
-        script += i == kPauses / 2 ? "autoplay 1\n" : "frames 2\n";
+        // The tap's settled board is written as soon as it rests: reported too.
+        script += i == kPauses / 2 ? "autoplay 1\ndump save\n" : "frames 2\n";
         script += "pause\ndump save\nresume\n";
     }
     return script + "quit\n";
@@ -211,15 +215,15 @@ class CrashSafety : public ::testing::Test {
 TEST_F(CrashSafety, KilledAtRandomMomentsTheSaveIsAlwaysOneOfTheRecordsWritten) {
     double seconds = 0;
     const std::vector<json> records = ReferenceRecords(&seconds);
-    // The prepared record, one per pause, one at quit.
-    ASSERT_EQ(records.size(), static_cast<size_t>(kPauses + 2));
+    // The prepared record, the tap's settled board, one per pause, one at quit.
+    ASSERT_EQ(records.size(), static_cast<size_t>(kPauses + 3));
     ASSERT_EQ(records[0], Plain(start_.Save()));
     for (const json& r : records)
         ASSERT_TRUE(r.is_object());
     // The method rests on this: a second run writes the same records.
     double again = 0;
     ASSERT_EQ(ReferenceRecords(&again), records);
-    ASSERT_TRUE(records[kPauses]["isLevelSaved"].get<bool>());
+    ASSERT_TRUE(records[kPauses + 1]["isLevelSaved"].get<bool>());
 
     std::mt19937 random(kKillSeed);
     // Kill moments spread over the whole run as this machine runs it now, and a
@@ -236,6 +240,8 @@ TEST_F(CrashSafety, KilledAtRandomMomentsTheSaveIsAlwaysOneOfTheRecordsWritten) 
         DataDir data;
         Prepare(data);
         const fs::path trace = scratch_ / "killed.trace";
+        // A kill before the driver opens its trace must not find the last one's.
+        fs::remove(trace);
         SimProcess sim(script_, data, trace);
         ASSERT_TRUE(sim.Started());
         std::this_thread::sleep_for(std::chrono::microseconds(delay));
@@ -289,6 +295,119 @@ TEST_F(CrashSafety, KilledAtRandomMomentsTheSaveIsAlwaysOneOfTheRecordsWritten) 
         "[ crash    ] %d of %d kills mid-run, %d left a temporary file, %d before the "
         "first pause, %d restarts\n",
         killedMidRun, kKills, leftTemporary, beforeFirstPause, restarted);
+}
+
+// Play only, no pause: a tap, the board as it came to rest, the file as it is
+// then, and a second of waiting (the least time between two saves of settled
+// boards), again and again. On the prepared board these taps stay within one
+// run, so each of them leaves exactly one settled board.
+constexpr int kSettledSteps = 8;
+std::string PlayOnlyScript() {
+    std::string script;
+    for (int i = 0; i < kSettledSteps; ++i)
+        script += "autoplay 1\ndump board\ndump state\ndump save\nwait 1\n";
+    return script + "quit\n";
+}
+
+// How many `dump state` lines a trace holds whole.
+size_t StatesReported(const std::string& trace) {
+    size_t count = 0;
+    size_t start = 0;
+    for (size_t end; (end = trace.find('\n', start)) != std::string::npos; start = end + 1)
+        count += trace.compare(start, 16, "{\"dump\":\"state\",") == 0 ? 1 : 0;
+    return count;
+}
+
+// The saved board as rows of numbers, top row first, as `dump board` prints them.
+json RowsOfSave(const json& plain) {
+    std::map<double, std::map<double, int>, std::greater<>> byRow;
+    for (const json& tile : plain["gameData"]["Tiles"])
+        byRow[tile["Position"]["y"].get<double>()][tile["Position"]["x"].get<double>()] =
+            tile["Number"].get<int>();
+    json rows = json::array();
+    for (const auto& [y, row] : byRow) {
+        json numbers = json::array();
+        for (const auto& [x, number] : row)
+            numbers.push_back(number);
+        rows.push_back(numbers);
+    }
+    return rows;
+}
+
+TEST_F(CrashSafety, PlayingWithoutAPauseAKillLosesAtMostTheBoardInPlay) {
+    const fs::path script = scratch_ / "play.txt";
+    std::ofstream(script) << PlayOnlyScript();
+
+    // The reference run: each board that came to rest is on disk at once, with
+    // the taps and score it rested with.
+    DataDir reference;
+    Prepare(reference);
+    const auto begin = std::chrono::steady_clock::now();
+    {
+        SimProcess sim(script, reference, scratch_ / "reference.trace");
+        ASSERT_TRUE(sim.Started());
+        ASSERT_EQ(sim.Wait(), 0);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    std::vector<json> boards, states, records;
+    {
+        const std::string trace = ReadAll(scratch_ / "reference.trace");
+        size_t start = 0;
+        for (size_t end; (end = trace.find('\n', start)) != std::string::npos; start = end + 1) {
+            json line = json::parse(trace.substr(start, end - start), nullptr, false);
+            const std::string kind = line.value("dump", "");
+            if (kind == "board") boards.push_back(line["rows"]);
+            if (kind == "state") states.push_back(line);
+            if (kind == "save") records.push_back(Plain(line["save"]));
+        }
+    }
+    ASSERT_EQ(records.size(), static_cast<size_t>(kSettledSteps));
+    ASSERT_EQ(boards.size(), records.size());
+    ASSERT_EQ(states.size(), records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE("settled board " + std::to_string(i));
+        const json& record = records[i];
+        ASSERT_TRUE(record.is_object());
+        ASSERT_GE(states[i]["score"].get<int>(), 1) << "the run was lost: not one board per tap";
+        EXPECT_TRUE(record["isLevelSaved"].get<bool>());
+        EXPECT_EQ(RowsOfSave(record), boards[i]);
+        EXPECT_EQ(record["gameData"]["TapsLeft"], states[i]["energy"]);
+        EXPECT_EQ(record["score"], states[i]["score"]);
+        EXPECT_EQ(record["bestScore"], states[i]["best"]);
+        if (i > 0) {
+            EXPECT_NE(boards[i], boards[i - 1]) << "the tap left the board as it was";
+        }
+    }
+    // Before the first board rests: the prepared record; after the last: the quit's.
+    records.insert(records.begin(), Plain(start_.Save()));
+    records.push_back(Plain(DecodeSave(ReadAll(reference.path / "qzpp"))));
+
+    // Killed at random moments: the file holds the last board the trace saw
+    // come to rest, or the next one (written before its lines got out).
+    std::mt19937 random(kKillSeed + 1);
+    std::uniform_int_distribution<int> delayUs(0, static_cast<int>(seconds * 1.1e6) + 1000);
+    constexpr int kPlayKills = 40;
+    int midRun = 0;
+    for (int kill = 0; kill < kPlayKills; ++kill) {
+        const int delay = delayUs(random);
+        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay) + " us");
+        DataDir data;
+        Prepare(data);
+        const fs::path trace = scratch_ / "killed.trace";
+        fs::remove(trace);
+        SimProcess sim(script, data, trace);
+        ASSERT_TRUE(sim.Started());
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        midRun += sim.Kill() ? 1 : 0;
+        const size_t n = StatesReported(ReadAll(trace));
+        ASSERT_LE(n, static_cast<size_t>(kSettledSteps));
+        const json onDisk = Plain(DecodeSave(ReadAll(data.path / "qzpp")));
+        ASSERT_TRUE(onDisk.is_object());
+        EXPECT_TRUE(onDisk == records[n] || onDisk == records[n + 1])
+            << "after " << n << " settled boards the file holds " << onDisk.dump();
+    }
+    std::printf("[ crash    ] %d of %d kills mid-run\n", midRun, kPlayKills);
 }
 
 }  // namespace

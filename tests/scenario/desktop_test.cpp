@@ -266,6 +266,78 @@ TEST_F(DesktopWindow, ClosingTheWindowWritesTheSave) {
     EXPECT_LT(save["gameData"]["TapsLeft"].get<int>(), 5);
 }
 
+// An X server of the test's own, so that the test can take it away.
+class OwnDisplay {
+  public:
+    OwnDisplay() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1400x24",
+                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        // The server writes its display number once it takes connections.
+        std::string number;
+        char c = 0;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (!number.empty()) name_ = ":" + number;
+    }
+    ~OwnDisplay() { Stop(); }
+    OwnDisplay(const OwnDisplay&) = delete;
+    OwnDisplay& operator=(const OwnDisplay&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void Stop() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// The X server going away ends the window at once (the display library exits
+// with code 1 from inside the call that noticed); the quit moment still runs on
+// the way out, so the game saves.
+TEST_F(DesktopWindow, TheDisplayGoingAwayRunsTheQuitMomentSoTheGameSaves) {
+    OwnDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+    const fs::path script = data.path / "tap.txt";
+    std::ofstream(script) << "wait 1\nsettle\ntapcell 2 2\nsettle\necho ready\n";
+    const std::string cmd = "DISPLAY=" + display.Name() + " " + std::string(kDesktopEnv) +
+                            std::string(TILERISE_DESKTOP_PATH) + " --seed 1 --data-dir " +
+                            data.path.string() + " --script " + script.string() + " 2>/dev/null";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buf[4096];
+    bool ready = false;
+    while (!ready && std::fgets(buf, sizeof buf, pipe) != nullptr)
+        ready = std::string(buf).find("\"echo\":\"ready\"") != std::string::npos;
+    ASSERT_TRUE(ready);
+    fs::remove(data.path / "qzpp");  // whatever is there now comes from the way out
+    display.Stop();
+    while (std::fgets(buf, sizeof buf, pipe) != nullptr) {
+    }
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    json save = data.Save();
+    ASSERT_TRUE(save.is_object());
+    EXPECT_EQ(save["gameData"]["Tiles"].size(), 30u);
+    EXPECT_EQ(save["gameData"]["TapsLeft"].get<int>(), 4);
+    EXPECT_GT(save["appQuitTime"].get<double>(), 0.0);
+}
+
 }  // namespace
 
 #endif

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -89,6 +91,65 @@ TEST(PlayLoop, QuitAndRelaunchRestoresTheSameBoardAndTaps) {
     EXPECT_EQ(second.Dump("state")["energy"], first.Dump("state")["energy"]);
     EXPECT_EQ(second.Dump("state")["score"], first.Dump("state")["score"]);
     EXPECT_EQ(second.Dump("state")["state"], "Gameplay");
+}
+
+// The saved board as rows of numbers, top row first, as `dump board` prints them.
+json RowsOfSave(const json& save) {
+    std::map<double, std::map<double, int>, std::greater<>> byRow;
+    for (const json& tile : save["gameData"]["Tiles"])
+        byRow[tile["Position"]["y"].get<double>()][tile["Position"]["x"].get<double>()] =
+            static_cast<int>(Unmask(tile["Number"]));
+    json rows = json::array();
+    for (const auto& [y, row] : byRow) {
+        json numbers = json::array();
+        for (const auto& [x, number] : row)
+            numbers.push_back(number);
+        rows.push_back(numbers);
+    }
+    return rows;
+}
+
+// The crafted board of the cascade's golden run: its tap in the corner sets off
+// merges, falls and refills that go on for about six seconds.
+void WriteCascadeBoard(const DataDir& data) {
+    std::ifstream in(fs::path(TILERISE_SCENARIO_DIR) / "golden" / "crafted_cascade_elimination" /
+                     "save.json");
+    data.WriteSave(json::parse(in));
+}
+
+// A phone may end the game at any moment after it was sent away; pausing while
+// the tiles merge, fall or drop in keeps the board as it last came to rest,
+// with the taps and score it had then, and the next settled board replaces it.
+TEST(PlayLoop, PausingWhileTilesFallKeepsTheLastSettledBoard) {
+    const char* const kArgs = " --seed 5 --date 2026-03-14T09:30:00";
+    // Frames after the tap: the tapped tile raised before its group flies, the
+    // group in flight, tiles falling, the refill dropping in.
+    for (const int frames : {5, 40, 120, 250}) {
+        SCOPED_TRACE("paused " + std::to_string(frames) + " frames after the tap");
+        DataDir data;
+        WriteCascadeBoard(data);
+        auto run =
+            RunSim("settle\ndump board\ndump state\ntapcell 0 0\nframes " + std::to_string(frames) +
+                       "\ndump state\npause\ndump save\nresume\nsettle\ndump board\n"
+                       "dump state\npause\ndump save\nquit\n",
+                   data.Arg() + kArgs);
+        ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+        const json before = run.Dump("state", 0);
+        ASSERT_FALSE(run.Dump("state", 1)["input"].get<bool>()) << "the board was not moving";
+
+        const json midway = run.Dump("save", 0)["save"];
+        ASSERT_TRUE(midway.is_object());
+        EXPECT_TRUE(midway["isLevelSaved"].get<bool>());
+        EXPECT_EQ(RowsOfSave(midway), run.Dump("board", 0)["rows"]);
+        EXPECT_EQ(midway["gameData"]["TapsLeft"], before["energy"]);
+        EXPECT_EQ(Unmask(midway["score"]), before["score"].get<int64_t>());
+
+        const json settled = run.Dump("save", 1)["save"];
+        ASSERT_NE(run.Dump("board", 1)["rows"], run.Dump("board", 0)["rows"]);
+        EXPECT_EQ(RowsOfSave(settled), run.Dump("board", 1)["rows"]);
+        EXPECT_EQ(settled["gameData"]["TapsLeft"], run.Dump("state", 2)["energy"]);
+        EXPECT_EQ(Unmask(settled["score"]), run.Dump("state", 2)["score"].get<int64_t>());
+    }
 }
 
 TEST(PlayLoop, RelaunchAfterLeavingOnTheLoseWindowStartsAFreshRun) {

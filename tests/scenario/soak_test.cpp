@@ -95,6 +95,22 @@ TEST(SoakMoves, ReshufflesAndEnergyKeepEveryInvariant) {
     EXPECT_GE(Summary(run)["checks"].get<long long>(), 200);
 }
 
+// Boards with more cells than the pool's stock of 30: the pool grows to what
+// the board needs and no further, however long the play.
+TEST(SoakBoards, ABoardBiggerThanThePoolsStockKeepsThePoolBound) {
+    for (const int side : {8, 12}) {
+        SCOPED_TRACE(std::to_string(side) + " x " + std::to_string(side));
+        const std::string size = std::to_string(side);
+        auto run = RunSim(std::string(scenario::kTutorial) + "autoplay 40\n",
+                          "--seed 3 --check-invariants --set LevelsConfiguration.Width=" + size +
+                              " --set LevelsConfiguration.Height=" + size);
+        EXPECT_EQ(run.exitCode, 0) << ErrorLines(run);
+        EXPECT_EQ(Summary(run)["broken"], 0);
+        EXPECT_GE(Summary(run)["checks"].get<long long>(), 40);
+        EXPECT_GT(run.With("autoplay").back()["autoplay"]["merges"].get<int>(), 5);
+    }
+}
+
 // A saved board played to a settle and written out, to damage by hand.
 json SavedBoard(const DataDir& data) {
     auto run = RunSim(std::string(scenario::kTutorial) + "tapcell 0 0\nsettle\npause\nquit\n",

@@ -1,6 +1,7 @@
 #include "platform/services/file_analytics.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -70,23 +71,52 @@ void FileAnalytics::Design(std::string_view eventName, int value) {
     if (forward_) forward_->Design(eventName, value);
 }
 
-void FileAnalytics::Append(const std::string& line) {
+bool FileAnalytics::Open() {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) {
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0) {
-            Fail(std::string("cannot open: ") + std::strerror(errno));
-            return;
-        }
+        Fail(std::string("cannot open: ") + std::strerror(errno));
+        return false;
     }
+    struct stat info {};
+    size_ = ::fstat(fd_, &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
+    return true;
+}
+
+bool FileAnalytics::StartAfresh() {
+    CloseFile();
+    std::filesystem::path kept;
+    std::string error;
+    if (!Files::KeepAside(path_, ".old", 1, &kept, &error)) {
+        Fail("is full and cannot be moved aside (" + error + ")");
+        return false;
+    }
+    Log::Info("Analytics file " + path_.string() + " reached its cap of " +
+              std::to_string(Files::kRecordCap) + " bytes; kept as " + kept.string() +
+              ", starting afresh");
+    brokenLine_ = false;
+    return Open();
+}
+
+void FileAnalytics::Append(const std::string& line) {
+    if (fd_ < 0 && !Open()) return;
     // One write per line: with O_APPEND a line lands whole at the end of the
     // file. After a short write (a full disk) the next line starts on a line of
     // its own, so a reader loses only the broken one.
-    const std::string text = brokenLine_ ? "\n" + line : line;
+    std::string text = brokenLine_ ? "\n" + line : line;
+    // The log only ever grows: past the cap of any file of the data folder it
+    // goes aside whole (the one before it is dropped) and a new one begins.
+    if (size_ > 0 && size_ + text.size() > Files::kRecordCap) {
+        if (!StartAfresh()) return;
+        text = line;
+    }
     ssize_t written = 0;
     do {
         written = ::write(fd_, text.data(), text.size());
     } while (written < 0 && errno == EINTR);
-    if (written > 0) PersistentData::NoteWrite();
+    if (written > 0) {
+        PersistentData::NoteWrite();
+        size_ += static_cast<std::uintmax_t>(written);
+    }
     if (written < 0) {
         Fail(std::string("cannot write: ") + std::strerror(errno));
     } else if (static_cast<size_t>(written) != text.size()) {

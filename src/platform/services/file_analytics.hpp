@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/services/analytics.hpp"
+#include "platform/storage/persistent_data.hpp"
 
 namespace rt {
 
@@ -17,6 +19,9 @@ namespace rt {
 // The sink must never cost the player anything: a line that cannot be written
 // is dropped, the first such failure is logged as one warning for the life of
 // the sink, and nothing throws. Main thread only, like every analytics call.
+// The file stays under the cap of the data folder's records
+// (Files::kRecordCap): the line that would pass it moves the file aside as
+// "<name>.old" (replacing the one before) and starts a new one.
 class FileAnalytics : public IAnalytics {
   public:
     static constexpr std::string_view kFileName = "analytics.jsonl";
@@ -35,13 +40,16 @@ class FileAnalytics : public IAnalytics {
     const std::filesystem::path& FilePath() const { return path_; }
 
   private:
+    bool Open();
+    bool StartAfresh();
     void Append(const std::string& line);
     void Fail(const std::string& why);
     void CloseFile();
 
     std::filesystem::path path_;
     std::shared_ptr<IAnalytics> forward_;
-    int fd_ = -1;  // opened on the first line, reopened after a failure
+    int fd_ = -1;              // opened on the first line, reopened after a failure
+    std::uintmax_t size_ = 0;  // of the open file
     bool warned_ = false;
     bool brokenLine_ = false;  // the file ends in part of a line
 };

@@ -67,7 +67,9 @@ State& Loaded() {
 
     s.savesOff = false;
 
-    const Files::ReadResult read = Files::Read(s.file);
+    // A settings file is a few lines: one past the cap is damage, kept aside
+    // unread rather than taken whole into memory.
+    const Files::ReadResult read = Files::Read(s.file, Files::kRecordCap);
     if (read.status == Files::ReadStatus::Missing) return s;
     if (read.status == Files::ReadStatus::Failed) {
         s.savesOff = true;
@@ -76,8 +78,9 @@ State& Loaded() {
         return s;
     }
 
-    std::string reason;
-    std::optional<std::map<std::string, int, std::less<>>> values = Parse(read.text, reason);
+    std::string reason = read.error;
+    std::optional<std::map<std::string, int, std::less<>>> values;
+    if (read.status == Files::ReadStatus::Ok) values = Parse(read.text, reason);
     if (values) {
         s.values = std::move(*values);
         return s;
@@ -147,7 +150,7 @@ bool SettingsStore::Save() {
 
 std::optional<std::string> SettingsStore::ReadProblem() {
     const std::filesystem::path file = PersistentData::Path() / "settings.json";
-    const Files::ReadResult read = Files::Read(file);
+    const Files::ReadResult read = Files::Read(file, Files::kRecordCap);
     if (read.status != Files::ReadStatus::Failed) return std::nullopt;
     return "Cannot read the settings file " + file.string() + ": " + read.error;
 }

@@ -67,39 +67,41 @@ TEST_F(BoardPoolTest, TakingEveryTileGrowsThePoolByOne) {
     EXPECT_EQ(pool->GetActiveTiles().size(), 31u);
 }
 
-TEST_F(BoardPoolTest, OnlyTheFirstAmountToPoolEntriesOfTheShuffledListAreSearched) {
+// A pool grown past its stock (a board with more cells than the stock) hands
+// out a free tile wherever the shuffle puts it, and grows only when none is.
+TEST_F(BoardPoolTest, AFreeTileAnywhereInThePoolIsTakenBeforeANewOneIsMade) {
     ObjectPooler* pool = MakePool(30);
-    for (int i = 0; i < 31; ++i)
+    constexpr int kGrown = 90;
+    for (int i = 0; i < kGrown; ++i)
         pool->GetPooledObject(P(0, 0, 0));
-    ASSERT_EQ(pool->pooledObjects.size(), 31u);
+    ASSERT_EQ(pool->pooledObjects.size(), static_cast<size_t>(kGrown));
 
-    // One free tile among 31: found when the shuffle puts it among the first
-    // 30, otherwise passed over and a new one made.
-    int reused = 0, grown = 0;
+    // One free tile among 90, again and again: always that one, the pool never
+    // bigger. Most rounds the shuffle puts it past the first 30 entries.
+    int pastTheStock = 0;
     for (int round = 0; round < 120; ++round) {
-        rt::GameObject* free = pool->pooledObjects[static_cast<size_t>(round) % 31];
+        rt::GameObject* free = pool->pooledObjects[static_cast<size_t>(round) % kGrown];
         free->SetActive(false);
-        const size_t before = pool->pooledObjects.size();
-        rt::GameObject* got = pool->GetPooledObject(P(0, 0, 0));
+        rt::GameObject* got = pool->GetPooledObject(P(1, 2, 0));
         const auto at = std::find(pool->pooledObjects.begin(), pool->pooledObjects.end(), free) -
                         pool->pooledObjects.begin();
-        if (at < 30) {
-            EXPECT_EQ(got, free);
-            EXPECT_EQ(pool->pooledObjects.size(), before);
-            ++reused;
-        } else {
-            EXPECT_NE(got, free);
-            EXPECT_FALSE(free->activeSelf());
-            EXPECT_EQ(pool->pooledObjects.size(), before + 1);
-            EXPECT_EQ(pool->pooledObjects.back(), got);
-            ++grown;
-            // Put it back to one free tile among the (now larger) pool.
-            free->SetActive(true);
-        }
-        EXPECT_EQ(ActiveCount(pool), static_cast<int>(pool->pooledObjects.size()));
+        pastTheStock += at >= 30 ? 1 : 0;
+        EXPECT_EQ(got, free);
+        EXPECT_TRUE(free->activeSelf());
+        EXPECT_EQ(free->transform().position(), P(1, 2, 0));
+        EXPECT_EQ(pool->pooledObjects.size(), static_cast<size_t>(kGrown));
     }
-    EXPECT_GT(reused, 0);
-    EXPECT_GT(grown, 0);
+    EXPECT_GT(pastTheStock, 0);
+
+    // Several free at once: each taken before the pool grows.
+    for (int i = 0; i < 5; ++i)
+        pool->pooledObjects[static_cast<size_t>(i * 17)]->SetActive(false);
+    for (int i = 0; i < 5; ++i)
+        pool->GetPooledObject(P(0, 0, 0));
+    EXPECT_EQ(pool->pooledObjects.size(), static_cast<size_t>(kGrown));
+    EXPECT_EQ(ActiveCount(pool), kGrown);
+    pool->GetPooledObject(P(0, 0, 0));
+    EXPECT_EQ(pool->pooledObjects.size(), static_cast<size_t>(kGrown + 1));
 }
 
 TEST_F(BoardPoolTest, DisableObjectsFreesEveryTile) {

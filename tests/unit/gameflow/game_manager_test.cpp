@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,8 @@
 #include "foundation/configuration/gameplay_configuration.hpp"
 #include "foundation/configuration/gui_screen_type.hpp"
 #include "foundation/configuration/levels_configuration.hpp"
+#include "foundation/messaging/message.hpp"
+#include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
 #include "gameflow/player_progress_helper.hpp"
 #include "platform/app/screen.hpp"
@@ -314,7 +318,8 @@ TEST_F(GameManagerTest, SaveLevelDataKeepsOnlyFullBoardsInPlayWithAScore) {
         {"full board in play with a score", GameState::Gameplay, 10, false, true},
         {"score 0", GameState::Gameplay, 0, false, false},
         {"back to a score", GameState::Gameplay, 1, false, true},
-        {"tiles still falling", GameState::Gameplay, 10, true, false},
+        // Keeps the board saved by the case before, the last one that settled.
+        {"tiles still falling", GameState::Gameplay, 10, true, true},
         {"tutorial", GameState::Tutorial, 10, false, false},
         {"after a lost run", GameState::GameOverLose, 10, false, false},
     };
@@ -346,6 +351,133 @@ TEST_F(GameManagerTest, SaveLevelDataKeepsOnlyFullBoardsInPlayWithAScore) {
             EXPECT_EQ(game->CurrentGameData->Tiles[i].Number, grid->Nodes[i]->GetTile()->Number);
         }
     }
+}
+
+// While the board moves (the controls taken away until it rests) a pause keeps
+// the board as it last came to rest, with the taps and score it had then; the
+// next rest replaces it, and a new level never keeps the board of the last.
+TEST_F(GameManagerTest, WhileTheBoardMovesThePauseWritesTheBoardAsItLastSettled) {
+    PlayerProgress saved = SavedRun();
+    PlayerProgressHelper::SavePlayerProgress(&saved);
+    BuildScene();
+    Frames(2);
+    ASSERT_EQ(game->GameState(), GameState::Gameplay);
+    auto numbers = [](const GameData& data) {
+        std::vector<int> out;
+        for (const TileData& tile : data.Tiles)
+            out.push_back(tile.Number);
+        return out;
+    };
+    auto pauseAndRead = [&] {
+        world->SetApplicationPaused(true);
+        world->SetApplicationPaused(false);
+        return PlayerProgressHelper::ReadPlayerProgress();
+    };
+
+    // The resumed board is the first to have settled. Then a tap sets it moving:
+    // a tile raised, a tap spent, points scored, a cell emptied.
+    std::vector<int> settled;
+    for (const GridNode* node : grid->Nodes)
+        settled.push_back(node->GetTile()->Number);
+    Messenger::Broadcast(Message::DisableInput);
+    grid->Nodes[0]->GetTile()->Number = 9;
+    tap->SetEnergyLeft(2);
+    ScoreManager::SetScore(500);
+    for (bool cellEmpty : {false, true}) {
+        SCOPED_TRACE(cellEmpty ? "a cell empty" : "every cell full");
+        Tile* removed = cellEmpty ? grid->Nodes[5]->GetTile() : nullptr;
+        if (cellEmpty) grid->Nodes[5]->SetTile(nullptr);
+        PlayerProgress read = pauseAndRead();
+        if (removed != nullptr) grid->Nodes[5]->SetTile(removed);
+        EXPECT_TRUE(read.isLevelSaved);
+        ASSERT_NE(read.gameData, nullptr);
+        EXPECT_EQ(numbers(*read.gameData), settled);
+        EXPECT_EQ(read.gameData->TapsLeft, 3);
+        EXPECT_EQ(read.score, 120);
+        EXPECT_EQ(read.bestScore, 900);  // records are never taken back
+        EXPECT_EQ(game->Progress.score, 500);
+    }
+
+    // At rest again: the board as it stands.
+    Messenger::Broadcast(Message::EnableInput);
+    PlayerProgress read = pauseAndRead();
+    ASSERT_NE(read.gameData, nullptr);
+    EXPECT_EQ(read.gameData->Tiles[0].Number, 9);
+    EXPECT_EQ(read.gameData->TapsLeft, 2);
+    EXPECT_EQ(read.score, 500);
+
+    // A lost run and a fresh board, whose first tap is still falling: no board
+    // of the run before is kept, and the score is the fresh board's.
+    game->OnLevelLose();
+    game->StartLevel();
+    Frames(2);
+    ASSERT_EQ(game->GameState(), GameState::Gameplay);
+    Messenger::Broadcast(Message::DisableInput);
+    ScoreManager::SetScore(30);
+    read = pauseAndRead();
+    EXPECT_FALSE(read.isLevelSaved);
+    EXPECT_TRUE(read.gameData == nullptr || read.gameData->Tiles.empty());
+    EXPECT_EQ(read.score, 0);
+}
+
+// Every board of a run that comes to rest is written, at most once a second of
+// unscaled time: one that settles sooner waits and is written once the second
+// is up, with no event needed; a pause writes what is owed and settles it.
+TEST_F(GameManagerTest, SettledBoardsAreWrittenAtMostOnceASecondAndNoneIsLost) {
+    PlayerProgress saved = SavedRun();
+    PlayerProgressHelper::SavePlayerProgress(&saved);
+    BuildScene();
+    Frames(2);
+    ASSERT_EQ(game->GameState(), GameState::Gameplay);
+    const int kSecond = static_cast<int>(std::lround(GameManager::kSettledSaveInterval / kFrame));
+    auto settle = [&](int number, int score) {
+        Messenger::Broadcast(Message::DisableInput);
+        grid->Nodes[0]->GetTile()->Number = number;
+        ScoreManager::SetScore(score);
+        Messenger::Broadcast(Message::EnableInput);
+    };
+    // The first tile and the score of the record on disk; 0 and 0 without one.
+    auto onDisk = [&] {
+        if (!rt::Files::Exists(save.SaveFile())) return std::pair<int, int>(0, 0);
+        PlayerProgress read = PlayerProgressHelper::ReadPlayerProgress();
+        if (!read.gameData || read.gameData->Tiles.empty())
+            return std::pair<int, int>(-1, static_cast<int>(read.score));
+        return std::pair<int, int>(read.gameData->Tiles[0].Number, read.score);
+    };
+    using Written = std::pair<int, int>;
+    std::filesystem::remove(save.SaveFile());
+
+    settle(9, 300);
+    EXPECT_EQ(onDisk(), Written(9, 300)) << "the first settled board is written at once";
+    Frames(6);
+    settle(8, 400);
+    EXPECT_EQ(onDisk(), Written(9, 300)) << "a tenth of a second later it waits";
+    Frames(kSecond - 8);
+    EXPECT_EQ(onDisk(), Written(9, 300));
+    Frames(3);
+    EXPECT_EQ(onDisk(), Written(8, 400)) << "written once the second is up";
+
+    // Owed when the game is sent away: the pause writes it, and nothing more
+    // follows once the second is up.
+    Frames(10);
+    settle(7, 500);
+    EXPECT_EQ(onDisk(), Written(8, 400));
+    world->SetApplicationPaused(true);
+    EXPECT_EQ(onDisk(), Written(7, 500));
+    world->SetApplicationPaused(false);
+    std::filesystem::remove(save.SaveFile());
+    Frames(2 * kSecond);
+    EXPECT_EQ(onDisk(), Written(0, 0));
+
+    // A board that rests again without having moved writes nothing; neither
+    // does a settle outside play.
+    Messenger::Broadcast(Message::EnableInput);
+    Frames(2 * kSecond);
+    EXPECT_EQ(onDisk(), Written(0, 0));
+    game->SetGameState(GameState::Tutorial);
+    settle(6, 600);
+    Frames(2 * kSecond);
+    EXPECT_EQ(onDisk(), Written(0, 0));
 }
 
 TEST_F(GameManagerTest, PauseAndQuitWriteTheRecordResumingDoesNot) {

@@ -39,6 +39,12 @@ const DamagedSettings kDamaged[] = {
     {"NulAfter", [] { return std::string("{\"ADSPersonalization\": 1}\0\0\0\0", 29); }},
     {"Utf16Bom", [] { return std::string("\xFF\xFE{}"); }},
     {"GarbageFiftyMegabytes", [] { return bad_text::Garbage(bad_text::kFiftyMegabytes, 7); }},
+    // Good JSON, padded past the cap with whitespace a parser would skip.
+    {"ValidPastTheCap",
+     [] {
+         return R"({"ADSPersonalization": 1})" +
+                std::string(static_cast<size_t>(rt::Files::kRecordCap), ' ');
+     }},
 };
 
 class DamagedSettingsFile : public ::testing::TestWithParam<DamagedSettings> {
@@ -74,6 +80,25 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedSettingsFile, ::testing::ValuesIn(kDamage
                          [](const ::testing::TestParamInfo<DamagedSettings>& p) {
                              return p.param.name;
                          });
+
+// Past the cap the file is not read at all: the warning gives its size as the
+// reason, not a parse error. Just under the cap it is read as usual.
+TEST_F(DamagedSettingsFile, AFilePastTheCapIsKeptAsideUnread) {
+    const std::string good = R"({"ADSPersonalization": 1})";
+    const size_t room = static_cast<size_t>(rt::Files::kRecordCap) - good.size();
+    std::ofstream(temp / "settings.json", std::ios::binary) << good << std::string(room, ' ');
+    rt::LogCapture log;
+    EXPECT_EQ(SettingsStore::GetInt("ADSPersonalization"), 1);
+    EXPECT_TRUE(log.Lines().empty());
+
+    SettingsStore::Reset();
+    std::ofstream(temp / "settings.json", std::ios::binary) << good << std::string(room + 1, ' ');
+    EXPECT_FALSE(SettingsStore::HasKey("ADSPersonalization"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("larger than"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_EQ(std::filesystem::file_size(temp / "settings.json.bad"), rt::Files::kRecordCap + 1);
+    EXPECT_FALSE(SettingsStore::ReadProblem().has_value());
+}
 
 TEST_F(DamagedSettingsFile, AUtf8ByteOrderMarkIsReadPast) {
     std::ofstream(temp / "settings.json", std::ios::binary)

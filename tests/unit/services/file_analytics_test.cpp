@@ -47,6 +47,46 @@ const std::vector<std::string> kOneOfEach = {
     R"({"type":"design","event":"tile_unlocked","value":9})",
 };
 
+// The log only grows, so it is held to the cap of the data folder's files: the
+// line that would pass it starts a new file and the full one is kept whole as
+// ".old", replacing the one before; a file already past the cap goes at once.
+TEST(FileAnalyticsTest, TheLineThatWouldPassTheCapStartsANewFileAndKeepsTheFullOneAside) {
+    struct Case {
+        const char* what;
+        std::uintmax_t before;  // bytes of the file when the sink starts
+        size_t linesIntoOld;    // of kOneOfEach, the lines that still fit
+    };
+    const Case cases[] = {
+        {"thirty bytes short of the cap", rt::Files::kRecordCap - 30, 1},
+        {"exactly at the cap", rt::Files::kRecordCap, 0},
+        {"past the cap", rt::Files::kRecordCap + 4096, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tilerise_test::TempFolder folder;
+        const std::filesystem::path path = folder / "analytics.jsonl";
+        const std::string earlier = std::string(static_cast<size_t>(c.before) - 1, 'x') + "\n";
+        std::ofstream(path, std::ios::binary) << earlier;
+        std::ofstream(folder / "analytics.jsonl.old") << "the log before\n";
+        rt::LogCapture log;
+        {
+            rt::FileAnalytics sink(path);
+            SendOneOfEach(sink);
+        }
+        EXPECT_EQ(Warnings(log), 0);
+        const std::vector<std::string> intoOld(
+            kOneOfEach.begin(), kOneOfEach.begin() + static_cast<long>(c.linesIntoOld));
+        const std::vector<std::string> intoNew(
+            kOneOfEach.begin() + static_cast<long>(c.linesIntoOld), kOneOfEach.end());
+        std::string old = earlier;
+        for (const std::string& line : intoOld)
+            old += line + "\n";
+        EXPECT_TRUE(rt::Files::ReadAllText(folder / "analytics.jsonl.old") == old);
+        EXPECT_EQ(ReadLines(path), intoNew);
+        EXPECT_LE(std::filesystem::file_size(path), rt::Files::kRecordCap);
+    }
+}
+
 TEST(FileAnalyticsTest, WritesOneObjectPerLineAndForwardsEveryCall) {
     tilerise_test::TempFolder folder;
     auto trace = std::make_shared<rt::HeadlessAnalytics>();

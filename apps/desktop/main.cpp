@@ -102,6 +102,10 @@ class Desktop {
     bool capped_ = true;
     bool shotFailed_ = false;
     long long frame_ = 0;
+    long long presented_ = 0;
+    // The draw list's revision last drawn: while the list stays at it, the
+    // window already shows the picture (a settled board is not drawn again).
+    uint64_t shown_ = 0;
     Clock::time_point last_;
     Clock::time_point nextFrame_;
     host::FrameStats cpu_;
@@ -182,6 +186,7 @@ void Desktop::Frame() {
     while (SDL_PollEvent(&event))
         input_->Handle(event, world, notice);
     if (notice.resized) input_->UpdateScreen(world);
+    if (notice.resized || notice.exposed) shown_ = 0;
     if (notice.pause && !world.IsApplicationPaused()) world.SetApplicationPaused(true);
     if (notice.resume && world.IsApplicationPaused()) world.SetApplicationPaused(false);
     if (notice.quit || host::StopRequested()) {
@@ -196,13 +201,18 @@ void Desktop::Frame() {
     world.Step(dt);
     const auto cpuStart = Clock::now();
     rt::BuildDrawList(world, list_);
-    renderer_->Draw(list_);
+    const bool draw = list_.revision != shown_;
+    if (draw) renderer_->Draw(list_);
     cpu_.Add(std::chrono::duration<double, std::milli>(Clock::now() - cpuStart).count());
     ++frame_;
     if (!o_.screenshot.empty() && o_.frames >= 0 && frame_ == o_.frames && o_.script.empty()) {
         if (!SaveScreenshot()) quit_ = true;
     }
-    SDL_RenderPresent(sdl_);
+    if (draw) {
+        SDL_RenderPresent(sdl_);
+        shown_ = list_.revision;
+        ++presented_;
+    }
     if (frame_ == 1) ReportFirstFrame();
     if (world.application().quitRequested) quit_ = true;
 
@@ -220,6 +230,8 @@ bool Desktop::SaveScreenshot() {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
+    // A frame that changed nothing drew nothing: the picture is drawn again to be read.
+    renderer_->Draw(list_);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     std::string why;
     bool ok = shot != nullptr && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32,
@@ -298,8 +310,9 @@ int Desktop::Run() {
 
     if (o_.frameStats && !cpu_.Empty()) {
         const host::FrameStats::Summary stats = cpu_.Summarise();
-        std::cout << "{\"frames\":" << stats.frames << ",\"cpu_ms_median\":" << stats.medianMs
-                  << ",\"cpu_ms_p99\":" << stats.p99Ms << "}\n";
+        std::cout << "{\"frames\":" << stats.frames << ",\"presented\":" << presented_
+                  << ",\"cpu_ms_median\":" << stats.medianMs << ",\"cpu_ms_p99\":" << stats.p99Ms
+                  << "}\n";
     }
     return code;
 }

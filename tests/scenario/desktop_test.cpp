@@ -215,6 +215,31 @@ TEST_F(DesktopWindow, AScriptedTapChangesTheBoardOnScreen) {
     SDL_FreeSurface(b);
 }
 
+// A board left alone settles, and a settled board is not drawn again: the
+// frames go on (the world steps), the window is drawn only while something moves.
+TEST_F(DesktopWindow, ASettledBoardIsNotDrawnAgainFrameAfterFrame) {
+    FILE* pipe =
+        ::popen((Desktop("--data-dir " + data.path.string() + " --frames 300 --frame-stats") +
+                 " 2>/dev/null")
+                    .c_str(),
+                "r");
+    ASSERT_NE(pipe, nullptr);
+    json stats;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, pipe) != nullptr) {
+        json line = json::parse(buf, nullptr, false);
+        if (line.is_object() && line.contains("presented")) stats = line;
+    }
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(stats.is_object());
+    EXPECT_EQ(stats["frames"].get<int>(), 300);
+    // The board's entrance takes a few dozen frames at most; five seconds of
+    // frames are mostly the same picture.
+    EXPECT_GE(stats["presented"].get<int>(), 1);
+    EXPECT_LT(stats["presented"].get<int>(), 100);
+}
+
 // A script that ends with quit closes the window through the quit moment; the
 // time-out only bounds a window that plays on.
 TEST_F(DesktopWindow, AScriptEndingInQuitClosesTheWindow) {

@@ -215,6 +215,21 @@ TEST_F(DesktopWindow, AScriptedTapChangesTheBoardOnScreen) {
     SDL_FreeSurface(b);
 }
 
+// The HTTP stack is opened at the first request: nothing the program loads at
+// start, directly or through another library, is of it.
+TEST(DesktopProgram, LoadsNoHttpLibraryAtStart) {
+    FILE* pipe = ::popen(("ldd " + std::string(TILERISE_DESKTOP_PATH) + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string libraries;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, pipe) != nullptr)
+        libraries += buf;
+    ::pclose(pipe);
+    ASSERT_NE(libraries.find("libSDL2"), std::string::npos) << libraries;
+    for (const char* http : {"libcurl", "libnghttp2", "libssh2", "librtmp", "libldap"})
+        EXPECT_EQ(libraries.find(http), std::string::npos) << http << " in\n" << libraries;
+}
+
 // A board left alone settles, and a settled board is not drawn again: the
 // frames go on (the world steps), the window is drawn only while something moves.
 TEST_F(DesktopWindow, ASettledBoardIsNotDrawnAgainFrameAfterFrame) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "desktop_options.hpp"
 #include "foundation/configuration/network_configuration.hpp"
@@ -232,12 +233,30 @@ bool Desktop::SaveScreenshot() {
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     // A frame that changed nothing drew nothing: the picture is drawn again to be read.
     renderer_->Draw(list_);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    // Read a strip of rows at a time and hand them to the writer one by one: the
+    // whole picture is never held in memory, on its way to the file or in it.
+    constexpr int kStrip = 32;
+    std::vector<unsigned char> strip;
+    int stripTop = -1;
+    auto row = [&](int y, unsigned char* rgba, std::string* error) {
+        if (stripTop < 0 || y >= stripTop + kStrip) {
+            stripTop = y;
+            const int rows = std::min(kStrip, h - y);
+            strip.resize(static_cast<size_t>(w) * 4 * static_cast<size_t>(rows));
+            const SDL_Rect rect{0, y, w, rows};
+            if (SDL_RenderReadPixels(sdl_, &rect, SDL_PIXELFORMAT_RGBA32, strip.data(), w * 4) !=
+                0) {
+                *error = SDL_GetError();
+                return false;
+            }
+        }
+        const auto offset = static_cast<size_t>(y - stripTop) * static_cast<size_t>(w) * 4;
+        std::copy_n(strip.begin() + static_cast<std::ptrdiff_t>(offset), static_cast<size_t>(w) * 4,
+                    rgba);
+        return true;
+    };
     std::string why;
-    bool ok = shot != nullptr && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                                      shot->pixels, shot->pitch) == 0;
-    if (!ok) why = SDL_GetError();
-    ok = ok && WritePng(shot, o_.screenshot, &why);
+    const bool ok = WritePng(w, h, row, o_.screenshot, &why);
     if (!ok)
         std::cerr << "tilerise: cannot save the screenshot " << o_.screenshot << ": " << why
                   << "\n";
@@ -246,7 +265,6 @@ bool Desktop::SaveScreenshot() {
             std::cout << cell.dump() << "\n";
         std::cout.flush();
     }
-    if (shot != nullptr) SDL_FreeSurface(shot);
     if (!ok) shotFailed_ = true;
     return ok;
 }

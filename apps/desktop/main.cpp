@@ -81,6 +81,7 @@ class Desktop {
 
   private:
     int Open();
+    void ChooseRenderer() const;
     void Close();
     // One frame: events, the world's step, the draw list, present, the cap.
     void Frame();
@@ -119,6 +120,7 @@ int Desktop::Open() {
         std::cerr << "tilerise: cannot start the video system: " << SDL_GetError() << "\n";
         return 1;
     }
+    ChooseRenderer();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Tilerise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o_.width,
@@ -152,6 +154,22 @@ int Desktop::Open() {
     renderer_ = std::make_unique<SdlRenderer>(sdl_, fonts);
     input_ = std::make_unique<SdlInput>(window_, sdl_);
     return 0;
+}
+
+// SDL's software rasteriser drawing straight into the window is the default: on
+// this game's few thousand flat triangles it draws a frame in a few milliseconds,
+// and it starts in less than half the time of a GL renderer and in a fifth of
+// its memory, since no GL driver is loaded (docs/PERFORMANCE.md has the figures
+// of each). A settled board is not drawn at all. The environment's
+// SDL_RENDER_DRIVER wins over the default, --renderer over both.
+void Desktop::ChooseRenderer() const {
+    if (o_.renderer == "auto") return;
+    const SDL_HintPriority priority = o_.rendererChosen ? SDL_HINT_OVERRIDE : SDL_HINT_DEFAULT;
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, o_.renderer.c_str(), priority);
+    // The window's pixels stay in plain memory shown by the display server,
+    // rather than in a GL texture the software renderer would upload each frame.
+    if (o_.renderer == "software")
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", priority);
 }
 
 void Desktop::InstallServices() {

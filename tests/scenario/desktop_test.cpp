@@ -230,6 +230,34 @@ TEST(DesktopProgram, LoadsNoHttpLibraryAtStart) {
         EXPECT_EQ(libraries.find(http), std::string::npos) << http << " in\n" << libraries;
 }
 
+// Which of SDL's render drivers draws: the software one unless the environment
+// or the command line names another, the command line over the environment.
+TEST(DesktopProgram, ChoosesItsRendererFromTheOptionThenTheEnvironment) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const Folder data;
+    struct Case {
+        const char* environment;
+        const char* option;
+        const char* drawn;
+    };
+    for (const Case& c : {Case{"", "", "software"}, Case{"", "--renderer opengles2", "opengles2"},
+                          Case{"SDL_RENDER_DRIVER=opengl ", "", "opengl"},
+                          Case{"SDL_RENDER_DRIVER=opengl ", "--renderer software", "software"}}) {
+        SCOPED_TRACE(std::string(c.environment) + c.option);
+        const std::string cmd =
+            std::string(c.environment) +
+            Desktop("--data-dir " + data.path.string() + " --frames 1 " + c.option) + " 2>&1";
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string said;
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, pipe) != nullptr)
+            said += buf;
+        ::pclose(pipe);
+        EXPECT_NE(said.find(std::string("Renderer: ") + c.drawn + "\n"), std::string::npos) << said;
+    }
+}
+
 // A board left alone settles, and a settled board is not drawn again: the
 // frames go on (the world steps), the window is drawn only while something moves.
 TEST_F(DesktopWindow, ASettledBoardIsNotDrawnAgainFrameAfterFrame) {

@@ -28,8 +28,8 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, int* ex
     app.add_flag("--frame-stats", o.frameStats, "print the CPU time per frame at exit");
     auto* renderer = app.add_option("--renderer", o.renderer,
                                     "SDL render driver: software, opengl, opengles2, ... or auto "
-                                    "for SDL's own choice (SDL_RENDER_DRIVER also chooses)")
-                         ->capture_default_str();
+                                    "for SDL's own choice (default: SDL's where the machine has "
+                                    "a GPU, else software; SDL_RENDER_DRIVER also chooses)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -156,19 +157,31 @@ int Desktop::Open() {
     return 0;
 }
 
-// SDL's software rasteriser drawing straight into the window is the default: on
-// this game's few thousand flat triangles it draws a frame in a few milliseconds,
-// and it starts in less than half the time of a GL renderer and in a fifth of
-// its memory, since no GL driver is loaded (docs/PERFORMANCE.md has the figures
-// of each). A settled board is not drawn at all. The environment's
-// SDL_RENDER_DRIVER wins over the default, --renderer over both.
+// Whether the machine has a GPU the GL drivers can draw with: a render node.
+bool HasRenderNode() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
+// Without a GPU, GL is drawn by a software GL driver: SDL's own software
+// rasteriser drawing straight into the window then starts in less than half the
+// time and a fifth of the memory (no GL driver and its compiler loaded) and
+// spends less CPU per frame in all. With a GPU, the GPU draws: SDL's choice.
+// docs/PERFORMANCE.md has the figures of each. A settled board is not drawn at
+// all either way. The environment's SDL_RENDER_DRIVER wins over the default,
+// --renderer over both.
 void Desktop::ChooseRenderer() const {
-    if (o_.renderer == "auto") return;
+    std::string driver = o_.renderer;
+    if (driver.empty()) driver = HasRenderNode() ? "auto" : "software";
+    if (driver == "auto") return;
     const SDL_HintPriority priority = o_.rendererChosen ? SDL_HINT_OVERRIDE : SDL_HINT_DEFAULT;
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, o_.renderer.c_str(), priority);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, driver.c_str(), priority);
     // The window's pixels stay in plain memory shown by the display server,
     // rather than in a GL texture the software renderer would upload each frame.
-    if (o_.renderer == "software")
+    if (driver == "software")
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", priority);
 }
 

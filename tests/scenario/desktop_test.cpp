@@ -230,10 +230,16 @@ TEST(DesktopProgram, LoadsNoHttpLibraryAtStart) {
         EXPECT_EQ(libraries.find(http), std::string::npos) << http << " in\n" << libraries;
 }
 
-// Which of SDL's render drivers draws: the software one unless the environment
-// or the command line names another, the command line over the environment.
+// Which of SDL's render drivers draws: under the virtual display (no GPU) the
+// software one unless the environment or the command line names another, the
+// command line over the environment.
 TEST(DesktopProgram, ChoosesItsRendererFromTheOptionThenTheEnvironment) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0)
+            GTEST_SKIP() << "this machine has a GPU; SDL chooses its own renderer";
+    }
     const Folder data;
     struct Case {
         const char* environment;

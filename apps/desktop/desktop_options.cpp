@@ -26,6 +26,10 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, int* ex
     app.add_flag("--dump-cells", o.dumpCells,
                  "print where each board cell is drawn (with --screenshot)");
     app.add_flag("--frame-stats", o.frameStats, "print the CPU time per frame at exit");
+    auto* renderer = app.add_option("--renderer", o.renderer,
+                                    "SDL render driver: software, opengl, opengles2, ... or auto "
+                                    "for SDL's own choice (default: SDL's where the machine has "
+                                    "a GPU, else software; SDL_RENDER_DRIVER also chooses)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -33,6 +37,7 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, int* ex
         return std::nullopt;
     }
     o.seeded = seed->count() > 0;
+    o.rendererChosen = renderer->count() > 0;
     if (std::sscanf(window.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 1 ||
         o.height < 1 || o.width > 16384 || o.height > 16384) {
         std::cerr << "tilerise: --window wants WxH, got '" << window << "'\n";

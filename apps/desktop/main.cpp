@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "desktop_options.hpp"
 #include "foundation/configuration/network_configuration.hpp"
@@ -116,6 +118,7 @@ class Desktop {
 
   private:
     int Open();
+    void ChooseRenderer() const;
     void Close();
     // One frame: events, the world's step, the draw list, present, the cap.
     void Frame();
@@ -138,6 +141,10 @@ class Desktop {
     bool capped_ = true;
     bool shotFailed_ = false;
     long long frame_ = 0;
+    long long presented_ = 0;
+    // The draw list's revision last drawn: while the list stays at it, the
+    // window already shows the picture (a settled board is not drawn again).
+    uint64_t shown_ = 0;
     Clock::time_point last_;
     Clock::time_point nextFrame_;
     host::FrameStats cpu_;
@@ -150,6 +157,7 @@ int Desktop::Open() {
         std::cerr << "tilerise: cannot start the video system: " << SDL_GetError() << "\n";
         return 1;
     }
+    ChooseRenderer();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Tilerise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o_.width,
@@ -183,6 +191,34 @@ int Desktop::Open() {
     renderer_ = std::make_unique<SdlRenderer>(sdl_, fonts);
     input_ = std::make_unique<SdlInput>(window_, sdl_);
     return 0;
+}
+
+// Whether the machine has a GPU the GL drivers can draw with: a render node.
+bool HasRenderNode() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
+// Without a GPU, GL is drawn by a software GL driver: SDL's own software
+// rasteriser drawing straight into the window then starts in less than half the
+// time and a fifth of the memory (no GL driver and its compiler loaded) and
+// spends less CPU per frame in all. With a GPU, the GPU draws: SDL's choice.
+// docs/PERFORMANCE.md has the figures of each. A settled board is not drawn at
+// all either way. The environment's SDL_RENDER_DRIVER wins over the default,
+// --renderer over both.
+void Desktop::ChooseRenderer() const {
+    std::string driver = o_.renderer;
+    if (driver.empty()) driver = HasRenderNode() ? "auto" : "software";
+    if (driver == "auto") return;
+    const SDL_HintPriority priority = o_.rendererChosen ? SDL_HINT_OVERRIDE : SDL_HINT_DEFAULT;
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, driver.c_str(), priority);
+    // The window's pixels stay in plain memory shown by the display server,
+    // rather than in a GL texture the software renderer would upload each frame.
+    if (driver == "software")
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", priority);
 }
 
 void Desktop::InstallServices() {
@@ -219,6 +255,7 @@ void Desktop::Frame() {
     while (SDL_PollEvent(&event))
         input_->Handle(event, world, notice);
     if (notice.resized) input_->UpdateScreen(world);
+    if (notice.resized || notice.exposed) shown_ = 0;
     if (notice.pause && !world.IsApplicationPaused()) world.SetApplicationPaused(true);
     if (notice.resume && world.IsApplicationPaused()) world.SetApplicationPaused(false);
     if (notice.quit || host::StopRequested()) {
@@ -233,13 +270,18 @@ void Desktop::Frame() {
     world.Step(dt);
     const auto cpuStart = Clock::now();
     rt::BuildDrawList(world, list_);
-    renderer_->Draw(list_);
+    const bool draw = list_.revision != shown_;
+    if (draw) renderer_->Draw(list_);
     cpu_.Add(std::chrono::duration<double, std::milli>(Clock::now() - cpuStart).count());
     ++frame_;
     if (!o_.screenshot.empty() && o_.frames >= 0 && frame_ == o_.frames && o_.script.empty()) {
         if (!SaveScreenshot()) quit_ = true;
     }
-    SDL_RenderPresent(sdl_);
+    if (draw) {
+        SDL_RenderPresent(sdl_);
+        shown_ = list_.revision;
+        ++presented_;
+    }
     if (frame_ == 1) ReportFirstFrame();
     if (world.application().quitRequested) quit_ = true;
 
@@ -257,12 +299,32 @@ bool Desktop::SaveScreenshot() {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    // A frame that changed nothing drew nothing: the picture is drawn again to be read.
+    renderer_->Draw(list_);
+    // Read a strip of rows at a time and hand them to the writer one by one: the
+    // whole picture is never held in memory, on its way to the file or in it.
+    constexpr int kStrip = 32;
+    std::vector<unsigned char> strip;
+    int stripTop = -1;
+    auto row = [&](int y, unsigned char* rgba, std::string* error) {
+        if (stripTop < 0 || y >= stripTop + kStrip) {
+            stripTop = y;
+            const int rows = std::min(kStrip, h - y);
+            strip.resize(static_cast<size_t>(w) * 4 * static_cast<size_t>(rows));
+            const SDL_Rect rect{0, y, w, rows};
+            if (SDL_RenderReadPixels(sdl_, &rect, SDL_PIXELFORMAT_RGBA32, strip.data(), w * 4) !=
+                0) {
+                *error = SDL_GetError();
+                return false;
+            }
+        }
+        const auto offset = static_cast<size_t>(y - stripTop) * static_cast<size_t>(w) * 4;
+        std::copy_n(strip.begin() + static_cast<std::ptrdiff_t>(offset), static_cast<size_t>(w) * 4,
+                    rgba);
+        return true;
+    };
     std::string why;
-    bool ok = shot != nullptr && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                                      shot->pixels, shot->pitch) == 0;
-    if (!ok) why = SDL_GetError();
-    ok = ok && WritePng(shot, o_.screenshot, &why);
+    const bool ok = WritePng(w, h, row, o_.screenshot, &why);
     if (!ok)
         std::cerr << "tilerise: cannot save the screenshot " << o_.screenshot << ": " << why
                   << "\n";
@@ -271,7 +333,6 @@ bool Desktop::SaveScreenshot() {
             std::cout << cell.dump() << "\n";
         std::cout.flush();
     }
-    if (shot != nullptr) SDL_FreeSurface(shot);
     if (!ok) shotFailed_ = true;
     return ok;
 }
@@ -338,8 +399,9 @@ int Desktop::Run() {
 
     if (o_.frameStats && !cpu_.Empty()) {
         const host::FrameStats::Summary stats = cpu_.Summarise();
-        std::cout << "{\"frames\":" << stats.frames << ",\"cpu_ms_median\":" << stats.medianMs
-                  << ",\"cpu_ms_p99\":" << stats.p99Ms << "}\n";
+        std::cout << "{\"frames\":" << stats.frames << ",\"presented\":" << presented_
+                  << ",\"cpu_ms_median\":" << stats.medianMs << ",\"cpu_ms_p99\":" << stats.p99Ms
+                  << "}\n";
     }
     return code;
 }

@@ -14,6 +14,7 @@ struct WindowNotice {
     bool resized = false;  // the drawable size may have changed
     bool pause = false;    // minimised or lost focus
     bool resume = false;   // restored or focused again
+    bool exposed = false;  // the window's pixels were lost or uncovered: draw again
 };
 
 // Feeds SDL's pointer, touch and key events into the world's input system in

@@ -215,6 +215,80 @@ TEST_F(DesktopWindow, AScriptedTapChangesTheBoardOnScreen) {
     SDL_FreeSurface(b);
 }
 
+// The HTTP stack is opened at the first request: nothing the program loads at
+// start, directly or through another library, is of it.
+TEST(DesktopProgram, LoadsNoHttpLibraryAtStart) {
+    FILE* pipe = ::popen(("ldd " + std::string(TILERISE_DESKTOP_PATH) + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string libraries;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, pipe) != nullptr)
+        libraries += buf;
+    ::pclose(pipe);
+    ASSERT_NE(libraries.find("libSDL2"), std::string::npos) << libraries;
+    for (const char* http : {"libcurl", "libnghttp2", "libssh2", "librtmp", "libldap"})
+        EXPECT_EQ(libraries.find(http), std::string::npos) << http << " in\n" << libraries;
+}
+
+// Which of SDL's render drivers draws: under the virtual display (no GPU) the
+// software one unless the environment or the command line names another, the
+// command line over the environment.
+TEST(DesktopProgram, ChoosesItsRendererFromTheOptionThenTheEnvironment) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0)
+            GTEST_SKIP() << "this machine has a GPU; SDL chooses its own renderer";
+    }
+    const Folder data;
+    struct Case {
+        const char* environment;
+        const char* option;
+        const char* drawn;
+    };
+    for (const Case& c : {Case{"", "", "software"}, Case{"", "--renderer opengles2", "opengles2"},
+                          Case{"SDL_RENDER_DRIVER=opengl ", "", "opengl"},
+                          Case{"SDL_RENDER_DRIVER=opengl ", "--renderer software", "software"}}) {
+        SCOPED_TRACE(std::string(c.environment) + c.option);
+        const std::string cmd =
+            std::string(c.environment) +
+            Desktop("--data-dir " + data.path.string() + " --frames 1 " + c.option) + " 2>&1";
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string said;
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, pipe) != nullptr)
+            said += buf;
+        ::pclose(pipe);
+        EXPECT_NE(said.find(std::string("Renderer: ") + c.drawn + "\n"), std::string::npos) << said;
+    }
+}
+
+// A board left alone settles, and a settled board is not drawn again: the
+// frames go on (the world steps), the window is drawn only while something moves.
+TEST_F(DesktopWindow, ASettledBoardIsNotDrawnAgainFrameAfterFrame) {
+    FILE* pipe =
+        ::popen((Desktop("--data-dir " + data.path.string() + " --frames 300 --frame-stats") +
+                 " 2>/dev/null")
+                    .c_str(),
+                "r");
+    ASSERT_NE(pipe, nullptr);
+    json stats;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, pipe) != nullptr) {
+        json line = json::parse(buf, nullptr, false);
+        if (line.is_object() && line.contains("presented")) stats = line;
+    }
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(stats.is_object());
+    EXPECT_EQ(stats["frames"].get<int>(), 300);
+    // The board's entrance takes a few dozen frames at most; five seconds of
+    // frames are mostly the same picture.
+    EXPECT_GE(stats["presented"].get<int>(), 1);
+    EXPECT_LT(stats["presented"].get<int>(), 100);
+}
+
 // A script that ends with quit closes the window through the quit moment; the
 // time-out only bounds a window that plays on.
 TEST_F(DesktopWindow, AScriptEndingInQuitClosesTheWindow) {

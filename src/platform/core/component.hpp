@@ -41,6 +41,10 @@ class Component : public Object {
 
     uint32_t kinds() const { return kinds_; }
     bool IsKind(uint32_t kind) const { return (kinds_ & kind) != 0; }
+    // Unique in its world for the component's life (its object's creation number
+    // and its place on the object): tells a new component from a freed one that
+    // left it the same address.
+    uint64_t creationOrder() const { return order_; }
 
     template <class T>
     T* GetComponent() const;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "platform/core/game_object.hpp"
@@ -49,14 +52,6 @@ constexpr float kBurstParticleSize = 0.12f;
 // An interface particle's side, canvas units.
 constexpr float kUiParticleSize = 48.0f;
 
-// Everything the painter sorts: a run of triangle vertices or a finished command.
-struct Item {
-    float depth = 0;
-    uint32_t order = 0;  // ties keep the order things were found in
-    uint32_t first = 0;  // Triangles: first vertex in the face buffer; else command index
-    uint32_t count = 0;  // Triangles: vertices; 0 for a command
-};
-
 // The camera, reduced to what projection needs.
 struct View {
     glm::vec3 position{0.0f};
@@ -69,21 +64,9 @@ struct View {
         return centre + glm::vec2(glm::dot(d, right), glm::dot(d, up)) * pixelsPerUnit;
     }
     float Depth(const glm::vec3& p) const { return glm::dot(p - position, forward); }
-};
 
-// The scratch of one build, kept between frames so its storage is reused.
-struct Scratch {
-    std::vector<Item> items;
-    std::vector<DrawVertex> faceVertices;
-    std::vector<DrawCommand> commands;
-    std::vector<glm::vec3> polygon;
-    std::vector<glm::vec3> world;
+    bool operator==(const View&) const = default;
 };
-
-Scratch& TheScratch() {
-    thread_local Scratch scratch;
-    return scratch;
-}
 
 // --- shapes: convex solids as polygons in local space ----------------------------
 
@@ -223,25 +206,202 @@ void ShapeFaces(const MeshShape& shape, std::vector<glm::vec3>& poly, Face&& fac
     }
 }
 
+// --- what a build keeps -----------------------------------------------------------
+
+// Everything the painter sorts: a run of triangle vertices or a finished command.
+struct Item {
+    float depth = 0;
+    uint32_t order = 0;                    // ties keep the order things were found in
+    const DrawVertex* vertices = nullptr;  // a drawable's own run; null: the frame's scratch
+    uint32_t first = 0;                    // into the frame's scratch vertices
+    uint32_t count = 0;                    // vertices; 0 for a command
+    const DrawCommand* command = nullptr;
+};
+
+struct ShapeEntry;
+struct CommandEntry;
+
+// A drawable met in the scene, in the order met: its entry, or a run of the
+// frame's own items (trails and bursts, made anew each frame).
+struct Drawn {
+    const ShapeEntry* shape = nullptr;
+    const CommandEntry* command = nullptr;
+    uint32_t first = 0;
+    uint32_t count = 0;
+};
+
+// A drawable met in a build, and its entry (in which of the cache's tables).
+struct Met {
+    const Component* component = nullptr;
+    const void* entries = nullptr;
+    void* entry = nullptr;
+};
+
+// Whose an entry is: a freed component's address may come back as a new one's.
+struct Owner {
+    uint64_t world = 0;
+    uint64_t order = 0;
+    bool Is(uint64_t w, const Component& c) const {
+        return world == w && order == c.creationOrder();
+    }
+};
+
+// Where an object stood when its entry last looked: every transform change in a
+// world raises its epoch, so an unchanged epoch means an unchanged matrix.
+struct Placed {
+    uint64_t epoch = 0;
+    glm::mat4 matrix{1.0f};
+};
+
+struct ShapeEntry {
+    Owner owner;
+    Placed placed;
+    uint32_t seen = 0;
+    bool shown = false;
+    // The solid in the object's rotated and scaled frame (no translation yet),
+    // with its faces lit and culled: holds while shape, colour, that frame and the
+    // camera's direction stay. A move is then only a projection.
+    bool solid = false;
+    MeshShape::Kind kind = MeshShape::Kind::Box;
+    glm::vec3 size{0.0f}, offset{0.0f};
+    float bevel = 0;
+    int segments = 0;
+    glm::vec4 color{0.0f};
+    glm::mat3 linear{1.0f};
+    glm::vec3 forward{0.0f};
+    struct Face {
+        glm::vec3 mid{0.0f};
+        glm::vec4 color{0.0f};
+        uint32_t first = 0;  // into corners
+        uint32_t count = 0;
+        uint32_t vertexFirst = 0;  // into vertices
+    };
+    std::vector<glm::vec3> corners;
+    std::vector<Face> faces;
+    // On the screen: holds while the translation and the whole view stay.
+    bool projected = false;
+    glm::vec3 translation{0.0f};
+    uint64_t view = 0;                 // the cache's view generation
+    std::vector<DrawVertex> vertices;  // three per triangle, face by face
+    std::vector<float> depths;         // one per face
+};
+
+// A label or a sprite: one finished command at one depth.
+struct CommandEntry {
+    Owner owner;
+    Placed placed;
+    uint32_t seen = 0;
+    bool valid = false;
+    bool shown = false;
+    // What the command was made from.
+    std::string source;
+    glm::vec4 color{0.0f};
+    float fontSize = 0;
+    glm::vec3 position{0.0f};  // labels: the object's world position at the epoch
+    glm::vec3 madeAt{0.0f};    // labels: the position the command was made at
+    glm::mat4 matrix{1.0f};    // sprites
+    uint64_t view = 0;         // the cache's view generation
+    uint64_t metrics = 0;
+    DrawCommand command;
+    float depth = 0;
+};
+
+// An interface drawable's commands and what they were made from.
+struct UiEntry {
+    Owner owner;
+    uint32_t seen = 0;
+    bool valid = false;
+    std::string source;
+    std::string sheet;
+    glm::vec4 color{0.0f};
+    float alpha = 0;
+    float fontSize = 0;
+    TextAlignment alignment = TextAlignment::TopLeft;
+    bool placed = false;
+    UiRect rect;
+    glm::vec2 pivot{0.0f}, probe{0.0f};
+    uint64_t metrics = 0;
+    std::vector<DrawCommand> commands;
+};
+
+template <class Entry>
+void Forget(std::unordered_map<const Component*, Entry>& entries, uint32_t build, size_t seen) {
+    // Entries of components gone from the frame go once they outnumber the live ones.
+    if (entries.size() <= 2 * seen + 64) return;
+    std::erase_if(entries, [&](const auto& pair) { return pair.second.seen != build; });
+}
+
+std::atomic<uint64_t> gRevision{0};
+
+}  // namespace
+
+struct DrawListCache::State {
+    std::unordered_map<const Component*, ShapeEntry> shapes;
+    std::unordered_map<const Component*, CommandEntry> labels, sprites;
+    std::unordered_map<const Component*, UiEntry> ui;
+    uint32_t build = 0;
+
+    // What the last build saw, to tell a frame that changes nothing.
+    uint64_t world = 0;
+    int width = -1, height = -1;
+    bool camera = false;
+    View view;
+    uint64_t viewGeneration = 1;  // rises with every change of the view
+    glm::vec4 clearColor{-1.0f};
+    std::vector<Met> scene, interface;
+    bool moving = false;  // trails or bursts drew: they change with time alone
+    const DrawList* out = nullptr;
+    uint64_t outRevision = 0;
+
+    // The scratch of one build, kept so its storage is reused.
+    std::vector<Drawn> drawn;
+    std::vector<Item> dynamic;  // the frame's own items, not yet in order
+    std::vector<Item> items;
+    std::vector<uint32_t> painterOrder;  // the last sort, tried first
+    std::vector<DrawVertex> faceVertices;
+    std::vector<glm::vec3> polygon;
+    std::vector<const DrawCommand*> uiCommands;
+    std::vector<DrawCommand> particles;
+    DrawList next;
+};
+
+DrawListCache::DrawListCache() : state_(std::make_unique<State>()) {}
+DrawListCache::~DrawListCache() = default;
+
+namespace {
+
 // --- the builder -----------------------------------------------------------------
 
 class Builder {
   public:
-    Builder(World& world, DrawList& out, Scratch& scratch)
-        : world_(world), out_(out), s_(scratch) {}
+    using State = DrawListCache::State;
+
+    Builder(World& world, DrawList& out, State& state)
+        : world_(world),
+          out_(out),
+          s_(state),
+          worldId_(world.Id()),
+          epoch_(world.TransformEpoch()),
+          metrics_(TextMetrics::Generation()) {}
 
     void Build() {
+        ++s_.build;
         const ScreenInfo& screen = world_.screen();
-        out_.commands.clear();
-        out_.width = screen.width;
-        out_.height = screen.height;
-        s_.items.clear();
+        Note(s_.world, worldId_);
+        Note(s_.width, screen.width);
+        Note(s_.height, screen.height);
+        s_.drawn.clear();
+        s_.dynamic.clear();
         s_.faceVertices.clear();
-        s_.commands.clear();
+        s_.uiCommands.clear();
 
         Camera* camera = MainCamera();
+        Note(s_.camera, camera != nullptr);
+        glm::vec4 clear = out_.clearColor;
+        size_t scene = 0;
+        bool moving = false;
         if (camera != nullptr) {
-            out_.clearColor = camera->backgroundColor;
+            clear = camera->backgroundColor;
             const Transform& t = camera->transform();
             view_.position = t.position();
             view_.right = t.right();
@@ -251,123 +411,311 @@ class Builder {
             view_.pixelsPerUnit =
                 camera->orthographicSize > 0.0f ? height / (2.0f * camera->orthographicSize) : 0.0f;
             view_.centre = {static_cast<float>(camera->pixelWidth()) * 0.5f, height * 0.5f};
-            CollectScene();
-            EmitSorted();
+            if (!(s_.view == view_)) {
+                s_.view = view_;
+                ++s_.viewGeneration;
+                changed_ = true;
+            }
+            viewGeneration_ = s_.viewGeneration;
+            CollectScene(scene);
+            moving = !s_.faceVertices.empty();
         }
+        Note(s_.clearColor, clear);
+        EndSequence(s_.scene, scene);
+        // Trails and bursts are made anew each frame: while one draws, or in the
+        // frame after it stopped, the frame is compared whole.
+        if (moving || s_.moving) changed_ = true;
+        s_.moving = moving;
+
+        size_t ui = 0;
         for (Canvas* canvas : Canvas::AllByDrawOrder(world_))
-            DrawCanvas(*canvas);
+            DrawCanvas(*canvas, ui);
+        EndSequence(s_.interface, ui);
+
+        Forget(s_.shapes, s_.build, seenShapes_);
+        Forget(s_.labels, s_.build, seenLabels_);
+        Forget(s_.sprites, s_.build, seenSprites_);
+        Forget(s_.ui, s_.build, seenUi_);
+
+        // Nothing the picture is made from changed, and the list still holds it.
+        if (!changed_ && s_.out == &out_ && s_.outRevision != 0 && out_.revision == s_.outRevision)
+            return;
+
+        DrawList& next = s_.next;
+        next.width = screen.width;
+        next.height = screen.height;
+        next.clearColor = clear;
+        used_ = 0;
+        if (camera != nullptr) EmitSorted(next);
+        for (const DrawCommand* command : s_.uiCommands)
+            Slot(next) = *command;
+        next.commands.resize(used_);
+        if (!next.SamePicture(out_)) {
+            out_.width = next.width;
+            out_.height = next.height;
+            out_.clearColor = next.clearColor;
+            std::swap(out_.commands, next.commands);
+            out_.revision = ++gRevision;
+        }
+        s_.out = &out_;
+        s_.outRevision = out_.revision;
     }
 
   private:
     // As Camera::main(), but of this world whichever world is current.
     Camera* MainCamera() const { return Camera::MainOf(world_); }
 
+    template <class T>
+    void Note(T& last, const T& now) {
+        if (last == now) return;
+        last = now;
+        changed_ = true;
+    }
+
+    // The drawables met in this build, against the last build's; the slot keeps
+    // the entry found for it, so the same drawable in the same place is not
+    // looked up again.
+    Met& Meet(std::vector<Met>& sequence, size_t& index, const Component* c) {
+        if (index < sequence.size()) {
+            if (sequence[index].component != c) {
+                sequence[index] = {c, nullptr};
+                changed_ = true;
+            }
+        } else {
+            sequence.push_back({c, nullptr});
+            changed_ = true;
+        }
+        return sequence[index++];
+    }
+    void EndSequence(std::vector<Met>& sequence, size_t count) {
+        if (sequence.size() == count) return;
+        sequence.resize(count);
+        changed_ = true;
+    }
+
+    // An entry of this component, emptied when it was another's.
+    template <class Entry>
+    Entry& EntryOf(std::unordered_map<const Component*, Entry>& entries, const Component& c,
+                   size_t& seen, Met& met) {
+        if (met.entries != &entries) {
+            met.entries = &entries;
+            met.entry = &entries[&c];
+        }
+        Entry& e = *static_cast<Entry*>(met.entry);
+        if (!e.owner.Is(worldId_, c)) {
+            e = Entry{};
+            e.owner = {worldId_, c.creationOrder()};
+            changed_ = true;
+        }
+        e.seen = s_.build;
+        ++seen;
+        return e;
+    }
+
+    // The object's world matrix, read again only after some transform moved.
+    const glm::mat4& MatrixOf(Placed& placed, const GameObject& go) {
+        if (placed.epoch != epoch_) {
+            placed.matrix = go.transform().localToWorldMatrix();
+            placed.epoch = epoch_;
+        }
+        return placed.matrix;
+    }
+
     // --- the scene ---------------------------------------------------------------
 
     // What draws in the scene, from the world's registry: enabled components on
     // active objects, in the order a walk over every object would meet them.
-    void CollectScene() {
+    void CollectScene(size_t& index) {
         const double now = world_.clock().gameTime;
-        const GameObject* matrixOf = nullptr;
-        glm::mat4 m{1.0f};
-        // One matrix per object, shared by the object's drawables (they are adjacent).
-        auto matrix = [&](const GameObject& go) -> const glm::mat4& {
-            if (matrixOf != &go) {
-                m = go.transform().localToWorldMatrix();
-                matrixOf = &go;
-            }
-            return m;
-        };
         world_.registry(World::Registry::SceneDrawables).Visit([&](Component& c) {
             const GameObject& go = c.gameObject();
+            met_ = &Meet(s_.scene, index, &c);
             if (c.IsKind(kinds::kMeshShape)) {
-                if (auto* renderer = go.GetComponent<Renderer>();
-                    renderer != nullptr && renderer->enabled())
-                    AddShape(static_cast<MeshShape&>(c), renderer->material.color, matrix(go));
+                const auto* renderer = go.GetComponent<Renderer>();
+                const bool on = renderer != nullptr && renderer->enabled();
+                AddShape(static_cast<MeshShape&>(c), on ? renderer->material.color : glm::vec4(0));
             } else if (c.IsKind(kinds::kTextLabel)) {
-                AddLabel(static_cast<TextLabel&>(c), go.transform().position());
-            } else if (c.IsKind(kinds::kTrailRenderer)) {
-                AddTrail(static_cast<TrailRenderer&>(c), go.transform().position(), now);
-            } else if (c.IsKind(kinds::kParticleSystem)) {
-                AddBurst(static_cast<ParticleSystem&>(c), go.transform().position(), now);
+                AddLabel(static_cast<TextLabel&>(c));
+            } else if (c.IsKind(kinds::kTrailRenderer) || c.IsKind(kinds::kParticleSystem)) {
+                const auto first = static_cast<uint32_t>(s_.dynamic.size());
+                if (c.IsKind(kinds::kTrailRenderer)) {
+                    AddTrail(static_cast<TrailRenderer&>(c), go.transform().position(), now);
+                } else {
+                    AddBurst(static_cast<ParticleSystem&>(c), go.transform(), now);
+                }
+                const auto count = static_cast<uint32_t>(s_.dynamic.size()) - first;
+                if (count > 0) s_.drawn.push_back({nullptr, nullptr, first, count});
             } else if (c.IsKind(kinds::kSpriteRenderer)) {
-                AddSprite(static_cast<SpriteRenderer&>(c), matrix(go));
+                AddSprite(static_cast<SpriteRenderer&>(c));
             }
         });
     }
 
-    void AddShape(const MeshShape& shape, const glm::vec4& color, const glm::mat4& m) {
-        if (color.w <= 0.0f) return;
-        const glm::vec3 centre =
-            glm::vec3(m * glm::vec4(shape.offset + glm::vec3(0, 0, -0.5f * shape.size.z), 1.0f));
+    void AddShape(const MeshShape& shape, const glm::vec4& color) {
+        ShapeEntry& e = EntryOf(s_.shapes, shape, seenShapes_, *met_);
+        const bool shown = color.w > 0.0f;
+        Note(e.shown, shown);
+        if (!shown) return;
+        const glm::mat4& m = MatrixOf(e.placed, shape.gameObject());
+        const glm::mat3 linear{m};
+        if (!e.solid || e.kind != shape.kind || e.size != shape.size || e.offset != shape.offset ||
+            e.bevel != shape.bevel || e.segments != shape.segments || e.color != color ||
+            e.linear != linear || e.forward != view_.forward) {
+            e.kind = shape.kind;
+            e.size = shape.size;
+            e.offset = shape.offset;
+            e.bevel = shape.bevel;
+            e.segments = shape.segments;
+            e.color = color;
+            e.linear = linear;
+            e.forward = view_.forward;
+            BuildSolid(shape, e);
+            e.solid = true;
+            e.projected = false;
+        }
+        const glm::vec3 translation{m[3]};
+        if (!e.projected || e.translation != translation || e.view != viewGeneration_) {
+            e.translation = translation;
+            e.view = viewGeneration_;
+            Project(e);
+            e.projected = true;
+            changed_ = true;
+        }
+        if (!e.faces.empty()) s_.drawn.push_back({&e, nullptr, 0, 0});
+    }
+
+    // The visible faces of the solid, lit, in the object's frame before translation.
+    void BuildSolid(const MeshShape& shape, ShapeEntry& e) {
+        e.corners.clear();
+        e.faces.clear();
+        const glm::mat3& l = e.linear;
+        const glm::vec3 centre = l * (shape.offset + glm::vec3(0, 0, -0.5f * shape.size.z));
         ShapeFaces(shape, s_.polygon, [&](const std::vector<glm::vec3>& local) {
-            std::vector<glm::vec3>& w = s_.world;
-            w.clear();
+            const auto first = static_cast<uint32_t>(e.corners.size());
             glm::vec3 sum{0.0f};
             for (const glm::vec3& p : local) {
-                w.push_back(glm::vec3(m * glm::vec4(p, 1.0f)));
-                sum += w.back();
+                e.corners.push_back(l * p);
+                sum += e.corners.back();
             }
-            const glm::vec3 mid = sum / static_cast<float>(w.size());
+            const auto count = static_cast<uint32_t>(local.size());
+            const glm::vec3* w = e.corners.data() + first;
+            const glm::vec3 mid = sum / static_cast<float>(count);
             // Newell's normal copes with any convex polygon, whichever way it winds.
             glm::vec3 normal{0.0f};
-            for (size_t i = 0; i < w.size(); ++i) {
+            for (uint32_t i = 0; i < count; ++i) {
                 const glm::vec3& a = w[i];
-                const glm::vec3& b = w[(i + 1) % w.size()];
+                const glm::vec3& b = w[(i + 1) % count];
                 normal += glm::vec3((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x),
                                     (a.x - b.x) * (a.y + b.y));
             }
             const float length = glm::length(normal);
-            if (length <= 1e-9f) return;
-            normal /= length;
-            if (glm::dot(normal, mid - centre) < 0.0f) normal = -normal;
             // Faces turned away are hidden by the solid's own front.
-            if (glm::dot(normal, view_.forward) >= 0.0f) return;
+            bool keep = length > 1e-9f;
+            if (keep) {
+                normal /= length;
+                if (glm::dot(normal, mid - centre) < 0.0f) normal = -normal;
+                keep = glm::dot(normal, view_.forward) < 0.0f;
+            }
+            if (!keep || count < 3) {
+                e.corners.resize(first);
+                return;
+            }
             const float light =
                 kAmbient + kDiffuse * std::max(0.0f, glm::dot(normal, kLightDirection));
-            const glm::vec4 shaded{glm::vec3(color) * light, color.w};
-            AddPolygon(w, shaded, view_.Depth(mid));
+            e.faces.push_back({mid, {glm::vec3(e.color) * light, e.color.w}, first, count, 0});
         });
     }
 
-    // A convex polygon in world space as a fan of triangles.
-    void AddPolygon(const std::vector<glm::vec3>& w, const glm::vec4& color, float depth) {
-        const auto first = static_cast<uint32_t>(s_.faceVertices.size());
-        const glm::vec2 p0 = view_.Project(w[0]);
-        glm::vec2 prev = view_.Project(w[1]);
-        for (size_t i = 2; i < w.size(); ++i) {
-            const glm::vec2 next = view_.Project(w[i]);
-            s_.faceVertices.push_back({p0, color});
-            s_.faceVertices.push_back({prev, color});
-            s_.faceVertices.push_back({next, color});
-            prev = next;
+    // Each face as a fan of triangles on the screen, at its depth.
+    void Project(ShapeEntry& e) {
+        e.vertices.clear();
+        e.depths.clear();
+        const glm::vec3& t = e.translation;
+        for (ShapeEntry::Face& face : e.faces) {
+            face.vertexFirst = static_cast<uint32_t>(e.vertices.size());
+            const glm::vec3* w = e.corners.data() + face.first;
+            const glm::vec2 p0 = view_.Project(w[0] + t);
+            glm::vec2 prev = view_.Project(w[1] + t);
+            for (uint32_t i = 2; i < face.count; ++i) {
+                const glm::vec2 next = view_.Project(w[i] + t);
+                e.vertices.push_back({p0, face.color});
+                e.vertices.push_back({prev, face.color});
+                e.vertices.push_back({next, face.color});
+                prev = next;
+            }
+            e.depths.push_back(view_.Depth(face.mid + t));
         }
-        const auto count = static_cast<uint32_t>(s_.faceVertices.size()) - first;
-        s_.items.push_back({depth, NextOrder(), first, count});
     }
 
-    void AddCommand(DrawCommand&& command, float depth) {
-        s_.commands.push_back(std::move(command));
-        s_.items.push_back({depth, NextOrder(), static_cast<uint32_t>(s_.commands.size() - 1), 0});
+    void AddCommand(const CommandEntry& e) { s_.drawn.push_back({nullptr, &e, 0, 0}); }
+
+    // What the painter sorts, in the order met: each face of each solid, each
+    // command, each of the frame's own runs.
+    void MakeItems() {
+        s_.items.clear();
+        for (const Drawn& d : s_.drawn) {
+            if (d.shape != nullptr) {
+                const ShapeEntry& e = *d.shape;
+                for (size_t f = 0; f < e.faces.size(); ++f) {
+                    const ShapeEntry::Face& face = e.faces[f];
+                    s_.items.push_back({e.depths[f], NextOrder(),
+                                        e.vertices.data() + face.vertexFirst, 0,
+                                        3 * (face.count - 2), nullptr});
+                }
+            } else if (d.command != nullptr) {
+                s_.items.push_back(
+                    {d.command->depth, NextOrder(), nullptr, 0, 0, &d.command->command});
+            } else {
+                for (uint32_t i = d.first; i < d.first + d.count; ++i) {
+                    Item item = s_.dynamic[i];
+                    item.order = NextOrder();
+                    s_.items.push_back(item);
+                }
+            }
+        }
     }
 
-    void AddLabel(const TextLabel& label, const glm::vec3& position) {
-        if (label.text.empty() || label.color.w <= 0.0f) return;
+    void AddLabel(const TextLabel& label) {
+        CommandEntry& e = EntryOf(s_.labels, label, seenLabels_, *met_);
+        if (e.placed.epoch != epoch_) {
+            e.position = label.gameObject().transform().position();
+            e.placed.epoch = epoch_;
+        }
+        if (!e.valid || e.source != label.text || e.color != label.color ||
+            e.fontSize != label.fontSize || e.view != viewGeneration_ || e.metrics != metrics_ ||
+            e.madeAt != e.position) {
+            e.valid = true;
+            e.source = label.text;
+            e.color = label.color;
+            e.fontSize = label.fontSize;
+            e.view = viewGeneration_;
+            e.metrics = metrics_;
+            e.madeAt = e.position;
+            e.shown = MakeLabel(label, e.position, e.command, e.depth);
+            changed_ = true;
+        }
+        if (e.shown) AddCommand(e);
+    }
+
+    bool MakeLabel(const TextLabel& label, const glm::vec3& position, DrawCommand& command,
+                   float& depth) const {
+        if (label.text.empty() || label.color.w <= 0.0f) return false;
         const ITextMetrics& metrics = TextMetrics::Current();
         // fontSize is the line height in world units.
         const float lineFactor = metrics.LineHeight(1.0f);
         const float size =
             label.fontSize * view_.pixelsPerUnit / (lineFactor > 0.0f ? lineFactor : 1.0f);
-        if (size <= 0.0f) return;
+        if (size <= 0.0f) return false;
         const float width = metrics.Width(label.text, size);
         const float height = metrics.LineHeight(size);
-        DrawCommand command;
+        command = DrawCommand{};
         command.kind = DrawCommand::Kind::Text;
         command.text = label.text;
         command.size = size;
         command.color = label.color;
         command.origin = view_.Project(position) - glm::vec2(width, height) * 0.5f;
-        AddCommand(std::move(command), view_.Depth(position) - kLabelDepthBias);
+        depth = view_.Depth(position) - kLabelDepthBias;
+        return true;
     }
 
     // A ribbon through the recent positions, fading along the gradient.
@@ -407,8 +755,8 @@ class Builder {
             s_.faceVertices.push_back({pa - wa, ca});
             s_.faceVertices.push_back({pb + wb, cb});
             s_.faceVertices.push_back({pa + wa, ca});
-            s_.items.push_back(
-                {view_.Depth((a.position + b.position) * 0.5f), NextOrder(), first, 6});
+            s_.dynamic.push_back(
+                {view_.Depth((a.position + b.position) * 0.5f), 0, nullptr, first, 6, nullptr});
         }
     }
 
@@ -456,7 +804,7 @@ class Builder {
     }
 
     // A burst that spreads and fades over one particle lifetime after each play.
-    void AddBurst(ParticleSystem& burst, const glm::vec3& position, double now) {
+    void AddBurst(ParticleSystem& burst, const Transform& where, double now) {
         if (burst.playCount() != burst.drawnPlayCount) {
             burst.drawnPlayCount = burst.playCount();
             burst.drawnPlayTime = now;
@@ -468,6 +816,7 @@ class Builder {
         const glm::vec4 base = burst.main.startColor;
         const glm::vec4 color{glm::vec3(base), base.w * (1.0f - t)};
         if (color.w <= 0.0f) return;
+        const glm::vec3 position = where.position();
         // Eased out: fast at first, settling as the particles fade.
         const float spread = kBurstRadius * (1.0f - (1.0f - t) * (1.0f - t));
         const float side = kBurstParticleSize * (1.0f - 0.5f * t) * 0.5f;
@@ -482,13 +831,30 @@ class Builder {
             for (glm::vec2 corner : {glm::vec2(-r, -r), glm::vec2(r, -r), glm::vec2(r, r),
                                      glm::vec2(-r, -r), glm::vec2(r, r), glm::vec2(-r, r)})
                 s_.faceVertices.push_back({c + corner, color});
-            s_.items.push_back({view_.Depth(p), NextOrder(), first, 6});
+            s_.dynamic.push_back({view_.Depth(p), 0, nullptr, first, 6, nullptr});
         }
     }
 
-    void AddSprite(const SpriteRenderer& sprite, const glm::mat4& m) {
-        if (sprite.material.color.w <= 0.0f) return;
-        DrawCommand command;
+    void AddSprite(const SpriteRenderer& sprite) {
+        CommandEntry& e = EntryOf(s_.sprites, sprite, seenSprites_, *met_);
+        const glm::mat4& m = MatrixOf(e.placed, sprite.gameObject());
+        if (!e.valid || e.source != sprite.material.name || e.color != sprite.material.color ||
+            e.matrix != m || e.view != viewGeneration_) {
+            e.valid = true;
+            e.source = sprite.material.name;
+            e.color = sprite.material.color;
+            e.matrix = m;
+            e.view = viewGeneration_;
+            e.shown = MakeSprite(sprite, m, e.command, e.depth);
+            changed_ = true;
+        }
+        if (e.shown) AddCommand(e);
+    }
+
+    bool MakeSprite(const SpriteRenderer& sprite, const glm::mat4& m, DrawCommand& command,
+                    float& depth) const {
+        if (sprite.material.color.w <= 0.0f) return false;
+        command = DrawCommand{};
         command.kind = DrawCommand::Kind::Image;
         command.texture = sprite.material.name;
         command.color = sprite.material.color;
@@ -500,32 +866,60 @@ class Builder {
                 {view_.Project(p), command.color, corner + glm::vec2(0.5f, 0.5f)});
         }
         const glm::vec3 centre = glm::vec3(m * glm::vec4(0, 0, 0, 1));
-        AddCommand(std::move(command), view_.Depth(centre));
+        depth = view_.Depth(centre);
+        return true;
     }
 
     uint32_t NextOrder() { return order_++; }
 
-    // Farthest first; consecutive triangle runs share one command.
-    void EmitSorted() {
-        std::sort(s_.items.begin(), s_.items.end(), [](const Item& a, const Item& b) {
-            if (a.depth != b.depth) return a.depth > b.depth;
-            return a.order < b.order;
-        });
+    DrawCommand& Slot(DrawList& list) {
+        if (used_ == list.commands.size()) list.commands.emplace_back();
+        return list.commands[used_++];
+    }
+
+    // Farthest first; consecutive triangle runs share one command. The last
+    // frame's order is tried first: it still holds unless something passed
+    // something else in depth.
+    void EmitSorted(DrawList& next) {
+        MakeItems();
+        const std::vector<Item>& items = s_.items;
+        std::vector<uint32_t>& order = s_.painterOrder;
+        auto before = [&](uint32_t a, uint32_t b) {
+            const Item& x = items[a];
+            const Item& y = items[b];
+            if (x.depth != y.depth) return x.depth > y.depth;
+            return x.order < y.order;
+        };
+        bool sorted = order.size() == items.size();
+        for (size_t i = 1; sorted && i < order.size(); ++i)
+            sorted = before(order[i - 1], order[i]);
+        if (!sorted) {
+            order.resize(items.size());
+            for (uint32_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::sort(order.begin(), order.end(), before);
+        }
         DrawCommand* triangles = nullptr;
-        for (const Item& item : s_.items) {
-            if (item.count == 0) {
-                out_.commands.push_back(std::move(s_.commands[item.first]));
+        for (uint32_t index : order) {
+            const Item& item = items[index];
+            if (item.command != nullptr) {
+                Slot(next) = *item.command;
                 triangles = nullptr;
                 continue;
             }
             if (triangles == nullptr) {
-                out_.commands.emplace_back();
-                triangles = &out_.commands.back();
+                triangles = &Slot(next);
                 triangles->kind = DrawCommand::Kind::Triangles;
+                triangles->vertices.clear();
+                triangles->texture.clear();
+                triangles->text.clear();
+                triangles->origin = {0, 0};
+                triangles->size = 0;
+                triangles->color = {1, 1, 1, 1};
             }
-            triangles->vertices.insert(triangles->vertices.end(),
-                                       s_.faceVertices.begin() + item.first,
-                                       s_.faceVertices.begin() + item.first + item.count);
+            const DrawVertex* from =
+                item.vertices != nullptr ? item.vertices : s_.faceVertices.data() + item.first;
+            triangles->vertices.insert(triangles->vertices.end(), from, from + item.count);
         }
     }
 
@@ -533,7 +927,7 @@ class Builder {
 
     // The canvas's drawables in hierarchy order (a nested canvas waits for its
     // own turn), each object's faded by its view groups.
-    void DrawCanvas(const Canvas& canvas) {
+    void DrawCanvas(const Canvas& canvas, size_t& index) {
         const GameObject* alphaOf = nullptr;
         float groupAlpha = 0.0f;
         for (Component* c : canvas.Drawables()) {
@@ -544,13 +938,19 @@ class Builder {
             // A fully transparent group hides its own object; a child is faded on
             // its own account (it may ignore the group).
             if (groupAlpha <= 0.0f) continue;
+            if (!c->IsKind(kinds::kUiImage) && !c->IsKind(kinds::kUiText) &&
+                !c->IsKind(kinds::kUiParticleEmitter))
+                continue;
+            UiEntry& e = EntryOf(s_.ui, *c, seenUi_, Meet(s_.interface, index, c));
             if (c->IsKind(kinds::kUiImage)) {
-                DrawUiImage(static_cast<const UiImage&>(*c), groupAlpha);
+                DrawUiImage(static_cast<const UiImage&>(*c), groupAlpha, e);
             } else if (c->IsKind(kinds::kUiText)) {
-                DrawUiText(static_cast<const UiText&>(*c), groupAlpha);
-            } else if (c->IsKind(kinds::kUiParticleEmitter)) {
-                DrawUiParticles(static_cast<const UiParticleEmitter&>(*c), groupAlpha);
+                DrawUiText(static_cast<const UiText&>(*c), groupAlpha, e);
+            } else {
+                DrawUiParticles(static_cast<const UiParticleEmitter&>(*c), groupAlpha, e);
             }
+            for (const DrawCommand& command : e.commands)
+                s_.uiCommands.push_back(&command);
         }
     }
 
@@ -562,28 +962,61 @@ class Builder {
         command.vertices.push_back({{lo.x, hi.y}, command.color, {0, 1}});
     }
 
-    void DrawUiImage(const UiImage& image, float groupAlpha) {
+    void DrawUiImage(const UiImage& image, float groupAlpha, UiEntry& e) {
         const auto* r = image.GetComponent<RectTransform>();
-        if (r == nullptr) return;
+        const bool placed = r != nullptr;
+        const UiRect rect = placed ? r->ScreenRect() : UiRect{};
+        if (e.valid && e.placed == placed && e.rect == rect && e.color == image.color &&
+            e.alpha == groupAlpha && e.source == image.sprite)
+            return;
+        e.valid = true;
+        e.placed = placed;
+        e.rect = rect;
+        e.color = image.color;
+        e.alpha = groupAlpha;
+        e.source = image.sprite;
+        changed_ = true;
+        e.commands.clear();
         const float alpha = image.color.w * groupAlpha;
-        if (alpha <= 0.0f) return;
-        const UiRect rect = r->ScreenRect();
-        if (rect.width <= 0.0f || rect.height <= 0.0f) return;
-        DrawCommand command;
+        if (!placed || alpha <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
+        DrawCommand& command = e.commands.emplace_back();
         command.kind = DrawCommand::Kind::Image;
         command.texture = image.sprite;
         command.color = {glm::vec3(image.color), alpha};
         Quad(command, rect.min(), rect.max());
-        out_.commands.push_back(std::move(command));
     }
 
-    void DrawUiText(const UiText& text, float groupAlpha) {
+    void DrawUiText(const UiText& text, float groupAlpha, UiEntry& e) {
         const auto* r = text.GetComponent<RectTransform>();
-        if (r == nullptr || text.text.empty()) return;
-        const glm::vec2 pivot = glm::vec2(r->position());
-        // Pixels per unit of the label's own rectangle, read back from the layout.
-        const glm::vec2 probe = r->ScreenPointToLocalPoint(pivot + glm::vec2(100.0f, 100.0f));
-        if (probe.x == 0.0f || probe.y == 0.0f) return;
+        const bool placed = r != nullptr && !text.text.empty();
+        glm::vec2 pivot{0.0f}, probe{0.0f};
+        UiRect area;
+        if (placed) {
+            pivot = glm::vec2(r->position());
+            // Pixels per unit of the label's own rectangle, read back from the layout.
+            probe = r->ScreenPointToLocalPoint(pivot + glm::vec2(100.0f, 100.0f));
+            area = r->rect();
+        }
+        if (e.valid && e.placed == placed && e.source == text.text && e.pivot == pivot &&
+            e.probe == probe && e.rect == area && e.alpha == groupAlpha && e.color == text.color &&
+            e.fontSize == text.fontSize && e.alignment == text.alignment &&
+            e.sheet == text.spriteSheet && e.metrics == metrics_)
+            return;
+        e.valid = true;
+        e.placed = placed;
+        e.source = text.text;
+        e.pivot = pivot;
+        e.probe = probe;
+        e.rect = area;
+        e.alpha = groupAlpha;
+        e.color = text.color;
+        e.fontSize = text.fontSize;
+        e.alignment = text.alignment;
+        e.sheet = text.spriteSheet;
+        e.metrics = metrics_;
+        changed_ = true;
+        e.commands.clear();
+        if (!placed || probe.x == 0.0f || probe.y == 0.0f) return;
         const glm::vec2 ppu = glm::vec2(100.0f) / probe;
         const std::vector<TextRun>& runs = text.Runs();
         const std::string sheet = text.spriteSheet.empty() ? "icons" : text.spriteSheet;
@@ -607,49 +1040,73 @@ class Builder {
                 command.size = run.size * std::abs(ppu.y);
                 command.origin = glm::min(lo, hi);
             }
-            out_.commands.push_back(std::move(command));
+            e.commands.push_back(std::move(command));
         }
     }
 
-    void DrawUiParticles(const UiParticleEmitter& emitter, float groupAlpha) {
-        if (emitter.Particles().empty()) return;
-        // The emitter's own picture, if it has one, is what flies.
-        std::string texture;
-        glm::vec4 color{1.0f};
-        if (const auto* image = emitter.GetComponent<UiImage>()) {
-            texture = image->sprite;
-            color = image->color;
+    // Particles move every frame they live: made anew, kept only to compare.
+    void DrawUiParticles(const UiParticleEmitter& emitter, float groupAlpha, UiEntry& e) {
+        std::vector<DrawCommand>& made = s_.particles;
+        made.clear();
+        if (!emitter.Particles().empty()) {
+            // The emitter's own picture, if it has one, is what flies.
+            std::string texture;
+            glm::vec4 color{1.0f};
+            if (const auto* image = emitter.GetComponent<UiImage>()) {
+                texture = image->sprite;
+                color = image->color;
+            }
+            const Canvas* canvas = emitter.gameObject().GetComponentInParent<Canvas>();
+            const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+            const float half = 0.5f * kUiParticleSize * scale;
+            for (const UiParticleEmitter::Particle& p : emitter.Particles()) {
+                const float t =
+                    emitter.lifetime > 0.0f ? std::min(1.0f, p.age / emitter.lifetime) : 1.0f;
+                // Full for most of the flight, fading as it lands.
+                const float alpha = color.w * groupAlpha * std::min(1.0f, (1.0f - t) * 4.0f);
+                if (alpha <= 0.0f) continue;
+                DrawCommand& command = made.emplace_back();
+                command.kind = DrawCommand::Kind::Image;
+                command.texture = texture;
+                command.color = {glm::vec3(color), alpha};
+                const glm::vec2 c{p.position.x, p.position.y};
+                Quad(command, c - glm::vec2(half), c + glm::vec2(half));
+            }
         }
-        const Canvas* canvas = emitter.gameObject().GetComponentInParent<Canvas>();
-        const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
-        const float half = 0.5f * kUiParticleSize * scale;
-        for (const UiParticleEmitter::Particle& p : emitter.Particles()) {
-            const float t =
-                emitter.lifetime > 0.0f ? std::min(1.0f, p.age / emitter.lifetime) : 1.0f;
-            // Full for most of the flight, fading as it lands.
-            const float alpha = color.w * groupAlpha * std::min(1.0f, (1.0f - t) * 4.0f);
-            if (alpha <= 0.0f) continue;
-            DrawCommand command;
-            command.kind = DrawCommand::Kind::Image;
-            command.texture = texture;
-            command.color = {glm::vec3(color), alpha};
-            const glm::vec2 c{p.position.x, p.position.y};
-            Quad(command, c - glm::vec2(half), c + glm::vec2(half));
-            out_.commands.push_back(std::move(command));
-        }
+        if (e.valid && e.commands == made) return;
+        e.valid = true;
+        std::swap(e.commands, made);
+        changed_ = true;
     }
 
     World& world_;
     DrawList& out_;
-    Scratch& s_;
+    State& s_;
+    uint64_t worldId_;
+    uint64_t epoch_;
+    uint64_t metrics_;
     View view_;
+    Met* met_ = nullptr;
+    uint64_t viewGeneration_ = 0;
     uint32_t order_ = 0;
+    size_t used_ = 0;
+    bool changed_ = false;
+    size_t seenShapes_ = 0, seenLabels_ = 0, seenSprites_ = 0, seenUi_ = 0;
 };
+
+DrawListCache& ThreadCache() {
+    thread_local DrawListCache cache;
+    return cache;
+}
 
 }  // namespace
 
+void BuildDrawList(World& world, DrawList& out, DrawListCache& cache) {
+    Builder(world, out, *cache.state_).Build();
+}
+
 void BuildDrawList(World& world, DrawList& out) {
-    Builder(world, out, TheScratch()).Build();
+    BuildDrawList(world, out, ThreadCache());
 }
 
 }  // namespace rt

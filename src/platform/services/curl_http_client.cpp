@@ -1,20 +1,11 @@
 #include "platform/services/curl_http_client.hpp"
 
-#include <curl/curl.h>
+#include "platform/services/curl_library.hpp"
 
 #include <utility>
 
 namespace rt {
 namespace {
-
-void InitCurlOnce() {
-    // The global set-up is not safe to race with the first transfer; do it once
-    // on the main thread before any worker starts.
-    static const bool initialised = [] {
-        return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    }();
-    (void)initialised;
-}
 
 struct Body {
     std::string text;
@@ -41,9 +32,7 @@ int AbortWhenStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(CurlHttpOptions options) : options_(std::move(options)) {
-    InitCurlOnce();
-}
+CurlHttpClient::CurlHttpClient(CurlHttpOptions options) : options_(std::move(options)) {}
 
 CurlHttpClient::~CurlHttpClient() {
     shared_->stopping = true;
@@ -52,10 +41,10 @@ CurlHttpClient::~CurlHttpClient() {
     }
 }
 
-HttpResult CurlHttpClient::Transfer(const std::string& url, const HttpHeaders& headers,
-                                    const CurlHttpOptions& options,
+HttpResult CurlHttpClient::Transfer(const CurlLibrary& api, const std::string& url,
+                                    const HttpHeaders& headers, const CurlHttpOptions& options,
                                     const std::atomic<bool>& stopping) {
-    CURL* curl = curl_easy_init();
+    CURL* curl = api.easyInit();
     if (curl == nullptr) return HttpResult::Failure("cannot start a transfer");
 
     Body collected;
@@ -63,29 +52,29 @@ HttpResult CurlHttpClient::Transfer(const std::string& url, const HttpHeaders& h
     char errorText[CURL_ERROR_SIZE] = {};
     curl_slist* headerList = nullptr;
     for (const auto& [name, value] : headers)
-        headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
+        headerList = api.slistAppend(headerList, (name + ": " + value).c_str());
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collected);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str());
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.timeoutMs);
+    api.easySetopt(curl, CURLOPT_URL, url.c_str());
+    api.easySetopt(curl, CURLOPT_HTTPGET, 1L);
+    api.easySetopt(curl, CURLOPT_HTTPHEADER, headerList);
+    api.easySetopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
+    api.easySetopt(curl, CURLOPT_WRITEDATA, &collected);
+    api.easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    api.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caFile.empty()) api.easySetopt(curl, CURLOPT_CAINFO, options.caFile.c_str());
+    api.easySetopt(curl, CURLOPT_TIMEOUT_MS, options.timeoutMs);
     // Worker threads must not take signals for DNS time-outs.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &AbortWhenStopping);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping);
+    api.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &AbortWhenStopping);
+    api.easySetopt(curl, CURLOPT_XFERINFODATA, &stopping);
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = api.easyPerform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headerList);
-    curl_easy_cleanup(curl);
+    api.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    api.slistFreeAll(headerList);
+    api.easyCleanup(curl);
 
     std::string body = std::move(collected.text);
     if (collected.overCap)
@@ -93,7 +82,7 @@ HttpResult CurlHttpClient::Transfer(const std::string& url, const HttpHeaders& h
             "the answer is over " + std::to_string(options.maxBodyBytes) + " bytes",
             static_cast<int>(status));
     if (code != CURLE_OK) {
-        std::string error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+        std::string error = errorText[0] != '\0' ? errorText : api.easyStrerror(code);
         return HttpResult::Failure(std::move(error), static_cast<int>(status), std::move(body));
     }
     if (status < 200 || status >= 300)
@@ -105,10 +94,18 @@ HttpResult CurlHttpClient::Transfer(const std::string& url, const HttpHeaders& h
 void CurlHttpClient::Get(std::string_view url, const HttpHeaders& headers, Callback callback) {
     ReapFinishedWorkers();
     ++pending_;
+    std::string why;
+    const CurlLibrary* api = CurlLibrary::Load(options_.library, &why);
+    if (api == nullptr) {
+        // Answered at the next pump, as a transfer would be.
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->ready.push_back({std::move(callback), HttpResult::Failure(std::move(why))});
+        return;
+    }
     auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([shared = shared_, done, target = std::string(url), headers,
+    std::thread thread([shared = shared_, done, api, target = std::string(url), headers,
                         options = options_, callback = std::move(callback)]() mutable {
-        HttpResult result = Transfer(target, headers, options, shared->stopping);
+        HttpResult result = Transfer(*api, target, headers, options, shared->stopping);
         {
             std::lock_guard<std::mutex> lock(shared->mutex);
             shared->ready.push_back({std::move(callback), std::move(result)});

@@ -23,7 +23,12 @@ struct CurlHttpOptions {
     // An answer longer than this fails as soon as it passes the mark instead of
     // being held in memory whole; a time answer is a few hundred bytes.
     size_t maxBodyBytes = 64 * 1024;
+    // The HTTP library, opened at the first request (not at start-up); when it
+    // cannot be loaded each request fails with the reason.
+    std::string library = "libcurl.so.4";
 };
+
+struct CurlLibrary;
 
 // The desktop's HTTP client: each GET runs on its own worker thread; the answer
 // waits in a queue until the main thread's Pump hands it to the callback. A
@@ -60,8 +65,9 @@ class CurlHttpClient : public IHttpClient {
         std::atomic<bool> stopping{false};
     };
 
-    static HttpResult Transfer(const std::string& url, const HttpHeaders& headers,
-                               const CurlHttpOptions& options, const std::atomic<bool>& stopping);
+    static HttpResult Transfer(const CurlLibrary& curl, const std::string& url,
+                               const HttpHeaders& headers, const CurlHttpOptions& options,
+                               const std::atomic<bool>& stopping);
     void ReapFinishedWorkers();
 
     CurlHttpOptions options_;

@@ -10,6 +10,11 @@ std::shared_ptr<const ITextMetrics>& Installed() {
     return installed;
 }
 
+uint64_t& InstalledGeneration() {
+    static uint64_t generation = 1;
+    return generation;
+}
+
 }  // namespace
 
 int CountCodePoints(std::string_view utf8) {
@@ -32,6 +37,11 @@ const ITextMetrics& TextMetrics::Current() {
 
 void TextMetrics::Install(std::shared_ptr<const ITextMetrics> metrics) {
     Installed() = std::move(metrics);
+    ++InstalledGeneration();
+}
+
+uint64_t TextMetrics::Generation() {
+    return InstalledGeneration();
 }
 
 }  // namespace rt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -32,6 +33,9 @@ class TextMetrics {
     static const ITextMetrics& Current();
     // Null puts the headless metrics back.
     static void Install(std::shared_ptr<const ITextMetrics> metrics);
+    // Rises with every Install: a layout measured under one generation holds
+    // until the fonts change.
+    static uint64_t Generation();
 };
 
 // Code points in UTF-8 text: every byte that does not continue a sequence.

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <random>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -21,6 +24,7 @@
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text_metrics.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "support/game_harness.hpp"
 
@@ -396,6 +400,226 @@ TEST_F(DrawListScene, AHigherCanvasDrawsLaterAndAfterTheScene) {
     EXPECT_EQ(v[0].position, r.min());
     EXPECT_EQ(v[2].position, r.max());
     EXPECT_EQ(v[2].uv, glm::vec2(1, 1));
+}
+
+// --- what a build keeps for the next ---------------------------------------------
+
+// Through a long-lived cache and through a new one: the same picture, or the
+// cache kept something that changed.
+void ExpectCachedEqualsFresh(rt::World& world, rt::DrawListCache& cache, rt::DrawList& cached,
+                             const std::string& when) {
+    rt::BuildDrawList(world, cached, cache);
+    rt::DrawListCache empty;
+    rt::DrawList fresh;
+    rt::BuildDrawList(world, fresh, empty);
+    ASSERT_TRUE(cached.SamePicture(fresh)) << when;
+}
+
+TEST_F(DrawListGame, ACachedListEqualsAFreshOneFrameByFrameThroughPlay) {
+    rt::DrawListCache cache;
+    rt::DrawList cached;
+    std::mt19937 choose(3);
+    int frame = 0;
+    // Taps that merge, fall and cascade: tiles move, numbers and labels change,
+    // tiles leave the pool and come back, the HUD's texts count.
+    for (int tap = 0; tap < 12 && !HasFailure(); ++tap) {
+        ASSERT_TRUE(game_.TapSomething(choose));
+        game_.Settle([&] {
+            ExpectCachedEqualsFresh(world_, cache, cached, "frame " + std::to_string(++frame));
+        });
+    }
+    EXPECT_GT(frame, 100);
+}
+
+// One change to a small scene of a block, a label, a sprite, an image and a text
+// under a view group.
+struct SceneChange {
+    std::string name;
+    std::function<void(class DrawListCacheScene&)> apply;
+};
+void PrintTo(const SceneChange& change, std::ostream* os) {
+    *os << change.name;
+}
+
+class DrawListCacheScene : public DrawListScene, public ::testing::WithParamInterface<SceneChange> {
+  protected:
+    void SetUp() override {
+        DrawListScene::SetUp();
+        block_ = Block("block", {0, 0, 0}, {0.8f, 0.3f, 0.2f, 1});
+        world_.Build([&] {
+            rt::GameObject* go = world_.CreateGameObject("Label", &block_->transform());
+            go->transform().SetLocalPosition({0, 0, -1.01f});
+            label_ = go->AddComponent<rt::TextLabel>();
+            label_->text = "4";
+            label_->fontSize = 0.5f;
+            rt::GameObject* sign = world_.CreateGameObject("Sign");
+            sign->transform().SetPosition({2, 1, 0});
+            sprite_ = sign->AddComponent<rt::SpriteRenderer>();
+            sprite_->material = {"sign", {1, 1, 1, 1}};
+        });
+        canvas_ = CanvasWith(0);
+        world_.Build([&] {
+            screen_ = world_.CreateGameObject("Screen", &canvas_->transform());
+            screen_->AddComponent<rt::RectTransform>()->Stretch();
+            group_ = screen_->AddComponent<rt::CanvasGroup>();
+            rt::GameObject* go = world_.CreateGameObject("Score", &screen_->transform());
+            go->AddComponent<rt::RectTransform>()->sizeDelta = {600, 200};
+            text_ = go->AddComponent<rt::UiText>();
+            text_->SetText("Score <color=#FFD000>10</color>");
+        });
+        image_ = ImageOn(screen_, "card");
+        image_->GetComponent<rt::RectTransform>()->sizeDelta = {300, 100};
+    }
+    void TearDown() override { rt::TextMetrics::Install(nullptr); }
+
+  public:
+    using DrawListScene::Block;
+    using DrawListScene::camera_;
+    using DrawListScene::world_;
+    rt::GameObject* block_ = nullptr;
+    rt::TextLabel* label_ = nullptr;
+    rt::SpriteRenderer* sprite_ = nullptr;
+    rt::GameObject* canvas_ = nullptr;
+    rt::GameObject* screen_ = nullptr;
+    rt::CanvasGroup* group_ = nullptr;
+    rt::UiText* text_ = nullptr;
+    rt::UiImage* image_ = nullptr;
+};
+
+// Metrics twice as wide as the headless ones: new fonts, new layouts.
+class WideMetrics final : public rt::ITextMetrics {
+  public:
+    float Width(std::string_view utf8, float size) const override {
+        return 1.1f * size * static_cast<float>(rt::CountCodePoints(utf8));
+    }
+    float LineHeight(float size) const override { return 1.2f * size; }
+};
+
+TEST_P(DrawListCacheScene, AChangeShowsInTheNextBuildAsInAFreshOne) {
+    rt::DrawListCache cache;
+    rt::DrawList cached;
+    // Twice, so what the change meets is a warm cache that has seen a frame at rest.
+    ExpectCachedEqualsFresh(world_, cache, cached, "before");
+    ExpectCachedEqualsFresh(world_, cache, cached, "at rest");
+    const rt::DrawList before = cached;
+    const uint64_t revision = cached.revision;
+
+    GetParam().apply(*this);
+    ExpectCachedEqualsFresh(world_, cache, cached, "after");
+    // Each change is one the picture shows, and the list says it has a new one.
+    EXPECT_FALSE(cached.SamePicture(before));
+    EXPECT_NE(cached.revision, revision);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, DrawListCacheScene,
+    ::testing::Values(
+        SceneChange{"BlockMoves",
+                    [](DrawListCacheScene& s) {
+                        s.block_->transform().SetPosition({0.25f, -0.5f, 0});
+                    }},
+        SceneChange{
+            "BlockTurns",
+            [](DrawListCacheScene& s) {
+                s.block_->transform().SetRotation(rt::Transform::EulerToQuat({0.0f, 0.0f, 30.0f}));
+            }},
+        SceneChange{"BlockGrows",
+                    [](DrawListCacheScene& s) {
+                        s.block_->transform().SetLocalScale({1.2f, 1.2f, 1.5f});
+                    }},
+        SceneChange{
+            "ShapeTaller",
+            [](DrawListCacheScene& s) { s.block_->GetComponent<rt::MeshShape>()->size.z = 1.6f; }},
+        SceneChange{"ShapeKind",
+                    [](DrawListCacheScene& s) {
+                        s.block_->GetComponent<rt::MeshShape>()->kind = rt::MeshShape::Kind::Dome;
+                    }},
+        SceneChange{"MaterialColour",
+                    [](DrawListCacheScene& s) {
+                        s.block_->GetComponent<rt::MeshRenderer>()->material.color = {0, 1, 0, 1};
+                    }},
+        SceneChange{"RendererDisabled",
+                    [](DrawListCacheScene& s) {
+                        s.block_->GetComponent<rt::MeshRenderer>()->SetEnabled(false);
+                    }},
+        SceneChange{"BlockDeactivated", [](DrawListCacheScene& s) { s.block_->SetActive(false); }},
+        SceneChange{"LabelNumber", [](DrawListCacheScene& s) { s.label_->text = "8"; }},
+        SceneChange{"LabelColour",
+                    [](DrawListCacheScene& s) {
+                        s.label_->color = {0, 0, 0, 1};
+                    }},
+        SceneChange{"SpriteMaterial",
+                    [](DrawListCacheScene& s) { s.sprite_->material.name = "sign-lit"; }},
+        SceneChange{"SpriteMoves",
+                    [](DrawListCacheScene& s) {
+                        s.sprite_->transform().SetPosition({-1, 0, 0});
+                    }},
+        SceneChange{"GroupFades", [](DrawListCacheScene& s) { s.group_->alpha = 0.4f; }},
+        SceneChange{"GroupHides", [](DrawListCacheScene& s) { s.group_->alpha = 0.0f; }},
+        SceneChange{"ScreenDeactivated",
+                    [](DrawListCacheScene& s) { s.screen_->SetActive(false); }},
+        SceneChange{
+            "TextChanges",
+            [](DrawListCacheScene& s) { s.text_->SetText("Score <color=#FFD000>12</color>"); }},
+        SceneChange{
+            "TextAligned",
+            [](DrawListCacheScene& s) { s.text_->alignment = rt::TextAlignment::BottomRight; }},
+        SceneChange{"TextSize", [](DrawListCacheScene& s) { s.text_->fontSize = 48.0f; }},
+        SceneChange{"ImageMovesByItsAnchor",
+                    [](DrawListCacheScene& s) {
+                        s.image_->GetComponent<rt::RectTransform>()->anchoredPosition = {40, -20};
+                    }},
+        SceneChange{"ImageParentMoves",
+                    [](DrawListCacheScene& s) {
+                        s.screen_->GetComponent<rt::RectTransform>()->anchoredPosition = {50, 30};
+                    }},
+        SceneChange{"ImageTint",
+                    [](DrawListCacheScene& s) {
+                        s.image_->color = {1, 0, 0, 1};
+                    }},
+        SceneChange{"ImageSprite", [](DrawListCacheScene& s) { s.image_->sprite = "card-on"; }},
+        SceneChange{"ImageDisabled", [](DrawListCacheScene& s) { s.image_->SetEnabled(false); }},
+        SceneChange{"CameraMoves",
+                    [](DrawListCacheScene& s) {
+                        s.camera_->transform().SetPosition(s.camera_->transform().position() +
+                                                           glm::vec3(0.5f, 0, 0));
+                    }},
+        SceneChange{"CameraZooms",
+                    [](DrawListCacheScene& s) { s.camera_->orthographicSize = 4.0f; }},
+        SceneChange{"ScreenResized",
+                    [](DrawListCacheScene& s) {
+                        s.world_.screen() = {600, 1000, 160.0f, 60, {0, 0, 600, 1000}};
+                    }},
+        SceneChange{
+            "FontsChange",
+            [](DrawListCacheScene&) { rt::TextMetrics::Install(std::make_shared<WideMetrics>()); }},
+        // The freed block's address may well come back for the new one.
+        SceneChange{"BlockReplaced",
+                    [](DrawListCacheScene& s) {
+                        s.world_.Destroy(s.block_);
+                        s.world_.Step(1.0 / 60);
+                        s.Block("other", {0, 0, 0}, {0.2f, 0.3f, 0.8f, 1}, 0.5f);
+                    }}),
+    [](const ::testing::TestParamInfo<SceneChange>& change) { return change.param.name; });
+
+TEST_F(DrawListScene, AFrameThatChangesNothingLeavesTheListAsItWas) {
+    Block("block", {0, 0, 0}, {1, 1, 1, 1});
+    ImageOn(CanvasWith(0), "card");
+    rt::DrawListCache cache;
+    rt::DrawList list;
+    rt::BuildDrawList(world_, list, cache);
+    const uint64_t first = list.revision;
+    const auto* storage = list.commands.data();
+    world_.Step(1.0 / 60);
+    rt::BuildDrawList(world_, list, cache);
+    EXPECT_EQ(list.revision, first);
+    EXPECT_EQ(list.commands.data(), storage);
+
+    // A list the cache did not fill last gets the picture, and a new revision.
+    rt::DrawList other;
+    rt::BuildDrawList(world_, other, cache);
+    EXPECT_TRUE(other.SamePicture(list));
+    EXPECT_NE(other.revision, 0u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -361,6 +362,41 @@ TEST_F(CurlHttpClientTest, AnswersWaitForThePumpAndAClosingClientDropsWhatIsInFl
         EXPECT_LT(std::chrono::steady_clock::now() - closing, 10s);
     }
     EXPECT_EQ(called, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The HTTP library is opened at the first request: without it each request
+// fails with the reason, answered at the pump as a transfer would be, and the
+// log says so once.
+TEST(CurlHttpClientLibrary, WithoutTheLibraryEachRequestFailsAndTheLogSaysSoOnce) {
+    rt::LogCapture log;
+    rt::CurlHttpOptions options;
+    options.library = "libtilerise-no-such-http.so.0";
+    rt::CurlHttpClient client(options);
+    for (int i = 0; i < 3; ++i) {
+        std::optional<rt::HttpResult> answer;
+        client.Get("https://time.example.invalid/", {},
+                   [&](const rt::HttpResult& r) { answer = r; });
+        EXPECT_FALSE(answer.has_value()) << "answered inside Get";
+        EXPECT_EQ(client.PendingCount(), 1u);
+        client.Pump();
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_FALSE(answer->ok);
+        EXPECT_EQ(answer->status, 0);
+        EXPECT_NE(answer->error.find("libtilerise-no-such-http.so.0"), std::string::npos)
+            << answer->error;
+        EXPECT_EQ(client.PendingCount(), 0u);
+    }
+    const auto& lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const rt::LogCapture::Line& l) {
+                                return l.text.find("libtilerise-no-such-http.so.0") !=
+                                       std::string::npos;
+                            }),
+              1);
 }
 
 }  // namespace

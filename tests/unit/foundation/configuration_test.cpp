@@ -614,10 +614,14 @@ TEST_F(ShippedAssets, LoadCleanlyWithTheAuthoredBoardAndTimings) {
     const auto& gameplay = GameplayConfiguration::instance();
     EXPECT_EQ(gameplay.NumberToMerge, 2);
     EXPECT_EQ(gameplay.MaxNumberSpawnSubtractor, 2);
-    for (float t : {gameplay.MergeTime, gameplay.InnerSlideTime, gameplay.OuterSlideTime}) {
+    for (float t : {gameplay.InnerSlideTime, gameplay.OuterSlideTime}) {
         EXPECT_GE(t, 0.1f);
         EXPECT_LE(t, 0.2f);
     }
+    // A merge flies one cell a layer; a long group has to land in a glance, so a
+    // layer is a few frames.
+    EXPECT_GE(gameplay.MergeTime, 1.0f / 60.0f);
+    EXPECT_LE(gameplay.MergeTime, 0.08f);
     const auto& assets = AssetsConfiguration::instance();
     EXPECT_GE(assets.BuildingPrefabs.size(), 10u);
     EXPECT_EQ(assets.ScaffoldingLifetime.size(), assets.BuildingPrefabs.size());

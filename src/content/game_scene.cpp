@@ -83,7 +83,8 @@ void BuildSceneDisplay(rt::World& world) {
     background->transform().SetPosition({0.0f, 0.0f, 6.0f});
     background->transform().SetLocalScale({40.0f, 40.0f, 1.0f});
     auto* sprite = background->AddComponent<rt::SpriteRenderer>();
-    sprite->material = {"background", {0.16f, 0.35f, 0.72f, 1.0f}};
+    // The picture brings its own gradient and skyline; white keeps their colours.
+    sprite->material = {"background", {1.0f, 1.0f, 1.0f, 1.0f}};
     sprite->SetEnabled(false);
     background->AddComponent<BlueBackground>();
 

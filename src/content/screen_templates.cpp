@@ -85,7 +85,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::Button* addEnergy = Button(world, &bottom->transform(), "AddEnergyButton", kBottomLeft,
                                    {60, 20}, {300, 160}, "+5", kAction);
     rt::GameObject* plus = &Image(world, &addEnergy->transform(), "PlusIcon", kTopRight, {10, 10},
-                                  {64, 64}, kText, "plus")
+                                  {64, 64}, InkOn(kAction), "plus")
                                 ->gameObject();
     rt::GameObject* rvIcon = &Image(world, &addEnergy->transform(), "RVIcon", kTopRight, {10, 10},
                                     {64, 64}, kText, "video")

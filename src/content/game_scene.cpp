@@ -56,10 +56,19 @@ void BuildSceneDisplay(rt::World& world) {
     comboCanvas->AddComponent<rt::Canvas>()->sortingOrder = 15;
     auto* combos = comboCanvas->AddComponent<ShowCombo>();
     for (int i = 0; i < 6; ++i) {
-        rt::UiText* label = ui::Label(world, &comboCanvas->transform(), "Combo", ui::kBottomLeft,
-                                      {0, 0}, {260, 100}, "x3", 72.0f, ui::kAction);
-        label->gameObject().SetActive(false);
-        combos->comboObjects.push_back(&label->gameObject());
+        // A dark outline (four offset copies drawn first) keeps the orange
+        // label readable on every tile colour, orange tiles included.
+        rt::GameObject* holder = ui::Panel(world, &comboCanvas->transform(), "Combo",
+                                           ui::kBottomLeft, {0, 0}, {260, 100});
+        for (glm::vec2 offset :
+             {glm::vec2(-4, -4), glm::vec2(4, -4), glm::vec2(-4, 4), glm::vec2(4, 4)}) {
+            ui::Label(world, &holder->transform(), "Outline", ui::kStretch, offset, {0, 0}, "x3",
+                      72.0f, ui::kActionInk);
+        }
+        rt::UiText* label = ui::Label(world, &holder->transform(), "Text", ui::kStretch, {0, 0},
+                                      {0, 0}, "x3", 72.0f, ui::kAction);
+        holder->SetActive(false);
+        combos->comboObjects.push_back(holder);
         combos->comboTexts.push_back(label);
     }
 

@@ -66,6 +66,14 @@ Shape ShapeFor(const std::string& name) {
                    InEllipse(x, y, 0.24f, 0.62f, 0.09f, 0.17f);              // thumb
         };
     }
+    if (name == "spark") {
+        // A four-pointed star with a round heart: reads as a glint even when small.
+        std::vector<P> star{{0.5f, 0.0f}, {0.6f, 0.4f}, {1.0f, 0.5f}, {0.6f, 0.6f},
+                            {0.5f, 1.0f}, {0.4f, 0.6f}, {0.0f, 0.5f}, {0.4f, 0.4f}};
+        return [star](float x, float y) {
+            return InPolygon(star, x, y) || InEllipse(x, y, 0.5f, 0.5f, 0.2f, 0.2f);
+        };
+    }
     if (name == "disc") {
         // Corners and round ends are cut from this at the size they are drawn.
         return [](float x, float y) { return InEllipse(x, y, 0.5f, 0.5f, 0.5f, 0.5f); };

@@ -28,8 +28,8 @@ SDL_Vertex ToVertex(const rt::DrawVertex& v, int height) {
 }
 
 // The interface's pictures; anything else draws flat.
-const char* const kPictureNames[] = {"button", "card", "plus",    "video",
-                                     "hand",   "logo", "icons:4", "disc"};
+const char* const kPictureNames[] = {"button", "card",    "plus", "video", "hand",
+                                     "logo",   "icons:4", "disc", "spark"};
 
 // Shapes drawn at the size they are shown (see sdl_pictures.hpp for the looks).
 constexpr float kCardRadius = 0.045f;     // of the screen's shorter side

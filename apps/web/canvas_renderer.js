@@ -31,7 +31,7 @@ class TileriseCanvas {
     const measure = document.createElement("canvas");
     measure.width = measure.height = 4;
     this.measureCtx = measure.getContext("2d");
-    for (const name of ["button", "card", "plus", "video", "hand", "logo", "icons:4"]) {
+    for (const name of ["button", "card", "plus", "video", "hand", "logo", "spark", "icons:4"]) {
       this.pictures.set(name, TileriseCanvas.makePicture(name));
     }
   }
@@ -309,6 +309,13 @@ class TileriseCanvas {
         rounded(0.3, 0.44, 0.84, 0.96, 0.14);  // palm and fist
         p.moveTo(0.33, 0.62);
         p.ellipse(0.24, 0.62, 0.09, 0.17, 0, 0, 2 * Math.PI);  // thumb
+        break;
+      case "spark":
+        // A four-pointed star with a round heart: reads as a glint even when small.
+        polygon([[0.5, 0], [0.6, 0.4], [1, 0.5], [0.6, 0.6], [0.5, 1], [0.4, 0.6], [0, 0.5],
+                 [0.4, 0.4]]);
+        p.moveTo(0.7, 0.5);
+        p.arc(0.5, 0.5, 0.2, 0, 2 * Math.PI);
         break;
       case "icons:4":
         polygon([[0.58, 0.02], [0.18, 0.56], [0.46, 0.56], [0.36, 0.98], [0.84, 0.4],

@@ -108,6 +108,15 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
         Panel(world, &root->transform(), "EnergyParticles", kStretch, {0, 0}, {0, 0});
     auto* emitter = sparks->AddComponent<rt::UiParticleEmitter>();
     emitter->lifetime = 0.6f;
+    // A spray of warm sparks on curved paths rather than a queue of squares.
+    emitter->curve = 0.35f;
+    emitter->spray = 160.0f;
+    // The picture the sparks fly as; switched off, it draws nothing itself.
+    auto* spark = sparks->AddComponent<rt::UiImage>();
+    spark->sprite = "spark";
+    spark->color = {1.0f, 0.82f, 0.19f, 1.0f};
+    spark->raycastTarget = false;
+    spark->SetEnabled(false);
     emitter->target = taps->gameObject().GetComponent<rt::RectTransform>();
 
     auto* gameplay = root->AddComponent<GameplayScreen>();

@@ -95,7 +95,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::GameObject* reshufflePanel =
         Panel(world, &bottom->transform(), "ReshufflePanel", kBottomRight, {-60, 20}, {300, 160});
     rt::Button* reshuffle = Button(world, &reshufflePanel->transform(), "ReshuffleButton", kStretch,
-                                   {0, 0}, {0, 0}, "SHUFFLE", kQuiet, nullptr, 60.0f);
+                                   {0, 0}, {0, 0}, "SHUFFLE", kQuiet, nullptr, 48.0f);
     rt::GameObject* reshuffleRV = &Image(world, &reshuffle->transform(), "RVIcon", kTopRight,
                                          {10, 10}, {64, 64}, kText, "video")
                                        ->gameObject();
@@ -128,11 +128,13 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     return root;
 }
 
-// A dimmed screen with a centred card.
+// A dimmed screen with a centred card, fully opaque: saturated tiles showed
+// through the old 94 % behind the card's text.
 rt::GameObject* Card(rt::World& world, rt::GameObject* root, glm::vec2 size) {
     Image(world, &root->transform(), "Dim", kStretch, {0, 0}, {0, 0}, kDim);
     rt::GameObject* safe = SafeArea(world, &root->transform());
-    return &Image(world, &safe->transform(), "Card", kCentre, {0, 0}, size, kPanel, "card")
+    return &Image(world, &safe->transform(), "Card", kCentre, {0, 0}, size,
+                  {glm::vec3(kPanel), 1.0f}, "card")
                 ->gameObject();
 }
 
@@ -150,8 +152,8 @@ rt::GameObject* BuildLose(rt::World& world, rt::Transform* parent) {
                                   {0.75f, 0.82f, 1.0f, 1.0f});
     bestLabel->gameObject().AddComponent<ScoreTextLose>()->isBest = true;
     rt::UiText* rvText = nullptr;
-    rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {640, 150},
-                               "WATCH FOR +5 TAPS", kQuiet, &rvText);
+    rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {760, 150},
+                               "WATCH FOR +5 TAPS", kQuiet, &rvText, 54.0f);
     rt::Button* skip =
         Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, "NEW GAME", kAction);
     LockOnPress(skip);
@@ -171,8 +173,8 @@ rt::GameObject* BuildReward(rt::World& world, rt::Transform* parent) {
     Label(world, c, "Title", kTop, {0, -60}, {800, 110}, "NEW BUILDING!", 80.0f, kAction);
     rt::UiText* number = Label(world, c, "NewNumberText", kCentre, {0, 90}, {500, 260}, "", 220.0f);
     rt::UiText* rvText = nullptr;
-    rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {640, 150},
-                               "WATCH TO DOUBLE", kQuiet, &rvText);
+    rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {760, 150},
+                               "WATCH TO DOUBLE", kQuiet, &rvText, 54.0f);
     rt::Button* skip =
         Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, "GREAT!", kAction);
     LockOnPress(skip);

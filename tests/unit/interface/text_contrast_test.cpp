@@ -17,9 +17,11 @@
 #include "platform/core/world.hpp"
 #include "platform/storage/persistent_data.hpp"
 #include "platform/storage/settings_store.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text_metrics.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "unit/platform/temp_folder.hpp"
 
@@ -136,6 +138,47 @@ INSTANTIATE_TEST_SUITE_P(ShippedScreens, TextContrast,
                          ::testing::Values(kGameplayScreenTemplate, kLoseScreenTemplate,
                                            kRewardScreenTemplate, kTutorialScreenTemplate,
                                            kMessageBoxTemplate),
+                         [](const auto& screen) { return std::string(screen.param); });
+
+// A caption fits its button when it stays clear of the round ends: measured
+// at 0.72 em a character, the average advance of the game's bold face in
+// capitals (the headless metrics' 0.55 em would pass captions that overflow on
+// a real screen), within the plate's width less a third of its height.
+constexpr float kBoldCapsAdvance = 0.72f;
+
+class ButtonCaptions : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ButtonCaptions, EveryCaptionFitsBetweenItsButtonsRoundEnds) {
+    RegisterTemplates();
+    const rt::Prefab* prefab = rt::PrefabRegistry::Find(GetParam());
+    ASSERT_NE(prefab, nullptr);
+    rt::World world;
+    world.screen().width = 1080;
+    world.screen().height = 1920;
+    rt::GameObject* root = prefab->Instantiate(world, nullptr);
+    int checked = 0;
+    for (const auto* button : root->GetComponentsInChildren<rt::Button>(true)) {
+        const auto* plate = button->GetComponent<rt::RectTransform>();
+        for (const auto* caption : button->gameObject().GetComponentsInChildren<rt::UiText>(true)) {
+            float width = 0.0f;
+            for (const rt::TextRun& run : caption->Runs()) {
+                if (run.lineBreak) continue;
+                width += run.sprite >= 0 ? run.size
+                                         : kBoldCapsAdvance * run.size *
+                                               static_cast<float>(rt::CountCodePoints(run.text));
+            }
+            const rt::UiRect box = plate->ScreenRect();
+            EXPECT_LE(width, box.width - box.height / 3.0f)
+                << button->gameObject().name() << " \"" << caption->text << "\"";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedScreens, ButtonCaptions,
+                         ::testing::Values(kGameplayScreenTemplate, kLoseScreenTemplate,
+                                           kRewardScreenTemplate, kMessageBoxTemplate),
                          [](const auto& screen) { return std::string(screen.param); });
 
 TEST(TextContrastConsent, EveryTextOfTheConsentWindowStandsOutFromWhatIsBehindIt) {

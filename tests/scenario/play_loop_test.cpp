@@ -345,7 +345,7 @@ TEST(PlayLoop, GoldenRun) {
     EXPECT_EQ(state["biggest"], 4);
     auto summary = run.With("autoplay").back()["autoplay"];
     EXPECT_EQ(summary, nlohmann::json::parse(
-                           R"({"taps":60,"runs":6,"merges":23,"best":7110,"frames":4066})"));
+                           R"({"taps":60,"runs":6,"merges":23,"best":7110,"frames":4075})"));
 }
 
 }  // namespace

@@ -171,7 +171,9 @@ TEST_F(EndOfRunTest, TheRewardScreenShowsItsNumberAndItsSkipClosesItOnRealTimeOn
         SCOPED_TRACE("time scale " + std::to_string(scale));
         InstallScreens({ScreenTemplate("Reward", GUIScreenType::HighestNumberRV, RewardContent())});
         BuildInterface();
-        ScenePresenter(*world).ShowNewHighestNumber(64);
+        ScenePresenter presenter(*world);
+        presenter.ShowNewHighestNumber(64);
+        Messenger::Broadcast(Message::OnBoardReady);
         GUIScreen* screen = manager->GetGUIScreen(GUIScreenType::HighestNumberRV, false, false);
         auto* reward = Content<NewHighestNumberScreen>(screen);
         ASSERT_NE(reward, nullptr);
@@ -210,10 +212,37 @@ TEST_F(EndOfRunTest, TheRunsRequestsReachTheManagerWhileItIsEnabled) {
     manager->SetEnabled(false);
     presenter.ShowNewHighestNumber(8);
     presenter.ShowLoseScreen();
+    Messenger::Broadcast(Message::OnBoardReady);
     EXPECT_TRUE(OpenKinds().empty());
     manager->SetEnabled(true);
     presenter.ShowNewHighestNumber(8);
+    Messenger::Broadcast(Message::OnBoardReady);
     EXPECT_EQ(OpenKinds(), (std::vector<GUIScreenType>{GUIScreenType::HighestNumberRV}));
+}
+
+// The reward waits for the chain that earned it: nothing opens while the board
+// still moves, and at the next ready board it opens once, for the biggest
+// number the chain reached.
+TEST_F(EndOfRunTest, TheRewardScreenOpensWhenTheBoardIsReadyForTheChainsBiggestNumber) {
+    InstallScreens({ScreenTemplate("Reward", GUIScreenType::HighestNumberRV, RewardContent())});
+    BuildInterface();
+    ScenePresenter presenter(*world);
+    presenter.ShowNewHighestNumber(7);
+    presenter.ShowNewHighestNumber(8);
+    Seconds(0.5);
+    EXPECT_TRUE(OpenKinds().empty());
+    Messenger::Broadcast(Message::OnBoardReady);
+    ASSERT_EQ(OpenKinds(), (std::vector<GUIScreenType>{GUIScreenType::HighestNumberRV}));
+    GUIScreen* screen = manager->GetGUIScreen(GUIScreenType::HighestNumberRV, false, false);
+    auto* reward = Content<NewHighestNumberScreen>(screen);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->NewNumberText->text, "8");
+    // A later ready board with no new number opens nothing more.
+    ASSERT_TRUE(events->Press(*reward->SkipButton));
+    Seconds(0.5);
+    ASSERT_TRUE(OpenKinds().empty());
+    Messenger::Broadcast(Message::OnBoardReady);
+    EXPECT_TRUE(OpenKinds().empty());
 }
 
 TEST_F(EndOfRunTest, TheEndOfRunLabelShowsTheRunsScoreOrTheBestWhenARunEnds) {

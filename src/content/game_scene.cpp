@@ -26,6 +26,7 @@
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/text_label.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/ui_text.hpp"
@@ -86,6 +87,12 @@ void BuildSceneDisplay(rt::World& world) {
         picture->SetActive(false);
         buildings->buildingGO.push_back(picture);
     }
+    // Named under the picture, so it does not read as a stray tile.
+    rt::GameObject* caption = world.CreateGameObject("Caption", &projection->transform());
+    caption->transform().SetLocalPosition({0.0f, -0.42f, 0.0f});
+    buildings->caption = caption->AddComponent<rt::TextLabel>();
+    buildings->caption->fontSize = 0.26f;
+    buildings->caption->color = {0.75f, 0.82f, 1.0f, 1.0f};
 
     rt::GameObject* background = world.CreateGameObject("BlueBackground");
     // Far behind the board and large enough to fill the view at any aspect.

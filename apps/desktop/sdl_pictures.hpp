@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 namespace tilerise::desktop {
 
@@ -10,5 +11,9 @@ namespace tilerise::desktop {
 // draw list tints them), except the energy icon, which keeps its own colour since
 // inline sprites draw untinted. A name with no drawing of its own is flat white.
 SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name);
+
+// The building designs' pictures, named as the designs are (they keep their own
+// colours, like the game's mark).
+const std::vector<std::string>& BuildingPictureNames();
 
 }  // namespace tilerise::desktop

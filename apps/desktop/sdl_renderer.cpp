@@ -69,6 +69,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const char* name : kPictureNames)
         pictures_[name] = MakePicture(renderer_, name);
+    for (const std::string& name : BuildingPictureNames())
+        pictures_[name] = MakePicture(renderer_, name);
 }
 
 SdlRenderer::~SdlRenderer() {

@@ -171,7 +171,11 @@ rt::GameObject* BuildReward(rt::World& world, rt::Transform* parent) {
     rt::GameObject* card = Card(world, root, {900, 1000});
     rt::Transform* c = &card->transform();
     Label(world, c, "Title", kTop, {0, -60}, {800, 110}, "NEW BUILDING!", 80.0f, kAction);
-    rt::UiText* number = Label(world, c, "NewNumberText", kCentre, {0, 90}, {500, 260}, "", 220.0f);
+    // The building itself above its number; white keeps the picture's colours.
+    rt::UiImage* building =
+        Image(world, c, "BuildingPicture", kTop, {0, -180}, {230, 230}, kText, "");
+    building->raycastTarget = false;
+    rt::UiText* number = Label(world, c, "NewNumberText", kCentre, {0, 10}, {500, 160}, "", 130.0f);
     rt::UiText* rvText = nullptr;
     rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {760, 150},
                                "WATCH TO DOUBLE", kQuiet, &rvText, 54.0f);
@@ -183,6 +187,7 @@ rt::GameObject* BuildReward(rt::World& world, rt::Transform* parent) {
     reward->RVText = rvText;
     reward->SkipButton = skip;
     reward->NewNumberText = number;
+    reward->BuildingPicture = building;
     return root;
 }
 

@@ -2,8 +2,11 @@
 
 #include "platform/core/component.hpp"
 
+#include <string>
+
 namespace rt {
 class Button;
+class UiImage;
 class UiText;
 }  // namespace rt
 
@@ -17,8 +20,14 @@ class NewHighestNumberScreen : public rt::Component {
     rt::UiText* RVText = nullptr;
     rt::Button* SkipButton = nullptr;
     rt::UiText* NewNumberText = nullptr;
+    // The new number's building, drawn by name; optional.
+    rt::UiImage* BuildingPicture = nullptr;
 
     void Setup(int number);
+    // The picture name of a number's building: its template's name without the
+    // "Building" in front, the list repeating as the tiles' buildings do; empty
+    // without buildings.
+    static std::string BuildingPictureFor(int number);
     // Only the first press counts: a second one within the quarter second would
     // otherwise close a reward screen that opened after this one.
     void OnSkip();

@@ -18,8 +18,7 @@ class TileriseCanvas {
   // in fractions of the screen from the bottom-left.
   static SKYLINE_X = [0.00, 0.07, 0.12, 0.17, 0.24, 0.29, 0.35, 0.38, 0.45, 0.52, 0.56, 0.62,
                       0.67, 0.71, 0.78, 0.83, 0.89, 0.94, 1.00];
-  static SKYLINE_TOP = [0.20, 0.27, 0.22, 0.33, 0.24, 0.29, 0.37, 0.26, 0.31, 0.23, 0.35, 0.27,
-                        0.40, 0.25, 0.30, 0.22, 0.28, 0.21];
+  static SKYLINE_TOP = [0.12, 0.22, 0.15, 0.30, 0.09, 0.26, 0.36, 0.18, 0.27, 0.11, 0.32, 0.20, 0.38, 0.14, 0.24, 0.10, 0.21, 0.13];
 
   // The twelve buildings as flat pictures in their own colours (the reward card
   // shows the one just reached), in picture units: [kind, colour, shape] with

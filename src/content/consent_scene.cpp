@@ -63,7 +63,7 @@ void BuildConsentScene(rt::World& world) {
 
     // The window, centred in the safe area of the portrait reference screen.
     rt::UiImage* window = Image(world, &safeArea->transform(), "Consent", kCentre, {0, 0},
-                                {960, 1100}, kPanel, "card");
+                                {960, 1100}, {glm::vec3(kPanel), 1.0f}, "card");
     rt::Transform* windowT = &window->gameObject().transform();
     auto* controller = window->gameObject().AddComponent<GDPRController>();
     controller->QZPrivacyLink = GUIConfiguration::instance().privacyPolicyURL;

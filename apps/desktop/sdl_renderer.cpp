@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "sdl_pictures.hpp"
 
@@ -27,7 +28,39 @@ SDL_Vertex ToVertex(const rt::DrawVertex& v, int height) {
 }
 
 // The interface's pictures; anything else draws flat.
-const char* const kPictureNames[] = {"button", "card", "plus", "video", "hand", "icons:4"};
+const char* const kPictureNames[] = {"button", "card",    "plus", "video", "hand",
+                                     "logo",   "icons:4", "disc", "spark"};
+
+// Shapes drawn at the size they are shown (see sdl_pictures.hpp for the looks).
+constexpr float kCardRadius = 0.045f;     // of the screen's shorter side
+constexpr float kButtonEdge = 0.06f;      // the darker bottom edge, of the height
+constexpr float kButtonEdgeShade = 0.7f;  // its colour against the plate's
+constexpr float kSkylineAlpha = 0.08f;
+
+// The background's colours: deep navy at the bottom, a little lighter at the top.
+constexpr SDL_Color kBackdropBottom{0x0E, 0x16, 0x30, 0xFF};
+constexpr SDL_Color kBackdropTop{0x1F, 0x31, 0x60, 0xFF};
+
+// The skyline behind the board: buildings as (left, right, top), in fractions of
+// the screen's width and height from the bottom-left; side by side, never
+// overlapping, so the faint fill stays even.
+struct Block {
+    float x0, x1, top;
+};
+constexpr Block kSkyline[] = {{0.00f, 0.07f, 0.12f}, {0.07f, 0.12f, 0.22f}, {0.12f, 0.17f, 0.15f},
+                              {0.17f, 0.24f, 0.30f}, {0.24f, 0.29f, 0.09f}, {0.29f, 0.35f, 0.26f},
+                              {0.35f, 0.38f, 0.36f}, {0.38f, 0.45f, 0.18f}, {0.45f, 0.52f, 0.27f},
+                              {0.52f, 0.56f, 0.11f}, {0.56f, 0.62f, 0.32f}, {0.62f, 0.67f, 0.20f},
+                              {0.67f, 0.71f, 0.38f}, {0.71f, 0.78f, 0.14f}, {0.78f, 0.83f, 0.24f},
+                              {0.83f, 0.89f, 0.10f}, {0.89f, 0.94f, 0.21f}, {0.94f, 1.00f, 0.13f}};
+
+SDL_Vertex Corner(float x, float y, SDL_Color c, float u, float v) {
+    SDL_Vertex out;
+    out.position = SDL_FPoint{x, y};
+    out.color = c;
+    out.tex_coord = SDL_FPoint{u, v};
+    return out;
+}
 
 }  // namespace
 
@@ -35,6 +68,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
     : renderer_(renderer), fonts_(std::move(fonts)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const char* name : kPictureNames)
+        pictures_[name] = MakePicture(renderer_, name);
+    for (const std::string& name : BuildingPictureNames())
         pictures_[name] = MakePicture(renderer_, name);
 }
 
@@ -50,6 +85,8 @@ void SdlRenderer::Draw(const rt::DrawList& list) {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
+    width_ = width;
+    height_ = height;
     const SDL_Color clear = ToColor(list.clearColor);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(renderer_);
@@ -77,8 +114,106 @@ void SdlRenderer::DrawTriangles(const rt::DrawCommand& command, int height) {
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(n), nullptr, 0);
 }
 
+// A rectangle whose corners are quarter circles of radius r cut from the disc,
+// its edges and middle stretched: the corners keep their shape at any size.
+void SdlRenderer::DrawRounded(float x0, float y0, float x1, float y1, float r, SDL_Color c) {
+    SDL_Texture* disc = Picture("disc");
+    r = std::clamp(r, 0.0f, 0.5f * std::min(x1 - x0, y1 - y0));
+    const float xs[4] = {x0, x0 + r, x1 - r, x1};
+    const float ys[4] = {y0, y0 + r, y1 - r, y1};
+    const float uv[4] = {0.0f, 0.5f, 0.5f, 1.0f};
+    vertices_.clear();
+    indices_.clear();
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            vertices_.push_back(Corner(xs[i], ys[j], c, uv[i], uv[j]));
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            const int a = j * 4 + i;
+            for (int k : {a, a + 1, a + 5, a, a + 5, a + 4})
+                indices_.push_back(k);
+        }
+    }
+    SDL_RenderGeometry(renderer_, disc, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+}
+
+void SdlRenderer::DrawBackdrop(SDL_Color tint) {
+    auto shade = [&](SDL_Color c) {
+        return SDL_Color{static_cast<Uint8>(c.r * tint.r / 255),
+                         static_cast<Uint8>(c.g * tint.g / 255),
+                         static_cast<Uint8>(c.b * tint.b / 255), tint.a};
+    };
+    // The backdrop is the whole screen's, whatever part of it the picture was
+    // placed over (the scene's plane misses the bottom edge in a wide window).
+    const float w = static_cast<float>(width_);
+    const float h = static_cast<float>(height_);
+    const float x0 = 0.0f, y0 = 0.0f, x1 = w, y1 = h;
+    if (w <= 0.0f || h <= 0.0f) return;
+    auto at = [&](float y) {
+        const float t = y / h;  // 0 at the top
+        auto mix = [t](Uint8 top, Uint8 bottom) {
+            return static_cast<Uint8>(std::lround(top + (bottom - top) * t));
+        };
+        return shade(SDL_Color{mix(kBackdropTop.r, kBackdropBottom.r),
+                               mix(kBackdropTop.g, kBackdropBottom.g),
+                               mix(kBackdropTop.b, kBackdropBottom.b), 255});
+    };
+    vertices_.clear();
+    vertices_.push_back(Corner(x0, y0, at(y0), 0, 0));
+    vertices_.push_back(Corner(x1, y0, at(y0), 0, 0));
+    vertices_.push_back(Corner(x1, y1, at(y1), 0, 0));
+    vertices_.push_back(Corner(x0, y1, at(y1), 0, 0));
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), 4, kQuad, 6);
+    // The skyline: pale blocks standing on the bottom edge.
+    const SDL_Color sky{0xC8, 0xD8, 0xFF, static_cast<Uint8>(std::lround(kSkylineAlpha * tint.a))};
+    vertices_.clear();
+    for (const Block& b : kSkyline) {
+        const float bx0 = std::max(x0, b.x0 * w), bx1 = std::min(x1, b.x1 * w);
+        const float top = std::max(y0, h - b.top * h);
+        if (bx1 <= bx0 || top >= y1) continue;
+        for (auto [x, y] :
+             {std::pair{bx0, top}, {bx1, top}, {bx1, y1}, {bx0, top}, {bx1, y1}, {bx0, y1}})
+            vertices_.push_back(Corner(x, y, sky, 0, 0));
+    }
+    if (!vertices_.empty())
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                           nullptr, 0);
+}
+
+// The interface's plates are upright rectangles; those are drawn at their size.
+bool SdlRenderer::DrawShaped(const rt::DrawCommand& command, int height) {
+    const std::string& name = command.texture;
+    if (name != "button" && name != "card" && name != "background") return false;
+    const auto& v = command.vertices;
+    if (v[0].position.y != v[1].position.y || v[0].position.x != v[3].position.x) return false;
+    const float x0 = std::min(v[0].position.x, v[2].position.x);
+    const float x1 = std::max(v[0].position.x, v[2].position.x);
+    const float y0 = static_cast<float>(height) - std::max(v[0].position.y, v[2].position.y);
+    const float y1 = static_cast<float>(height) - std::min(v[0].position.y, v[2].position.y);
+    const SDL_Color c = ToColor(command.color);
+    if (name == "background") {
+        DrawBackdrop(c);
+    } else if (name == "card") {
+        const float side = static_cast<float>(std::min(width_, height));
+        DrawRounded(x0, y0, x1, y1, kCardRadius * side, c);
+    } else {
+        // Full round ends at any width, over a darker edge that gives it depth.
+        const float edge = std::max(1.0f, (y1 - y0) * kButtonEdge);
+        const float r = 0.5f * std::min(x1 - x0, y1 - y0 - edge);
+        const SDL_Color dark{static_cast<Uint8>(c.r * kButtonEdgeShade),
+                             static_cast<Uint8>(c.g * kButtonEdgeShade),
+                             static_cast<Uint8>(c.b * kButtonEdgeShade), c.a};
+        DrawRounded(x0, y0 + edge, x1, y1, r, dark);
+        DrawRounded(x0, y0, x1, y1 - edge, r, c);
+    }
+    return true;
+}
+
 void SdlRenderer::DrawImage(const rt::DrawCommand& command, int height) {
     if (command.vertices.size() < 4 || command.color.w <= 0.0f) return;
+    if (DrawShaped(command, height)) return;
     vertices_.clear();
     for (size_t i = 0; i < 4; ++i)
         vertices_.push_back(ToVertex(command.vertices[i], height));

@@ -40,6 +40,9 @@ class SdlRenderer {
 
     void DrawTriangles(const rt::DrawCommand& command, int height);
     void DrawImage(const rt::DrawCommand& command, int height);
+    bool DrawShaped(const rt::DrawCommand& command, int height);
+    void DrawRounded(float x0, float y0, float x1, float y1, float r, SDL_Color c);
+    void DrawBackdrop(SDL_Color tint);
     void DrawText(const rt::DrawCommand& command, int height);
     SDL_Texture* Picture(const std::string& name);
     const CachedText* Text(const std::string& text, int pixels);
@@ -50,6 +53,9 @@ class SdlRenderer {
     std::unordered_map<std::string, CachedText> texts_;
     std::list<std::string> textUse_;  // most recent first
     std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 }  // namespace tilerise::desktop

@@ -7,6 +7,37 @@
 class TileriseCanvas {
   static PICTURE_SIZE = 128;
   static TINT_CACHE_LIMIT = 128;
+  // Shapes drawn at the size they are shown, as the desktop draws them.
+  static CARD_RADIUS = 0.045;  // of the screen's shorter side
+  static BUTTON_EDGE = 0.06;  // the darker bottom edge, of the height
+  static BUTTON_EDGE_SHADE = 0.7;
+  static SKYLINE_ALPHA = 0.08;
+  static BACKDROP_TOP = [0x1f, 0x31, 0x60];
+  static BACKDROP_BOTTOM = [0x0e, 0x16, 0x30];
+  // The skyline's blocks side by side: [left edges..., 1] and each block's top,
+  // in fractions of the screen from the bottom-left.
+  static SKYLINE_X = [0.00, 0.07, 0.12, 0.17, 0.24, 0.29, 0.35, 0.38, 0.45, 0.52, 0.56, 0.62,
+                      0.67, 0.71, 0.78, 0.83, 0.89, 0.94, 1.00];
+  static SKYLINE_TOP = [0.12, 0.22, 0.15, 0.30, 0.09, 0.26, 0.36, 0.18, 0.27, 0.11, 0.32, 0.20, 0.38, 0.14, 0.24, 0.10, 0.21, 0.13];
+
+  // The twelve buildings as flat pictures in their own colours (the reward card
+  // shows the one just reached), in picture units: [kind, colour, shape] with
+  // r = rounded rectangle [x0, y0, x1, y1, radius], p = polygon, e = ellipse
+  // [cx, cy, rx, ry]. The desktop draws the same (sdl_pictures.cpp).
+  static BUILDINGS = {
+    House: [["r", "#F2EBD6", [0.22, 0.5, 0.78, 0.9, 0.02]], ["p", "#C73D2E", [[0.14, 0.52], [0.5, 0.18], [0.86, 0.52]]], ["r", "#474D5C", [0.44, 0.66, 0.56, 0.9, 0.02]], ["r", "#8CC7EB", [0.28, 0.6, 0.38, 0.7, 0.01]], ["r", "#8CC7EB", [0.62, 0.6, 0.72, 0.7, 0.01]]],
+    Shop: [["r", "#F2EBD6", [0.16, 0.42, 0.84, 0.9, 0.02]], ["p", "#C73D2E", [[0.1, 0.52], [0.16, 0.36], [0.84, 0.36], [0.9, 0.52]]], ["r", "#F5C747", [0.3, 0.24, 0.7, 0.34, 0.02]], ["r", "#8CC7EB", [0.22, 0.6, 0.5, 0.82, 0.01]], ["r", "#474D5C", [0.58, 0.6, 0.74, 0.9, 0.01]]],
+    Tower: [["r", "#B3B3AD", [0.36, 0.3, 0.64, 0.92, 0.02]], ["r", "#474D5C", [0.32, 0.26, 0.68, 0.32, 0.01]], ["p", "#C73D2E", [[0.3, 0.28], [0.5, 0.04], [0.7, 0.28]]], ["r", "#474D5C", [0.45, 0.44, 0.55, 0.56, 0.04]], ["r", "#474D5C", [0.45, 0.66, 0.55, 0.78, 0.04]]],
+    Dome: [["r", "#F2EBD6", [0.16, 0.58, 0.84, 0.92, 0.02]], ["e", "#4DA8A8", [0.5, 0.58, 0.3, 0.26]], ["r", "#F2EBD6", [0.16, 0.58, 0.84, 0.92, 0.02]], ["r", "#F5C747", [0.47, 0.18, 0.53, 0.34, 0.02]], ["r", "#474D5C", [0.28, 0.66, 0.36, 0.84, 0.03]], ["r", "#474D5C", [0.46, 0.66, 0.54, 0.84, 0.03]], ["r", "#474D5C", [0.64, 0.66, 0.72, 0.84, 0.03]]],
+    Factory: [["r", "#A85C42", [0.12, 0.56, 0.88, 0.92, 0.02]], ["p", "#474D5C", [[0.12, 0.58], [0.12, 0.4], [0.38, 0.58]]], ["p", "#474D5C", [[0.38, 0.58], [0.38, 0.4], [0.64, 0.58]]], ["r", "#A85C42", [0.68, 0.14, 0.8, 0.58, 0.02]], ["e", "#DDE3EE", [0.8, 0.08, 0.08, 0.05]], ["r", "#F5C747", [0.2, 0.7, 0.32, 0.8, 0.01]], ["r", "#F5C747", [0.44, 0.7, 0.56, 0.8, 0.01]]],
+    Apartments: [["r", "#E6C785", [0.22, 0.14, 0.78, 0.92, 0.02]], ["r", "#B3B3AD", [0.18, 0.1, 0.82, 0.16, 0.01]], ["r", "#8CC7EB", [0.3, 0.24, 0.42, 0.33999999999999997, 0.01]], ["r", "#8CC7EB", [0.44, 0.24, 0.56, 0.33999999999999997, 0.01]], ["r", "#8CC7EB", [0.58, 0.24, 0.7, 0.33999999999999997, 0.01]], ["r", "#8CC7EB", [0.3, 0.42, 0.42, 0.52, 0.01]], ["r", "#8CC7EB", [0.44, 0.42, 0.56, 0.52, 0.01]], ["r", "#8CC7EB", [0.58, 0.42, 0.7, 0.52, 0.01]], ["r", "#8CC7EB", [0.3, 0.6, 0.42, 0.7, 0.01]], ["r", "#8CC7EB", [0.44, 0.6, 0.56, 0.7, 0.01]], ["r", "#8CC7EB", [0.58, 0.6, 0.7, 0.7, 0.01]], ["r", "#474D5C", [0.44, 0.76, 0.56, 0.92, 0.01]]],
+    Church: [["r", "#F2EBD6", [0.12, 0.56, 0.58, 0.92, 0.02]], ["p", "#C73D2E", [[0.08, 0.58], [0.35, 0.36], [0.62, 0.58]]], ["r", "#F2EBD6", [0.6, 0.34, 0.84, 0.92, 0.02]], ["p", "#474D5C", [[0.58, 0.36], [0.72, 0.04], [0.86, 0.36]]], ["e", "#F5C747", [0.72, 0.48, 0.05, 0.05]], ["r", "#474D5C", [0.3, 0.72, 0.4, 0.92, 0.04]]],
+    Skyscraper: [["r", "#8CC7EB", [0.32, 0.16, 0.68, 0.94, 0.02]], ["r", "#B3B3AD", [0.4, 0.08, 0.6, 0.16, 0.01]], ["r", "#474D5C", [0.49, 0.0, 0.51, 0.08, 0.0]], ["r", "#5A8FB5", [0.32, 0.28, 0.68, 0.30500000000000005, 0.0]], ["r", "#5A8FB5", [0.32, 0.4, 0.68, 0.42500000000000004, 0.0]], ["r", "#5A8FB5", [0.32, 0.52, 0.68, 0.545, 0.0]], ["r", "#5A8FB5", [0.32, 0.64, 0.68, 0.665, 0.0]], ["r", "#5A8FB5", [0.32, 0.76, 0.68, 0.785, 0.0]]],
+    Stadium: [["e", "#B3B3AD", [0.5, 0.62, 0.42, 0.26]], ["e", "#5CB357", [0.5, 0.6, 0.28, 0.15]], ["r", "#FFFFFF", [0.495, 0.46, 0.505, 0.74, 0.0]], ["r", "#F5C747", [0.12, 0.3, 0.15, 0.56, 0.0]], ["r", "#F5C747", [0.85, 0.3, 0.88, 0.56, 0.0]]],
+    Castle: [["r", "#B3B3AD", [0.24, 0.44, 0.76, 0.92, 0.02]], ["r", "#B3B3AD", [0.1, 0.3, 0.26, 0.92, 0.02]], ["r", "#B3B3AD", [0.74, 0.3, 0.9, 0.92, 0.02]], ["p", "#C73D2E", [[0.08, 0.32], [0.18, 0.1], [0.28, 0.32]]], ["p", "#C73D2E", [[0.72, 0.32], [0.82, 0.1], [0.9199999999999999, 0.32]]], ["r", "#B3B3AD", [0.3, 0.38, 0.38, 0.46, 0.0]], ["r", "#B3B3AD", [0.46, 0.38, 0.54, 0.46, 0.0]], ["r", "#B3B3AD", [0.62, 0.38, 0.7, 0.46, 0.0]], ["r", "#474D5C", [0.42, 0.66, 0.58, 0.92, 0.06]]],
+    Lighthouse: [["p", "#F2EBD6", [[0.38, 0.92], [0.43, 0.34], [0.57, 0.34], [0.62, 0.92]]], ["p", "#C73D2E", [[0.4, 0.72], [0.41, 0.6], [0.59, 0.6], [0.6, 0.72]]], ["r", "#F5C747", [0.4, 0.22, 0.6, 0.34, 0.02]], ["p", "#C73D2E", [[0.36, 0.22], [0.5, 0.08], [0.64, 0.22]]], ["p", "#FFE9A8", [[0.6, 0.24], [0.96, 0.14], [0.96, 0.34]]]],
+    Pyramid: [["p", "#E6C785", [[0.08, 0.9], [0.5, 0.16], [0.92, 0.9]]], ["p", "#C9A862", [[0.5, 0.16], [0.92, 0.9], [0.62, 0.9]]], ["r", "#474D5C", [0.44, 0.76, 0.56, 0.9, 0.0]], ["e", "#F5C747", [0.5, 0.2, 0.04, 0.04]]],
+  };
 
   constructor(ctx, fontFamily) {
     this.ctx = ctx;
@@ -18,7 +49,10 @@ class TileriseCanvas {
     const measure = document.createElement("canvas");
     measure.width = measure.height = 4;
     this.measureCtx = measure.getContext("2d");
-    for (const name of ["button", "card", "plus", "video", "hand", "icons:4"]) {
+    for (const name of ["button", "card", "plus", "video", "hand", "logo", "spark", "icons:4"]) {
+      this.pictures.set(name, TileriseCanvas.makePicture(name));
+    }
+    for (const name of Object.keys(TileriseCanvas.BUILDINGS)) {
       this.pictures.set(name, TileriseCanvas.makePicture(name));
     }
   }
@@ -103,6 +137,7 @@ class TileriseCanvas {
     const next = c + 32;
     if (tintA <= 0) return next;
     const r = n[c + 4], g = n[c + 5], b = n[c + 6], a = n[c + 7];
+    if (this.shaped(name, n, c, height, r, g, b, a)) return next;
     const picture = name ? this.tintedPicture(name, r, g, b) : null;
     if (!picture) {
       ctx.fillStyle = TileriseCanvas.css(r, g, b, a);
@@ -145,6 +180,71 @@ class TileriseCanvas {
     return next;
   }
 
+  // The interface's plates are upright rectangles; those are drawn at their size.
+  shaped(name, n, c, height, r, g, b, a) {
+    if (name !== "button" && name !== "card" && name !== "background") return false;
+    if (n[c + 1] !== n[c + 9] || n[c] !== n[c + 24]) return false;
+    const ctx = this.ctx;
+    const x0 = Math.min(n[c], n[c + 16]), x1 = Math.max(n[c], n[c + 16]);
+    const y0 = height - Math.max(n[c + 1], n[c + 17]), y1 = height - Math.min(n[c + 1], n[c + 17]);
+    const T = TileriseCanvas;
+    ctx.globalAlpha = Math.min(Math.max(a, 0), 1);
+    if (name === "background") {
+      this.backdrop(r, g, b);
+    } else if (name === "card") {
+      const side = Math.min(ctx.canvas.width, height);
+      this.rounded(x0, y0, x1, y1, T.CARD_RADIUS * side, T.css(r, g, b, 1));
+    } else {
+      // Full round ends at any width, over a darker edge that gives it depth.
+      const edge = Math.max(1, (y1 - y0) * T.BUTTON_EDGE);
+      const radius = 0.5 * Math.min(x1 - x0, y1 - y0 - edge);
+      const s = T.BUTTON_EDGE_SHADE;
+      this.rounded(x0, y0 + edge, x1, y1, radius, T.css(r * s, g * s, b * s, 1));
+      this.rounded(x0, y0, x1, y1 - edge, radius, T.css(r, g, b, 1));
+    }
+    ctx.globalAlpha = 1;
+    return true;
+  }
+
+  rounded(x0, y0, x1, y1, radius, fill) {
+    const ctx = this.ctx;
+    const r = Math.max(0, Math.min(radius, 0.5 * Math.min(x1 - x0, y1 - y0)));
+    ctx.fillStyle = fill;
+    ctx.beginPath();
+    ctx.moveTo(x0 + r, y0);
+    ctx.arcTo(x1, y0, x1, y1, r);
+    ctx.arcTo(x1, y1, x0, y1, r);
+    ctx.arcTo(x0, y1, x0, y0, r);
+    ctx.arcTo(x0, y0, x1, y0, r);
+    ctx.closePath();
+    ctx.fill();
+  }
+
+  // The whole screen's backdrop: a gradient from a lighter top to deep navy,
+  // and a faint skyline standing on the bottom edge.
+  backdrop(r, g, b) {
+    const ctx = this.ctx;
+    const T = TileriseCanvas;
+    const w = ctx.canvas.width, h = ctx.canvas.height;
+    const tone = (c) => T.css((c[0] / 255) * r, (c[1] / 255) * g, (c[2] / 255) * b, 1);
+    const gradient = ctx.createLinearGradient(0, 0, 0, h);
+    gradient.addColorStop(0, tone(T.BACKDROP_TOP));
+    gradient.addColorStop(1, tone(T.BACKDROP_BOTTOM));
+    ctx.fillStyle = gradient;
+    ctx.fillRect(0, 0, w, h);
+    const alpha = ctx.globalAlpha;
+    ctx.globalAlpha = alpha * T.SKYLINE_ALPHA;
+    ctx.fillStyle = T.css(0xc8 / 255, 0xd8 / 255, 1, 1);
+    ctx.beginPath();
+    for (let k = 0; k < T.SKYLINE_TOP.length; ++k) {
+      const left = Math.round(T.SKYLINE_X[k] * w), right = Math.round(T.SKYLINE_X[k + 1] * w);
+      const top = Math.round(h - T.SKYLINE_TOP[k] * h);
+      ctx.rect(left, top, right - left, h - top);
+    }
+    ctx.fill();
+    ctx.globalAlpha = alpha;
+  }
+
   text(n, i, bytes, height) {
     const ctx = this.ctx;
     const text = this.decoder.decode(bytes.subarray(n[i], n[i] + n[i + 1]));
@@ -170,7 +270,7 @@ class TileriseCanvas {
   tintedPicture(name, r, g, b) {
     const base = this.pictures.get(name);
     if (!base) return null;
-    if (name === "icons:4") return base;
+    if (name === "icons:4" || name === "logo" || TileriseCanvas.BUILDINGS[name]) return base;
     const key = name + "|" + TileriseCanvas.colorKey(r, g, b, 1);
     let picture = this.tinted.get(key);
     if (picture) return picture;
@@ -206,6 +306,22 @@ class TileriseCanvas {
       points.forEach(([x, y], k) => (k === 0 ? p.moveTo(x, y) : p.lineTo(x, y)));
       p.closePath();
     };
+    if (name === "logo") {
+      TileriseCanvas.drawLogo(p, rounded, polygon);
+      return canvas;
+    }
+    const building = TileriseCanvas.BUILDINGS[name];
+    if (building) {
+      for (const [kind, fill, shape] of building) {
+        p.fillStyle = fill;
+        p.beginPath();
+        if (kind === "r") rounded(...shape);
+        else if (kind === "e") p.ellipse(shape[0], shape[1], shape[2], shape[3], 0, 0, 2 * Math.PI);
+        else polygon(shape);
+        p.fill("nonzero");
+      }
+      return canvas;
+    }
     p.beginPath();
     switch (name) {
       case "button":
@@ -227,6 +343,13 @@ class TileriseCanvas {
         p.moveTo(0.33, 0.62);
         p.ellipse(0.24, 0.62, 0.09, 0.17, 0, 0, 2 * Math.PI);  // thumb
         break;
+      case "spark":
+        // A four-pointed star with a round heart: reads as a glint even when small.
+        polygon([[0.5, 0], [0.6, 0.4], [1, 0.5], [0.6, 0.6], [0.5, 1], [0.4, 0.6], [0, 0.5],
+                 [0.4, 0.4]]);
+        p.moveTo(0.7, 0.5);
+        p.arc(0.5, 0.5, 0.2, 0, 2 * Math.PI);
+        break;
       case "icons:4":
         polygon([[0.58, 0.02], [0.18, 0.56], [0.46, 0.56], [0.36, 0.98], [0.84, 0.4],
                  [0.56, 0.4], [0.7, 0.02]]);
@@ -238,5 +361,23 @@ class TileriseCanvas {
     return canvas;
   }
 }
+
+// The game's mark, in its own colours: three numbered blocks rising left to
+// right on an orange plate, the tallest with a roof, a small spark above it.
+TileriseCanvas.drawLogo = (p, rounded, polygon) => {
+  const layer = (fill, draw) => {
+    p.fillStyle = fill;
+    p.beginPath();
+    draw();
+    p.fill("nonzero");
+  };
+  layer("#ff9f1c", () => rounded(0, 0, 1, 1, 0.22));
+  layer("#1a1a2e", () => rounded(0.14, 0.58, 0.38, 0.86, 0.05));
+  layer("#1f3160", () => rounded(0.40, 0.44, 0.60, 0.86, 0.05));
+  layer("#ffffff", () => rounded(0.62, 0.30, 0.82, 0.86, 0.05));
+  layer("#ffffff", () => polygon([[0.60, 0.30], [0.72, 0.16], [0.84, 0.30]]));
+  layer("#ffffff", () => polygon([[0.30, 0.10], [0.33, 0.19], [0.42, 0.22], [0.33, 0.25],
+                                  [0.30, 0.34], [0.27, 0.25], [0.18, 0.22], [0.27, 0.19]]));
+};
 
 globalThis.TileriseCanvas = TileriseCanvas;

@@ -56,18 +56,20 @@ void BuildConsentScene(rt::World& world) {
     world.CreateGameObject("EventSystem")->AddComponent<rt::EventSystem>();
 
     rt::GameObject* canvas = ScreenRoot(world, nullptr, "ConsentCanvas");
+    // The same night-sky backdrop as the game, behind the whole window.
+    Image(world, &canvas->transform(), "Backdrop", kStretch, {0, 0}, {0, 0}, kText, "background")
+        ->raycastTarget = false;
     rt::GameObject* safeArea = SafeArea(world, &canvas->transform());
 
     // The window, centred in the safe area of the portrait reference screen.
-    rt::UiImage* window =
-        Image(world, &safeArea->transform(), "Consent", kCentre, {0, 0}, {960, 1100}, kPanel);
+    rt::UiImage* window = Image(world, &safeArea->transform(), "Consent", kCentre, {0, 0},
+                                {960, 1100}, {glm::vec3(kPanel), 1.0f}, "card");
     rt::Transform* windowT = &window->gameObject().transform();
     auto* controller = window->gameObject().AddComponent<GDPRController>();
     controller->QZPrivacyLink = GUIConfiguration::instance().privacyPolicyURL;
 
     controller->icon =
-        &Image(world, windowT, "Icon", kCentre, {0, 430}, {180, 180}, kAction, "icons")
-             ->gameObject();
+        &Image(world, windowT, "Icon", kCentre, {0, 410}, {200, 200}, kText, "logo")->gameObject();
 
     rt::GameObject* content = Panel(world, windowT, "content", kCentre, {0, 150}, {900, 420});
     controller->content = content;

@@ -26,6 +26,7 @@
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/text_label.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/ui_text.hpp"
@@ -56,10 +57,19 @@ void BuildSceneDisplay(rt::World& world) {
     comboCanvas->AddComponent<rt::Canvas>()->sortingOrder = 15;
     auto* combos = comboCanvas->AddComponent<ShowCombo>();
     for (int i = 0; i < 6; ++i) {
-        rt::UiText* label = ui::Label(world, &comboCanvas->transform(), "Combo", ui::kBottomLeft,
-                                      {0, 0}, {260, 100}, "x3", 72.0f, ui::kAction);
-        label->gameObject().SetActive(false);
-        combos->comboObjects.push_back(&label->gameObject());
+        // A dark outline (four offset copies drawn first) keeps the orange
+        // label readable on every tile colour, orange tiles included.
+        rt::GameObject* holder = ui::Panel(world, &comboCanvas->transform(), "Combo",
+                                           ui::kBottomLeft, {0, 0}, {260, 100});
+        for (glm::vec2 offset :
+             {glm::vec2(-4, -4), glm::vec2(4, -4), glm::vec2(-4, 4), glm::vec2(4, 4)}) {
+            ui::Label(world, &holder->transform(), "Outline", ui::kStretch, offset, {0, 0}, "x3",
+                      72.0f, ui::kActionInk);
+        }
+        rt::UiText* label = ui::Label(world, &holder->transform(), "Text", ui::kStretch, {0, 0},
+                                      {0, 0}, "x3", 72.0f, ui::kAction);
+        holder->SetActive(false);
+        combos->comboObjects.push_back(holder);
         combos->comboTexts.push_back(label);
     }
 
@@ -77,13 +87,20 @@ void BuildSceneDisplay(rt::World& world) {
         picture->SetActive(false);
         buildings->buildingGO.push_back(picture);
     }
+    // Named under the picture, so it does not read as a stray tile.
+    rt::GameObject* caption = world.CreateGameObject("Caption", &projection->transform());
+    caption->transform().SetLocalPosition({0.0f, -0.42f, 0.0f});
+    buildings->caption = caption->AddComponent<rt::TextLabel>();
+    buildings->caption->fontSize = 0.26f;
+    buildings->caption->color = {0.75f, 0.82f, 1.0f, 1.0f};
 
     rt::GameObject* background = world.CreateGameObject("BlueBackground");
     // Far behind the board and large enough to fill the view at any aspect.
     background->transform().SetPosition({0.0f, 0.0f, 6.0f});
     background->transform().SetLocalScale({40.0f, 40.0f, 1.0f});
     auto* sprite = background->AddComponent<rt::SpriteRenderer>();
-    sprite->material = {"background", {0.16f, 0.35f, 0.72f, 1.0f}};
+    // The picture brings its own gradient and skyline; white keeps their colours.
+    sprite->material = {"background", {1.0f, 1.0f, 1.0f, 1.0f}};
     sprite->SetEnabled(false);
     background->AddComponent<BlueBackground>();
 

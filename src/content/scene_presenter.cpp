@@ -1,7 +1,10 @@
 #include "content/scene_presenter.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "foundation/messaging/message.hpp"
+#include "foundation/messaging/messenger.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/tutorial.hpp"
 #include "platform/core/world.hpp"
@@ -30,9 +33,27 @@ T* Live(const rt::World& world) {
     return one != nullptr && one->isActiveAndEnabled() ? one : nullptr;
 }
 
+constexpr Messenger::HandlerKey kRewardKey = 1;
+
 }  // namespace
 
+ScenePresenter::~ScenePresenter() {
+    if (listening_) Messenger::RemoveListener<void()>(Message::OnBoardReady, this, kRewardKey);
+}
+
 void ScenePresenter::ShowNewHighestNumber(int number) {
+    // Two new numbers in one chain announce the later, bigger one.
+    pendingReward_ = std::max(pendingReward_, number);
+    if (listening_) return;
+    Messenger::AddListener(Message::OnBoardReady, this, kRewardKey,
+                           [this] { OpenPendingReward(); });
+    listening_ = true;
+}
+
+void ScenePresenter::OpenPendingReward() {
+    const int number = pendingReward_;
+    if (number == 0) return;
+    pendingReward_ = 0;
     if (GUIManager* screens = Live<GUIManager>(*world_)) {
         screens->GetGUIScreen(GUIScreenType::HighestNumberRV, true, true);
         screens->SetupNewHighestNumber(number);

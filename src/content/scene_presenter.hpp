@@ -15,6 +15,9 @@ namespace tilerise {
 class ScenePresenter final : public RunPresenter {
   public:
     explicit ScenePresenter(rt::World& world) : world_(&world) {}
+    ~ScenePresenter() override;
+    ScenePresenter(const ScenePresenter&) = delete;
+    ScenePresenter& operator=(const ScenePresenter&) = delete;
 
     void ShowNewHighestNumber(int number) override;
     void HideTutorialHand() override;
@@ -23,7 +26,13 @@ class ScenePresenter final : public RunPresenter {
     void RunLost() override;
 
   private:
+    // The reward waits for the board to be ready again: opened at once, its card
+    // covered the very merges that earned it.
+    void OpenPendingReward();
+
     rt::World* world_;
+    int pendingReward_ = 0;  // the number to announce at the next ready board; 0: none
+    bool listening_ = false;
 };
 
 }  // namespace tilerise

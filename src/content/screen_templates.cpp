@@ -95,7 +95,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::Button* addEnergy = Button(world, &bottom->transform(), "AddEnergyButton", kBottomLeft,
                                    {60, 20}, {300, 160}, "+5", kAction);
     rt::GameObject* plus = &Image(world, &addEnergy->transform(), "PlusIcon", kTopRight, {10, 10},
-                                  {64, 64}, kText, "plus")
+                                  {64, 64}, InkOn(kAction), "plus")
                                 ->gameObject();
     rt::GameObject* rvIcon = &Image(world, &addEnergy->transform(), "RVIcon", kTopRight, {10, 10},
                                     {64, 64}, kText, "video")
@@ -107,7 +107,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::GameObject* reshufflePanel =
         Panel(world, &bottom->transform(), "ReshufflePanel", kBottomRight, {-60, 20}, {300, 160});
     rt::Button* reshuffle = Button(world, &reshufflePanel->transform(), "ReshuffleButton", kStretch,
-                                   {0, 0}, {0, 0}, "SHUFFLE", kQuiet, nullptr, 60.0f);
+                                   {0, 0}, {0, 0}, "SHUFFLE", kQuiet, nullptr, 48.0f);
     rt::GameObject* reshuffleRV = &Image(world, &reshuffle->transform(), "RVIcon", kTopRight,
                                          {10, 10}, {64, 64}, kText, "video")
                                        ->gameObject();
@@ -121,6 +121,15 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
         Panel(world, &root->transform(), "EnergyParticles", kStretch, {0, 0}, {0, 0});
     auto* emitter = sparks->AddComponent<rt::UiParticleEmitter>();
     emitter->lifetime = 0.6f;
+    // A spray of warm sparks on curved paths rather than a queue of squares.
+    emitter->curve = 0.35f;
+    emitter->spray = 160.0f;
+    // The picture the sparks fly as; switched off, it draws nothing itself.
+    auto* spark = sparks->AddComponent<rt::UiImage>();
+    spark->sprite = "spark";
+    spark->color = {1.0f, 0.82f, 0.19f, 1.0f};
+    spark->raycastTarget = false;
+    spark->SetEnabled(false);
     emitter->target = taps->gameObject().GetComponent<rt::RectTransform>();
 
     // Says why a faded button did nothing; above the buttons, clear of the board's taps.
@@ -149,11 +158,13 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
 // space between it and the skip button under it.
 constexpr float kWatchRoom = 190.0f;
 
-// A dimmed screen with a centred card.
+// A dimmed screen with a centred card, fully opaque: saturated tiles showed
+// through the old 94 % behind the card's text.
 rt::GameObject* Card(rt::World& world, rt::GameObject* root, glm::vec2 size) {
     Image(world, &root->transform(), "Dim", kStretch, {0, 0}, {0, 0}, kDim);
     rt::GameObject* safe = SafeArea(world, &root->transform());
-    return &Image(world, &safe->transform(), "Card", kCentre, {0, 0}, size, kPanel, "card")
+    return &Image(world, &safe->transform(), "Card", kCentre, {0, 0}, size,
+                  {glm::vec3(kPanel), 1.0f}, "card")
                 ->gameObject();
 }
 
@@ -171,8 +182,8 @@ rt::GameObject* BuildLose(rt::World& world, rt::Transform* parent) {
                                   {0.75f, 0.82f, 1.0f, 1.0f});
     bestLabel->gameObject().AddComponent<ScoreTextLose>()->isBest = true;
     rt::UiText* rvText = nullptr;
-    rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {640, 150},
-                               "WATCH FOR +5 TAPS", kQuiet, &rvText);
+    rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {760, 150},
+                               "WATCH FOR +5 TAPS", kQuiet, &rvText, 54.0f);
     rt::Button* skip =
         Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, "NEW GAME", kAction);
     LockOnPress(skip);
@@ -193,10 +204,16 @@ rt::GameObject* BuildReward(rt::World& world, rt::Transform* parent) {
     rt::GameObject* card = Card(world, root, {900, 1000});
     rt::Transform* c = &card->transform();
     Label(world, c, "Title", kTop, {0, -60}, {800, 110}, "NEW BUILDING!", 80.0f, kAction);
-    rt::UiText* number = Label(world, c, "NewNumberText", kCentre, {0, 90}, {500, 260}, "", 220.0f);
+    // The building itself above its number; white keeps the picture's colours.
+    rt::UiImage* building =
+        Image(world, c, "BuildingPicture", kTop, {0, -180}, {230, 230}, kText, "");
+    building->raycastTarget = false;
+    // Hung from the top under the building: the card shortens from below when its
+    // watch button hides, and a centred number would climb into the picture.
+    rt::UiText* number = Label(world, c, "NewNumberText", kTop, {0, -420}, {500, 160}, "", 130.0f);
     rt::UiText* rvText = nullptr;
-    rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {640, 150},
-                               "WATCH TO DOUBLE", kQuiet, &rvText);
+    rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {760, 150},
+                               "WATCH TO DOUBLE", kQuiet, &rvText, 54.0f);
     rt::Button* skip =
         Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, "GREAT!", kAction);
     LockOnPress(skip);
@@ -208,6 +225,7 @@ rt::GameObject* BuildReward(rt::World& world, rt::Transform* parent) {
     reward->RVText = rvText;
     reward->SkipButton = skip;
     reward->NewNumberText = number;
+    reward->BuildingPicture = building;
     return root;
 }
 

@@ -89,6 +89,7 @@ constexpr glm::vec4 kGold{0.96f, 0.78f, 0.28f, 1.0f};
 constexpr glm::vec4 kGreen{0.36f, 0.70f, 0.34f, 1.0f};
 constexpr glm::vec4 kSand{0.90f, 0.78f, 0.52f, 1.0f};
 constexpr glm::vec4 kTeal{0.30f, 0.66f, 0.66f, 1.0f};
+constexpr glm::vec4 kSmoke{0.92f, 0.94f, 0.97f, 1.0f};
 }  // namespace palette
 
 using Kind = rt::MeshShape::Kind;
@@ -107,61 +108,72 @@ void Part(rt::World& world, rt::GameObject* building, Kind kind, glm::vec3 size,
 void BuildDesign(rt::World& world, rt::GameObject* b, int design) {
     using namespace palette;
     switch (design) {
-        case 0:  // house with a gable roof
+        case 0:  // house with a gable roof and a chimney
             Part(world, b, Kind::Box, {0.40f, 0.30f, 0.22f}, {0, 0, 0}, kWall);
             Part(world, b, Kind::Prism, {0.46f, 0.36f, 0.17f}, {0, 0, -0.22f}, kRoof);
+            Part(world, b, Kind::Box, {0.06f, 0.06f, 0.14f}, {0.12f, 0.06f, -0.22f}, kBrick);
             break;
-        case 1:  // shop with an awning
+        case 1:  // shop with an awning and a green sign
             Part(world, b, Kind::Box, {0.46f, 0.30f, 0.24f}, {0, 0, 0}, kWall);
             Part(world, b, Kind::Box, {0.48f, 0.32f, 0.03f}, {0, 0, -0.24f}, kDark);
             Part(world, b, Kind::Prism, {0.48f, 0.12f, 0.05f}, {0, -0.19f, -0.14f}, kRoof);
-            Part(world, b, Kind::Box, {0.20f, 0.04f, 0.08f}, {0, 0.0f, -0.27f}, kGold);
+            Part(world, b, Kind::Box, {0.24f, 0.05f, 0.09f}, {0, 0.0f, -0.27f}, kGreen);
             break;
-        case 2:  // tower
+        case 2:  // tower with a copper spire
             Part(world, b, Kind::Box, {0.24f, 0.24f, 0.70f}, {0, 0, 0}, kStone);
             Part(world, b, Kind::Box, {0.28f, 0.28f, 0.05f}, {0, 0, -0.62f}, kDark);
-            Part(world, b, Kind::Pyramid, {0.28f, 0.28f, 0.18f}, {0, 0, -0.70f}, kRoof);
+            Part(world, b, Kind::Pyramid, {0.28f, 0.28f, 0.18f}, {0, 0, -0.70f}, kTeal);
             break;
-        case 3:  // dome
+        case 3:  // dome with a gold finial
             Part(world, b, Kind::Cylinder, {0.44f, 0.34f, 0.14f}, {0, 0, 0}, kWall, 10);
             Part(world, b, Kind::Dome, {0.38f, 0.30f, 0.24f}, {0, 0, -0.14f}, kTeal, 10);
             Part(world, b, Kind::Cylinder, {0.04f, 0.04f, 0.08f}, {0, 0, -0.38f}, kGold, 6);
             break;
-        case 4:  // factory with a chimney
+        case 4:  // factory: sawtooth skylights, a chimney and its smoke
             Part(world, b, Kind::Box, {0.46f, 0.30f, 0.20f}, {0, 0, 0}, kBrick);
-            Part(world, b, Kind::Prism, {0.23f, 0.30f, 0.10f}, {-0.115f, 0, -0.20f}, kDark);
-            Part(world, b, Kind::Prism, {0.23f, 0.30f, 0.10f}, {0.115f, 0, -0.20f}, kDark);
+            Part(world, b, Kind::Prism, {0.23f, 0.30f, 0.10f}, {-0.115f, 0, -0.20f}, kGlass);
+            Part(world, b, Kind::Prism, {0.23f, 0.30f, 0.10f}, {0.115f, 0, -0.20f}, kGlass);
             Part(world, b, Kind::Cylinder, {0.08f, 0.08f, 0.52f}, {0.17f, 0.09f, 0}, kBrick, 8);
+            Part(world, b, Kind::Dome, {0.14f, 0.12f, 0.10f}, {0.17f, 0.09f, -0.52f}, kSmoke, 8);
             break;
-        case 5:  // apartments
+        case 5:  // apartments with a roof garden and a water tank
             Part(world, b, Kind::Box, {0.44f, 0.30f, 0.56f}, {0, 0, 0}, kSand);
             Part(world, b, Kind::Box, {0.40f, 0.04f, 0.05f}, {0, -0.16f, -0.16f}, kDark);
             Part(world, b, Kind::Box, {0.40f, 0.04f, 0.05f}, {0, -0.16f, -0.34f}, kDark);
             Part(world, b, Kind::Box, {0.46f, 0.32f, 0.04f}, {0, 0, -0.56f}, kStone);
+            Part(world, b, Kind::Box, {0.22f, 0.22f, 0.04f}, {-0.08f, 0, -0.60f}, kGreen);
+            Part(world, b, Kind::Cylinder, {0.10f, 0.10f, 0.12f}, {0.14f, 0.05f, -0.60f}, kDark, 8);
             break;
-        case 6:  // church with a spire
+        case 6:  // church: slate roof, a spire and its gold cross
             Part(world, b, Kind::Box, {0.30f, 0.30f, 0.22f}, {-0.07f, 0, 0}, kWall);
-            Part(world, b, Kind::Prism, {0.32f, 0.34f, 0.14f}, {-0.07f, 0, -0.22f}, kRoof);
+            Part(world, b, Kind::Prism, {0.32f, 0.34f, 0.14f}, {-0.07f, 0, -0.22f}, kDark);
             Part(world, b, Kind::Box, {0.14f, 0.14f, 0.42f}, {0.17f, 0, 0}, kWall);
             Part(world, b, Kind::Pyramid, {0.16f, 0.16f, 0.30f}, {0.17f, 0, -0.42f}, kDark);
+            Part(world, b, Kind::Box, {0.02f, 0.02f, 0.10f}, {0.17f, 0, -0.70f}, kGold);
+            Part(world, b, Kind::Box, {0.07f, 0.02f, 0.02f}, {0.17f, 0, -0.76f}, kGold);
             break;
-        case 7:  // skyscraper
+        case 7:  // skyscraper with a red light on its mast
             Part(world, b, Kind::Box, {0.30f, 0.26f, 0.95f}, {0, 0, 0}, kGlass);
             Part(world, b, Kind::Box, {0.22f, 0.18f, 0.22f}, {0, 0, -0.95f}, kStone);
             Part(world, b, Kind::Cylinder, {0.03f, 0.03f, 0.22f}, {0, 0, -1.17f}, kDark, 6);
+            Part(world, b, Kind::Dome, {0.06f, 0.06f, 0.04f}, {0, 0, -1.39f}, kRoof, 6);
             break;
-        case 8:  // stadium
+        case 8:  // stadium: a green pitch and four gold floodlights
             Part(world, b, Kind::Cylinder, {0.52f, 0.38f, 0.14f}, {0, 0, 0}, kStone, 14);
             Part(world, b, Kind::Cylinder, {0.36f, 0.24f, 0.01f}, {0, 0, -0.14f}, kGreen, 14);
+            for (float x : {-0.22f, 0.22f})
+                for (float y : {-0.15f, 0.15f})
+                    Part(world, b, Kind::Box, {0.03f, 0.03f, 0.26f}, {x, y, 0}, kGold);
             break;
-        case 9:  // castle with turrets
+        case 9:  // castle: turrets with slate cones, a red flag on one
             Part(world, b, Kind::Box, {0.34f, 0.26f, 0.28f}, {0, 0, 0}, kStone);
             for (float x : {-0.19f, 0.19f}) {
                 for (float y : {-0.13f, 0.13f}) {
                     Part(world, b, Kind::Cylinder, {0.11f, 0.11f, 0.38f}, {x, y, 0}, kStone, 8);
-                    Part(world, b, Kind::Pyramid, {0.13f, 0.13f, 0.12f}, {x, y, -0.38f}, kRoof);
+                    Part(world, b, Kind::Pyramid, {0.13f, 0.13f, 0.12f}, {x, y, -0.38f}, kDark);
                 }
             }
+            Part(world, b, Kind::Box, {0.10f, 0.02f, 0.06f}, {0.24f, 0.13f, -0.56f}, kRoof);
             break;
         case 10:  // lighthouse
             Part(world, b, Kind::Cylinder, {0.22f, 0.22f, 0.62f}, {0, 0, 0}, kWall, 10);
@@ -169,8 +181,10 @@ void BuildDesign(rt::World& world, rt::GameObject* b, int design) {
             Part(world, b, Kind::Cylinder, {0.16f, 0.16f, 0.10f}, {0, 0, -0.62f}, kGold, 10);
             Part(world, b, Kind::Dome, {0.20f, 0.20f, 0.09f}, {0, 0, -0.72f}, kRoof, 10);
             break;
-        default:  // pyramid
+        default:  // pyramid with a pale capstone and a dark door
             Part(world, b, Kind::Pyramid, {0.50f, 0.36f, 0.40f}, {0, 0, 0}, kSand);
+            Part(world, b, Kind::Pyramid, {0.12f, 0.09f, 0.10f}, {0, 0, -0.32f}, kWall);
+            Part(world, b, Kind::Box, {0.08f, 0.03f, 0.10f}, {0, -0.17f, 0}, kDark);
             break;
     }
 }

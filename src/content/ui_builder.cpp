@@ -1,5 +1,8 @@
 #include "content/ui_builder.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "interface/safe_area_panel.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/button.hpp"
@@ -61,6 +64,27 @@ rt::UiText* Label(rt::World& world, rt::Transform* parent, const std::string& na
     return label;
 }
 
+namespace {
+
+double Luminance(const glm::vec4& c) {
+    auto channel = [](float v) {
+        const double s = std::clamp(static_cast<double>(v), 0.0, 1.0);
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.x) + 0.7152 * channel(c.y) + 0.0722 * channel(c.z);
+}
+
+}  // namespace
+
+glm::vec4 InkOn(const glm::vec4& plate) {
+    // Whichever of white and the dark ink stands further from the plate's
+    // luminance (the ratio a reader's eye goes by).
+    const double l = Luminance(plate);
+    const double onWhite = (Luminance(kText) + 0.05) / (l + 0.05);
+    const double onDark = (l + 0.05) / (Luminance(kActionInk) + 0.05);
+    return onDark > onWhite ? kActionInk : kText;
+}
+
 rt::Button* Button(rt::World& world, rt::Transform* parent, const std::string& name,
                    const Anchors& anchors, glm::vec2 position, glm::vec2 size,
                    const std::string& text, glm::vec4 plate, rt::UiText** caption,
@@ -69,7 +93,7 @@ rt::Button* Button(rt::World& world, rt::Transform* parent, const std::string& n
     rt::GameObject* go = &image->gameObject();
     auto* button = go->AddComponent<rt::Button>();
     rt::UiText* label = Label(world, &go->transform(), "Caption", kStretch, {0, 0}, {0, 0}, text,
-                              captionSize > 0.0f ? captionSize : size.y * 0.42f, kText);
+                              captionSize > 0.0f ? captionSize : size.y * 0.42f, InkOn(plate));
     if (caption != nullptr) *caption = label;
     return button;
 }

@@ -26,6 +26,8 @@ inline constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 inline constexpr glm::vec4 kAction{0.98f, 0.62f, 0.16f, 1.0f};
 inline constexpr glm::vec4 kQuiet{0.22f, 0.36f, 0.66f, 1.0f};
 inline constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
+// Dark ink for the warm action plates: white on that orange reads at about 2:1.
+inline constexpr glm::vec4 kActionInk{0x1A / 255.0f, 0x1A / 255.0f, 0x2E / 255.0f, 1.0f};
 inline constexpr glm::vec4 kInk{0.07f, 0.14f, 0.37f, 1.0f};
 inline constexpr glm::vec4 kCaptionCard{0.97f, 0.97f, 1.0f, 0.96f};
 inline constexpr glm::vec4 kCaptionText{0.66f, 0.26f, 0.0f, 1.0f};
@@ -57,7 +59,10 @@ rt::UiImage* Image(rt::World& world, rt::Transform* parent, const std::string& n
 rt::UiText* Label(rt::World& world, rt::Transform* parent, const std::string& name,
                   const Anchors& anchors, glm::vec2 position, glm::vec2 size,
                   const std::string& text, float fontSize, glm::vec4 color = kText);
-// A button: a rounded plate with a caption; the caption label is returned in *caption.
+// The caption ink for a plate: white, or the dark ink where that reads better.
+glm::vec4 InkOn(const glm::vec4& plate);
+// A button: a rounded plate with a caption in InkOn(plate); the caption label is
+// returned in *caption.
 // The caption is sized from the plate's height unless captionSize is given.
 rt::Button* Button(rt::World& world, rt::Transform* parent, const std::string& name,
                    const Anchors& anchors, glm::vec2 position, glm::vec2 size,

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/component.hpp"
+
+namespace rt {
+class TextLabel;
+}
 
 namespace tilerise {
 
@@ -11,6 +16,11 @@ namespace tilerise {
 class BuildingProjection : public rt::Component {
   public:
     std::vector<rt::GameObject*> buildingGO;
+    // Says what the picture is: the building of the board's top number. Empty
+    // until a picture is shown. Optional.
+    rt::TextLabel* caption = nullptr;
+
+    static std::string CaptionFor(int number);
 
     // "OnNewBiggestNumber": only a new highest number switches the picture.
     void OnNewBiggestNumber(int number, bool newHighest);

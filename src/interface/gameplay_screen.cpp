@@ -1,5 +1,7 @@
 #include "interface/gameplay_screen.hpp"
 
+#include <algorithm>
+
 #include "foundation/configuration/gameplay_configuration.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
@@ -64,7 +66,9 @@ void GameplayScreen::ShowEnergyParticle(int energy, const glm::vec3& position) {
     origin->transform().SetPosition(position);
     if (energyPI != nullptr) {
         if (!energyPI->bursts.empty()) energyPI->bursts.erase(energyPI->bursts.begin());
-        energyPI->bursts.push_back({0.0f, energy});
+        // Enough sparks to read as a spray, never a swarm; no energy, no sparks.
+        const int sparks = energy > 0 ? std::clamp(energy, kFewestSparks, kMostSparks) : 0;
+        energyPI->bursts.push_back({0.0f, sparks});
         energyPI->emitFrom = &origin->transform();
         energyPI->Play();
     }

@@ -18,6 +18,9 @@ namespace tilerise {
 class GameplayScreen : public rt::Component {
   public:
     rt::Button* AddEnergyButton = nullptr;
+    // How many sparks a merge's energy flies to the counter as.
+    static constexpr int kFewestSparks = 5;
+    static constexpr int kMostSparks = 8;
     rt::UiParticleEmitter* energyPI = nullptr;
     rt::GameObject* coinSpawnGO = nullptr;  // made on the first frame
     rt::GameObject* rvIconGO = nullptr;     // shown once the free use is spent

@@ -9,6 +9,7 @@
 
 namespace rt {
 class Camera;
+class RectTransform;
 class UiText;
 }  // namespace rt
 
@@ -30,6 +31,9 @@ class ShowCombo : public rt::Component {
     static std::string Format(int combo);
 
   protected:
+    // `at` moved just enough that the label's rectangle placed there lies on
+    // the screen.
+    glm::vec3 KeptOnScreen(const rt::RectTransform& rect, glm::vec3 at) const;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/storage/base64.hpp"
 #include "scenario/sim_runner.hpp"
@@ -338,6 +341,56 @@ TEST(PlayLoop, AHangUpRunsTheQuitMomentSoTheGameSaves) {
 
 namespace {
 
+// A group that snakes away from the tapped cell: 2s along the bottom row and up
+// the right edge, so its farthest tile is 8 cells from the tapped 1. The rest
+// of the board never matches a neighbour, so the merge is the whole chain.
+json SnakeGroupBoard() {
+    json tiles = json::array();
+    const std::vector<std::pair<int, int>> snake{{1, 0}, {2, 0}, {3, 0}, {4, 0},
+                                                 {4, 1}, {4, 2}, {4, 3}, {4, 4}};
+    for (int iy = 0; iy < 6; ++iy) {
+        for (int ix = 0; ix < 5; ++ix) {
+            int number = 4 + (ix + iy) % 3;
+            if (ix == 0 && iy == 0) number = 1;
+            if (std::find(snake.begin(), snake.end(), std::pair{ix, iy}) != snake.end()) number = 2;
+            tiles.push_back(
+                {{"Position", {{"x", ix - 2.0}, {"y", iy - 2.5}, {"z", 0.0}}}, {"Number", number}});
+        }
+    }
+    return tiles;
+}
+
+// A merge has to read in a glance: with the shipped timing, the last tile of a
+// group stretched 8 cells out lands (the group scores) within 0.8 s of the tap.
+TEST(PlayLoop, AGroupEightCellsLongLandsWithinEightTenthsOfASecond) {
+    DataDir data;
+    ASSERT_EQ(RunSim(std::string(kTutorial) + "quit\n", data.Arg()).exitCode, 0);
+    json record = data.Save();
+    record["gameData"] = {{"TapsLeft", 5}, {"Tiles", SnakeGroupBoard()}};
+    data.WriteSave(record);
+
+    auto run = RunSim("settle\necho tap\ntapcell 0 0\nsettle\ndump board\n", data.Arg());
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    double tapped = -1.0, landed = -1.0;
+    int merged = 0;
+    bool afterTap = false;
+    for (const auto& l : run.lines) {
+        if (l.contains("echo")) afterTap = true;
+        if (!afterTap || !l.contains("event")) continue;
+        if (l["event"] == "OnTapUpdate" && tapped < 0.0) tapped = l["time"].get<double>();
+        if (l["event"] == "OnCombo" && landed < 0.0) {
+            landed = l["time"].get<double>();
+            merged = l["args"][0].get<int>();
+        }
+    }
+    ASSERT_GE(tapped, 0.0);
+    ASSERT_GE(landed, 0.0) << "the group never merged";
+    EXPECT_EQ(merged, 9);
+    EXPECT_LE(landed - tapped, 0.8);
+    // The whole group landed on the tapped cell, which now shows the next number.
+    EXPECT_EQ(run.Dump("board")["rows"].back()[0], 3);
+}
+
 // A fixed seed and script: the board and the score after it are checked in, so
 // any change of behaviour shows up here as a diff someone has to explain.
 TEST(PlayLoop, GoldenRun) {
@@ -353,7 +406,7 @@ TEST(PlayLoop, GoldenRun) {
     EXPECT_EQ(state["biggest"], 4);
     auto summary = run.With("autoplay").back()["autoplay"];
     EXPECT_EQ(summary, nlohmann::json::parse(
-                           R"({"taps":60,"runs":6,"merges":23,"best":7110,"frames":5226})"));
+                           R"({"taps":60,"runs":6,"merges":23,"best":7110,"frames":4075})"));
 }
 
 }  // namespace

@@ -56,7 +56,20 @@ UiGraphic* EventSystem::Raycast(const World& world, glm::vec2 screen) {
     return nullptr;
 }
 
+void EventSystem::EndPressedLook(bool now) {
+    Button* shown = shownPressed_.Get();
+    if (shown == nullptr) {
+        shownPressed_.Reset();
+        return;
+    }
+    if (!now && (!pressedLookReleased_ || world().clock().realTime < pressedLookUntil_)) return;
+    shown->ShowPressed(false);
+    shownPressed_.Reset();
+}
+
 void EventSystem::Update() {
+    // Even a tap within one frame shows its press for a moment.
+    EndPressedLook(false);
     InputSystem& input = world().input();
     // Down before up: a click within one frame still counts.
     if (input.GetMouseButtonDown(0)) PointerDown(input.mousePosition());
@@ -78,6 +91,7 @@ void EventSystem::OnDisable() {
     pressedGraphic_.Reset();
     pointerDown_ = false;
     touchWasDown_ = false;
+    EndPressedLook(true);
 }
 
 void EventSystem::PointerDown(glm::vec2 screen) {
@@ -85,11 +99,19 @@ void EventSystem::PointerDown(glm::vec2 screen) {
     pressedGraphic_ = g;
     pressed_ = g != nullptr ? g->gameObject().GetComponentInParent<Button>() : nullptr;
     pointerDown_ = true;
+    EndPressedLook(true);
+    if (Button* button = pressed_.Get(); button != nullptr && button->IsInteractable()) {
+        button->ShowPressed(true);
+        shownPressed_ = button;
+        pressedLookReleased_ = false;
+        pressedLookUntil_ = world().clock().realTime + kPressedLookSeconds;
+    }
 }
 
 void EventSystem::PointerUp(glm::vec2 screen) {
     if (!pointerDown_) return;
     pointerDown_ = false;
+    pressedLookReleased_ = true;
     UiGraphic* g = Raycast(world(), screen);
     Button* pressed = pressed_.Get();
     UiGraphic* pressedGraphic = pressedGraphic_.Get();

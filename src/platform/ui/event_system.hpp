@@ -50,6 +50,13 @@ class EventSystem : public Component {
     void PointerDown(glm::vec2 screen);
     void PointerUp(glm::vec2 screen);
 
+    // The button showing its held look, and when that look may end.
+    void EndPressedLook(bool now);
+    static constexpr double kPressedLookSeconds = 0.08;
+    Ref<Button> shownPressed_;
+    double pressedLookUntil_ = 0.0;
+    bool pressedLookReleased_ = false;
+
     Ref<Button> pressed_;
     Ref<UiGraphic> pressedGraphic_;
     bool pointerDown_ = false;

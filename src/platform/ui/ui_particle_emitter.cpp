@@ -1,6 +1,9 @@
 #include "platform/ui/ui_particle_emitter.hpp"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
 
 #include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
@@ -43,8 +46,18 @@ void UiParticleEmitter::Emit(int count) {
     int room = std::max(0, maxParticles - AliveCount());
     int n = std::clamp(count, 0, room);
     glm::vec3 from = EmissionPoint();
-    for (int i = 0; i < n; ++i)
-        particles_.push_back({from, from, 0.0f});
+    for (int i = 0; i < n; ++i) {
+        // Golden-angle steps spread any number of particles evenly round the
+        // circle; the sides alternate and the bows differ a little.
+        const int k = emitted_++;
+        const float angle = 2.39996f * static_cast<float>(k);
+        const float side = k % 2 == 0 ? 1.0f : -1.0f;
+        const float depth = 0.55f + 0.45f * static_cast<float>((k * 7) % 5) / 4.0f;
+        Particle p{from, from, 0.0f};
+        p.bend = curve * side * depth;
+        p.fan = glm::vec3(std::cos(angle), std::sin(angle), 0.0f) * spray * depth;
+        particles_.push_back(p);
+    }
     if (n > 0) emittedThisPlay_ = true;
 }
 
@@ -69,7 +82,13 @@ void UiParticleEmitter::Update() {
     for (Particle& p : particles_) {
         p.age += dt;
         float t = lifetime > 0.0f ? std::min(1.0f, p.age / lifetime) : 1.0f;
-        p.position = p.start + (to - p.start) * t;
+        // A quadratic curve through a control point off the straight line (on
+        // it, the curve is the straight line walked evenly).
+        const glm::vec3 d = to - p.start;
+        const glm::vec3 across{-d.y, d.x, 0.0f};
+        const glm::vec3 control = p.start + d * 0.5f + across * p.bend + p.fan;
+        const float u = 1.0f - t;
+        p.position = p.start * (u * u) + control * (2.0f * u * t) + to * (t * t);
     }
     std::erase_if(particles_, [&](const Particle& p) { return p.age >= lifetime; });
     EmitDue();

@@ -35,6 +35,10 @@ class UiParticleEmitter : public Component {
         glm::vec3 start{0.0f};
         glm::vec3 position{0.0f};
         float age = 0.0f;
+        // Where this one's path bows to: sideways (a fraction of the flight's
+        // length, either side) and fanned out (a direction times `spray`).
+        float bend = 0.0f;
+        glm::vec3 fan{0.0f};
     };
 
     std::vector<Burst> bursts;
@@ -43,6 +47,12 @@ class UiParticleEmitter : public Component {
     RectTransform* target = nullptr;  // where particles fly; null: they stay put
     bool useRealTime = false;
     int maxParticles = 1000;  // a burst beyond this emits only up to it
+    // A spray instead of a queue: each particle's path bows sideways by up to
+    // `curve` of the flight's length (alternating sides) and fans out by up to
+    // `spray` canvas units, so a burst spreads before it gathers on the target.
+    // Both 0: straight lines.
+    float curve = 0.0f;
+    float spray = 0.0f;
 
     UiEvent onLastParticleFinished;
 
@@ -72,6 +82,7 @@ class UiParticleEmitter : public Component {
     bool playing_ = false;
     bool emittedThisPlay_ = false;
     int playCount_ = 0;
+    int emitted_ = 0;  // particles ever emitted: each new one takes the next path
 };
 
 }  // namespace rt

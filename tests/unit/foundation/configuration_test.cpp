@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -25,6 +26,8 @@
 #include "platform/core/prefab.hpp"
 #include "platform/core/world.hpp"
 #include "platform/log/log.hpp"
+#include "platform/render/mesh_shape.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/storage/persistent_data.hpp"
 #include "platform/storage/settings_store.hpp"
 
@@ -614,10 +617,14 @@ TEST_F(ShippedAssets, LoadCleanlyWithTheAuthoredBoardAndTimings) {
     const auto& gameplay = GameplayConfiguration::instance();
     EXPECT_EQ(gameplay.NumberToMerge, 2);
     EXPECT_EQ(gameplay.MaxNumberSpawnSubtractor, 2);
-    for (float t : {gameplay.MergeTime, gameplay.InnerSlideTime, gameplay.OuterSlideTime}) {
+    for (float t : {gameplay.InnerSlideTime, gameplay.OuterSlideTime}) {
         EXPECT_GE(t, 0.1f);
         EXPECT_LE(t, 0.2f);
     }
+    // A merge flies one cell a layer; a long group has to land in a glance, so a
+    // layer is a few frames.
+    EXPECT_GE(gameplay.MergeTime, 1.0f / 60.0f);
+    EXPECT_LE(gameplay.MergeTime, 0.08f);
     const auto& assets = AssetsConfiguration::instance();
     EXPECT_GE(assets.BuildingPrefabs.size(), 10u);
     EXPECT_EQ(assets.ScaffoldingLifetime.size(), assets.BuildingPrefabs.size());
@@ -640,6 +647,52 @@ TEST_F(ShippedAssets, MergeCurveEasesInAndOut) {
     // Slow start and slow finish: behind a straight line early, ahead of it late.
     EXPECT_LT(curve.Evaluate(0.1f), 0.1f);
     EXPECT_GT(curve.Evaluate(0.9f), 0.9f);
+}
+
+// The camera looks at the board from a little above, so at phone size a
+// building reads by what its top shows: every design has a top of its own (the
+// colour of its highest part, or a clearly different height) and at least
+// three colours, one of them an accent beside walls and roof.
+TEST_F(ShippedAssets, EveryBuildingDesignShowsATopOfItsOwnAndAnAccent) {
+    LoadAllConfigurations();
+    const auto& buildings = AssetsConfiguration::instance().BuildingPrefabs;
+    ASSERT_EQ(buildings.size(), 12u);
+    rt::World world;
+    struct Look {
+        std::string name;
+        glm::vec4 top;
+        float height;
+    };
+    std::vector<Look> looks;
+    for (const rt::Prefab& prefab : buildings) {
+        rt::GameObject* go = prefab.Instantiate(world, nullptr);
+        ASSERT_NE(go, nullptr) << prefab.name();
+        Look look{prefab.name(), glm::vec4(0.0f), 0.0f};
+        std::vector<glm::vec4> colours;
+        for (const auto* shape : go->GetComponentsInChildren<rt::MeshShape>(true)) {
+            const auto* renderer = shape->GetComponent<rt::Renderer>();
+            ASSERT_NE(renderer, nullptr) << prefab.name();
+            const glm::vec4 colour = renderer->material.color;
+            if (std::find(colours.begin(), colours.end(), colour) == colours.end())
+                colours.push_back(colour);
+            // Parts rise towards -z from their base at offset.z.
+            const float top = shape->size.z - shape->offset.z;
+            if (top > look.height) {
+                look.height = top;
+                look.top = colour;
+            }
+        }
+        EXPECT_GE(colours.size(), 3u) << prefab.name();
+        looks.push_back(look);
+    }
+    for (size_t i = 0; i < looks.size(); ++i) {
+        for (size_t j = i + 1; j < looks.size(); ++j) {
+            const bool sameTop = looks[i].top == looks[j].top;
+            const bool sameHeight = std::abs(looks[i].height - looks[j].height) < 0.15f;
+            EXPECT_FALSE(sameTop && sameHeight)
+                << looks[i].name << " and " << looks[j].name << " look alike from above";
+        }
+    }
 }
 
 TEST_F(ShippedAssets, TileColoursStayApartInLightness) {

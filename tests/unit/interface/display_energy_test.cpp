@@ -68,7 +68,11 @@ TEST_P(EnergyEconomyTest, MergeRewardFollowsTheTwoFlags) {
     EXPECT_EQ(announced, c.announced);
     ASSERT_EQ(screen->energyPI->bursts.size(), 1u);
     EXPECT_EQ(screen->energyPI->bursts[0].time, 0.0f);
-    EXPECT_EQ(screen->energyPI->bursts[0].count, c.count);
+    // One spark per unit of energy, but always a spray and never a swarm.
+    const int sparks = c.count > 0 ? std::clamp(c.count, GameplayScreen::kFewestSparks,
+                                                GameplayScreen::kMostSparks)
+                                   : 0;
+    EXPECT_EQ(screen->energyPI->bursts[0].count, sparks);
     ASSERT_NE(screen->coinSpawnGO, nullptr);
     EXPECT_EQ(screen->energyPI->emitFrom, &screen->coinSpawnGO->transform());
     EXPECT_EQ(screen->coinSpawnGO->transform().position(), at);

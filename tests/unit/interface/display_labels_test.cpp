@@ -145,6 +145,51 @@ TEST_F(ComboTest, LabelRisesFromTheComboAndReturnsToThePool) {
     EXPECT_NEAR(PositionOf(0).y, screen.y + 200.0f, 1e-2f);
 }
 
+// A combo by an edge or a corner of the screen keeps its whole label on the
+// screen from the start of its rise to the end.
+TEST_F(ComboTest, ALabelByAnEdgeStaysWhollyOnTheScreenAllTheWayUp) {
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+    };
+    const Case cases[] = {
+        {"the middle", {0.0f, 0.0f, 0.0f}},
+        {"past the right edge", {1e4f, 0.0f, 0.0f}},
+        {"past the top", {0.0f, 1e4f, 0.0f}},
+        {"the top-right corner", {1e4f, 1e4f, 0.0f}},
+        {"past the bottom-left", {-1e4f, -1e4f, 0.0f}},
+    };
+    Build(1);
+    const auto& screen = world->screen();
+    ASSERT_GT(screen.width, 0);
+    ASSERT_GT(screen.height, 0);
+    auto* rect = combo->comboObjects[0]->GetComponent<rt::RectTransform>();
+    rect->sizeDelta = {260.0f, 100.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Messenger::Broadcast(Message::OnCombo, 15, c.at);
+        ASSERT_TRUE(combo->comboObjects[0]->activeSelf());
+        const glm::vec3 start = rect->position();
+        // At the start, half-way and just before the rise ends.
+        double elapsed = 0.0;
+        for (double step : {0.0, 0.5, 0.45}) {
+            Seconds(step);
+            elapsed += step;
+            const rt::UiRect box = rect->ScreenRect();
+            EXPECT_GE(box.xMin(), -1e-3f) << "after " << elapsed << " s";
+            EXPECT_GE(box.yMin(), -1e-3f) << "after " << elapsed << " s";
+            EXPECT_LE(box.xMax(), static_cast<float>(screen.width) + 1e-3f)
+                << "after " << elapsed << " s";
+            EXPECT_LE(box.yMax(), static_cast<float>(screen.height) + 1e-3f)
+                << "after " << elapsed << " s";
+        }
+        // It still rises (or, pinned under the top, at least does not sink).
+        EXPECT_GE(rect->position().y, start.y);
+        Seconds(0.2);
+        ASSERT_FALSE(combo->comboObjects[0]->activeSelf());
+    }
+}
+
 TEST_F(ComboTest, ComboWithEveryLabelBusyIsNotShown) {
     Build(2);
     Messenger::Broadcast(Message::OnCombo, 2, glm::vec3(0.0f));

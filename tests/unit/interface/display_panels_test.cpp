@@ -14,6 +14,7 @@
 #include "interface/score_text.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/text_label.hpp"
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_text.hpp"
@@ -153,12 +154,17 @@ TEST_P(BuildingProjectionTest, ShowsTheBuildingOfTheNumberCycled) {
             b->SetActive(i == 0);
             projection->buildingGO.push_back(b);
         }
+        projection->caption =
+            world->CreateGameObject("Caption", &root->transform())->AddComponent<rt::TextLabel>();
     });
     Messenger::Broadcast(Message::OnNewBiggestNumber, c.number, c.newHighest);
     for (int i = 0; i < c.buildings; ++i) {
         const bool expected = c.shown < 0 ? i == 0 : i == c.shown;
         EXPECT_EQ(projection->buildingGO[static_cast<size_t>(i)]->activeSelf(), expected) << i;
     }
+    // The caption names the number whose building is shown, and only then.
+    EXPECT_EQ(projection->caption->text,
+              c.shown >= 0 ? "TOP " + std::to_string(c.number) : std::string());
 }
 
 INSTANTIATE_TEST_SUITE_P(

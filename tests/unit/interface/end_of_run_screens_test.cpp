@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/configuration/assets_configuration.hpp"
 #include "interface/lose_screen.hpp"
 #include "interface/message_box_manager.hpp"
 #include "interface/message_box_panel.hpp"
@@ -12,6 +13,7 @@
 #include "interface/score_text_lose.hpp"
 #include "interface/try_again.hpp"
 #include "platform/log/log.hpp"
+#include "platform/ui/image.hpp"
 #include "unit/interface/screens_fixture.hpp"
 
 namespace {
@@ -50,6 +52,8 @@ ScreenOptions RewardContent() {
         reward->RVText = AddLabel(w, root, "RVText");
         reward->SkipButton = AddButton(w, root, "Skip");
         reward->NewNumberText = AddLabel(w, root, "Number");
+        reward->BuildingPicture =
+            w.CreateGameObject("Building", &root.transform())->AddComponent<rt::UiImage>();
     };
     return o;
 }
@@ -171,7 +175,9 @@ TEST_F(EndOfRunTest, TheRewardScreenShowsItsNumberAndItsSkipClosesItOnRealTimeOn
         SCOPED_TRACE("time scale " + std::to_string(scale));
         InstallScreens({ScreenTemplate("Reward", GUIScreenType::HighestNumberRV, RewardContent())});
         BuildInterface();
-        ScenePresenter(*world).ShowNewHighestNumber(64);
+        ScenePresenter presenter(*world);
+        presenter.ShowNewHighestNumber(64);
+        Messenger::Broadcast(Message::OnBoardReady);
         GUIScreen* screen = manager->GetGUIScreen(GUIScreenType::HighestNumberRV, false, false);
         auto* reward = Content<NewHighestNumberScreen>(screen);
         ASSERT_NE(reward, nullptr);
@@ -210,10 +216,44 @@ TEST_F(EndOfRunTest, TheRunsRequestsReachTheManagerWhileItIsEnabled) {
     manager->SetEnabled(false);
     presenter.ShowNewHighestNumber(8);
     presenter.ShowLoseScreen();
+    Messenger::Broadcast(Message::OnBoardReady);
     EXPECT_TRUE(OpenKinds().empty());
     manager->SetEnabled(true);
     presenter.ShowNewHighestNumber(8);
+    Messenger::Broadcast(Message::OnBoardReady);
     EXPECT_EQ(OpenKinds(), (std::vector<GUIScreenType>{GUIScreenType::HighestNumberRV}));
+}
+
+// The reward waits for the chain that earned it: nothing opens while the board
+// still moves, and at the next ready board it opens once, for the biggest
+// number the chain reached.
+TEST_F(EndOfRunTest, TheRewardScreenOpensWhenTheBoardIsReadyForTheChainsBiggestNumber) {
+    auto assets = std::make_shared<AssetsConfiguration>();
+    for (const char* name : {"BuildingA", "BuildingB", "BuildingC"})
+        assets->BuildingPrefabs.emplace_back(name, rt::Prefab::Builder{});
+    AssetsConfiguration::SetInstance(assets);
+    InstallScreens({ScreenTemplate("Reward", GUIScreenType::HighestNumberRV, RewardContent())});
+    BuildInterface();
+    ScenePresenter presenter(*world);
+    presenter.ShowNewHighestNumber(7);
+    presenter.ShowNewHighestNumber(8);
+    Seconds(0.5);
+    EXPECT_TRUE(OpenKinds().empty());
+    Messenger::Broadcast(Message::OnBoardReady);
+    ASSERT_EQ(OpenKinds(), (std::vector<GUIScreenType>{GUIScreenType::HighestNumberRV}));
+    GUIScreen* screen = manager->GetGUIScreen(GUIScreenType::HighestNumberRV, false, false);
+    auto* reward = Content<NewHighestNumberScreen>(screen);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->NewNumberText->text, "8");
+    // Its building: the one a tile of 8 stands, the list cycled.
+    EXPECT_EQ(reward->BuildingPicture->sprite, "B");
+    // A later ready board with no new number opens nothing more.
+    ASSERT_TRUE(events->Press(*reward->SkipButton));
+    Seconds(0.5);
+    ASSERT_TRUE(OpenKinds().empty());
+    Messenger::Broadcast(Message::OnBoardReady);
+    EXPECT_TRUE(OpenKinds().empty());
+    AssetsConfiguration::SetInstance(nullptr);
 }
 
 TEST_F(EndOfRunTest, TheEndOfRunLabelShowsTheRunsScoreOrTheBestWhenARunEnds) {

@@ -340,6 +340,62 @@ TEST_F(PointerFixture, PressAndReleaseMustBeOnTheSameButtonWithTheSystemOn) {
     EXPECT_EQ(journal, (Journal{"Right", "Left"}));
 }
 
+// A held button shows it: darker and sunk while the finger is on it, and for a
+// moment after even the quickest tap, then exactly as it was.
+TEST_F(PointerFixture, AHeldButtonLooksPressedUntilAMomentAfterTheRelease) {
+    auto* canvas = MakeCanvas("Canvas", 0);
+    auto* button = MakeButton("Button", canvas->transform(), {300, 150});
+    auto* image = button->GetComponent<rt::UiImage>();
+    auto* rect = button->GetComponent<rt::RectTransform>();
+    image->color = {1.0f, 0.6f, 0.2f, 0.9f};
+    const glm::vec4 rest = image->color;
+    const glm::vec2 restPosition = rect->anchoredPosition;
+
+    world.input().QueueMouseButton(true, {540, 960});
+    Step();
+    EXPECT_TRUE(button->showsPressed());
+    EXPECT_LT(image->color.x, rest.x);
+    EXPECT_LT(image->color.y, rest.y);
+    EXPECT_FLOAT_EQ(image->color.w, rest.w);
+    EXPECT_LT(rect->anchoredPosition.y, restPosition.y);
+    world.input().QueueMouseButton(false, {540, 960});
+    Step();
+    EXPECT_EQ(journal, (Journal{"Button"}));
+    for (int i = 0; i < 10; ++i)
+        Step();
+    EXPECT_FALSE(button->showsPressed());
+    EXPECT_EQ(image->color, rest);
+    EXPECT_EQ(rect->anchoredPosition, restPosition);
+
+    // A tap inside one frame still shows the press on the next frame drawn.
+    world.input().QueueMouseButton(true, {540, 960});
+    world.input().QueueMouseButton(false, {540, 960});
+    Step();
+    EXPECT_TRUE(button->showsPressed());
+    for (int i = 0; i < 10; ++i)
+        Step();
+    EXPECT_EQ(image->color, rest);
+    EXPECT_EQ(rect->anchoredPosition, restPosition);
+
+    // A button that cannot be pressed does not pretend to be.
+    button->interactable = false;
+    world.input().QueueMouseButton(true, {540, 960});
+    Step();
+    EXPECT_FALSE(button->showsPressed());
+    EXPECT_EQ(image->color, rest);
+    world.input().QueueMouseButton(false, {540, 960});
+    Step();
+
+    // Switching the event system off mid-press puts the button back at once.
+    button->interactable = true;
+    world.input().QueueMouseButton(true, {540, 960});
+    Step();
+    ASSERT_TRUE(button->showsPressed());
+    events->SetEnabled(false);
+    EXPECT_FALSE(button->showsPressed());
+    EXPECT_EQ(rect->anchoredPosition, restPosition);
+}
+
 TEST_F(PointerFixture, ClickOnALabelReportsTheLinkUnderThePoint) {
     auto* canvas = MakeCanvas("Canvas", 0);
     auto* go = world.CreateGameObject("Terms", &canvas->transform());

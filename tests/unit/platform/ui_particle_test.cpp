@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <glm/geometric.hpp>
+
 #include "platform/core/world.hpp"
 #include "platform/render/animation.hpp"
 #include "platform/time/time.hpp"
@@ -72,6 +76,39 @@ TEST_F(EmitterFixture, BurstsFireOnTimeAndTheLastParticleIsNoticedOnce) {
     Frames(120);
     EXPECT_EQ(notices, 2);
     EXPECT_EQ(emitter->playCount(), 2);
+}
+
+// A spraying burst: every particle leaves from the emission point and lands on
+// the target, but each on a path of its own, bowed off the straight line.
+TEST_F(EmitterFixture, ASprayFansOutOnCurvedPathsAndStillLandsOnTheTarget) {
+    emitter->curve = 0.3f;
+    emitter->spray = 120.0f;
+    emitter->bursts = {{0.0f, 6}};
+    emitter->Play();
+    ASSERT_EQ(emitter->AliveCount(), 6);
+    for (const auto& p : emitter->Particles())
+        EXPECT_EQ(p.position, glm::vec3(500, 200, 0));
+
+    Frames(30);  // half-way
+    const glm::vec3 from{500, 200, 0}, to{100, 1000, 0};
+    const glm::vec3 line = glm::normalize(to - from);
+    std::vector<glm::vec3> halfway;
+    for (const auto& p : emitter->Particles()) {
+        const glm::vec3 off = p.position - from;
+        const glm::vec3 sideways = off - line * glm::dot(off, line);
+        EXPECT_GT(glm::length(sideways), 20.0f) << "a particle flies the straight line";
+        halfway.push_back(p.position);
+    }
+    for (size_t i = 0; i < halfway.size(); ++i)
+        for (size_t j = i + 1; j < halfway.size(); ++j)
+            EXPECT_GT(glm::length(halfway[i] - halfway[j]), 1.0f) << i << " and " << j;
+
+    Frames(29);  // just before landing: all gathered close to the counter
+    for (const auto& p : emitter->Particles())
+        EXPECT_LT(glm::length(p.position - to), 40.0f);
+    Frames(5);
+    EXPECT_EQ(emitter->AliveCount(), 0);
+    EXPECT_EQ(notices, 1);
 }
 
 TEST_F(EmitterFixture, ReplayingMidFlightWaitsForEveryParticle) {

@@ -77,6 +77,10 @@
   const JOURNAL_LIMIT = 1 << 20;  // characters; a bigger folder skips its largest files
   let journalSeq = 0;
   let journalPending = false;
+  // Where the folder is kept: "indexedDB"; without it (blocked storage, some
+  // private modes) the journal alone, written on every save; with no
+  // localStorage either, nowhere ("memory"), and the player is told so.
+  let keptIn = "indexedDB";
 
   function folderFiles(dir, out) {
     const FSys = fs();
@@ -98,6 +102,7 @@
   }
 
   function writeJournal() {
+    if (keptIn === "memory") return;
     try {
       const files = folderFiles(DATA_FOLDER, []).map((path) => [path, fs().readFile(path)]);
       files.sort((a, b) => a[1].length - b[1].length);
@@ -146,6 +151,10 @@
 
   function syncOut() {
     if (standing) return;  // another tab plays now: nothing more from this one
+    if (keptIn !== "indexedDB") {
+      writeJournal();
+      return;
+    }
     if (syncing) {
       syncAgain = true;
       return;
@@ -550,15 +559,56 @@
       console.warn("tilerise: the font did not load; text uses the browser's", e));
   }
 
+  // --- where the folder is kept ----------------------------------------------------
+  // Reading the property is what throws where the browser blocks the storage.
+  function storageThere(name) {
+    try {
+      const store = window[name];
+      if (store === undefined || store === null) return false;
+      if (name === "localStorage") {
+        store.setItem(JOURNAL_KEY + "-probe", "1");
+        store.removeItem(JOURNAL_KEY + "-probe");
+      }
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function keepWithoutIndexedDB() {
+    keptIn = storageThere("localStorage") ? "journal" : "memory";
+    console.warn("tilerise: no IndexedDB; the data folder is kept " +
+                 (keptIn === "journal" ? "in localStorage" : "nowhere"));
+    if (keptIn === "journal") {
+      readJournal();
+      return;
+    }
+    const note = document.createElement("div");
+    note.id = "unkept";
+    note.setAttribute("role", "status");
+    note.textContent = "progress will not be kept";
+    document.body.append(note);
+  }
+
   function mountData() {
     const FSys = fs();
     FSys.mkdir(DATA_FOLDER);
+    // The folder stays in memory, as the file system's own.
+    if (!storageThere("indexedDB")) {
+      keepWithoutIndexedDB();
+      return Promise.resolve();
+    }
     FSys.mount(Module.IDBFS || IDBFS, {}, DATA_FOLDER);
     return new Promise((resolve) =>
       FSys.syncfs(true, (err) => {
-        if (err) console.warn("tilerise: the stored data folder could not be read", err);
-        // What the last pause left behind is newer than IndexedDB's copy.
-        if (readJournal()) syncOut();
+        if (err) {
+          // An IndexedDB that cannot be read would not keep the folder either.
+          console.warn("tilerise: the stored data folder could not be read", err);
+          keepWithoutIndexedDB();
+        } else if (readJournal()) {
+          // What the last pause left behind is newer than IndexedDB's copy.
+          syncOut();
+        }
         resolve();
       }));
   }

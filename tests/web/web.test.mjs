@@ -729,3 +729,77 @@ for (const { how, init } of TAB_LOCKS) {
     }
   });
 }
+
+// --- without the browser's storage ---------------------------------------------
+
+const UNKEPT_TEXT = "progress will not be kept";
+
+function removeIndexedDB() {
+  Object.defineProperty(window, "indexedDB", { value: undefined, configurable: true });
+}
+
+function removeIndexedDBAndLocalStorage() {
+  Object.defineProperty(window, "indexedDB", { value: undefined, configurable: true });
+  Object.defineProperty(window, "localStorage", {
+    configurable: true,
+    get() {
+      throw new DOMException("The storage is blocked", "SecurityError");
+    },
+  });
+}
+
+const NO_STORAGE = [
+  { what: "without IndexedDB the game plays and a reload restores the run from localStorage", remove: removeIndexedDB, kept: true },
+  { what: "without IndexedDB and localStorage the game plays from memory and says so", remove: removeIndexedDBAndLocalStorage, kept: false },
+];
+
+for (const { what, remove, kept } of NO_STORAGE) {
+  test(what, { timeout: 240000 }, async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    await context.addInitScript(remove);
+    const page = await context.newPage();
+    const pageErrors = [];
+    page.on("pageerror", (e) => pageErrors.push(String(e)));
+    try {
+      await page.goto(server.url);
+      await waitReady(page);
+      assert.equal(await page.evaluate(() => typeof indexedDB), "undefined", "the page finds no IndexedDB");
+      const frame = await probe(page, "frame");
+      await sleep(500);
+      assert.ok((await probe(page, "frame")) > frame, "frames go on");
+      const unkept = page.locator("#unkept");
+      if (kept) {
+        assert.equal(await unkept.count(), 0, "no notice where the run is kept");
+      } else {
+        await unkept.waitFor({ state: "visible", timeout: 10000 });
+        assert.equal((await unkept.textContent()).trim(), UNKEPT_TEXT);
+        const box = await unkept.boundingBox();
+        assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= 390 && box.y + box.height <= 844, JSON.stringify(box));
+      }
+
+      // Taps reach the game: consent, then the tutorial's first merge.
+      await agreeToConsent(page);
+      let rest = await boardAtRest(page, { cells: 4 });
+      assert.deepEqual(rest.board, TUTORIAL_FIRST);
+      await tapCell(page, rest.cells, "1,0");
+      rest = await boardAtRest(page, { cells: 4 });
+      assert.deepEqual(rest.board, TUTORIAL_SECOND);
+      await page.screenshot({ path: path.join(OUT, `storage-${kept ? "journal" : "memory"}.png`) });
+
+      if (kept) {
+        for (let i = 0; i < 3; ++i) {
+          await tapCell(page, rest.cells, "1,0");
+          rest = await boardAtRest(page);
+        }
+        rest = await raiseATile(page, await skipOffers(page, await boardAtRest(page, { cells: REAL_BOARD_CELLS })));
+        await page.reload();
+        await waitReady(page);
+        await waitUntil("the game scene after the reload", () => probe(page, "scene"), (s) => s === 1);
+        sameRun(await boardAtRest(page, { cells: REAL_BOARD_CELLS }), rest, "the reload");
+      }
+      assert.deepEqual(pageErrors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}

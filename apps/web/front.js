@@ -210,6 +210,7 @@
   // game taken unasked and stops without saving: its pause moment saved it.
   const LOCK_NAME = "tilerise-game";
   const CLAIM_WAIT_MS = 300;
+  const RELOAD_WAIT_MS = 1000;
   const HANDOVER_WAIT_MS = 4000;
   const PLAY_HERE_MARK = "#play-here";
   const tabId = Math.random().toString(36).slice(2) + Date.now().toString(36);
@@ -278,8 +279,23 @@
     });
   }
 
+  // Resolves true once this tab holds the lock, false when it is still held
+  // after ms; without AbortController, at once.
+  function waitForLock(ms) {
+    if (typeof AbortController !== "function") return Promise.resolve(false);
+    const abort = new AbortController();
+    const timer = setTimeout(() => abort.abort(), ms);
+    return requestLock({ signal: abort.signal }).then(
+      () => {
+        clearTimeout(timer);
+        return true;
+      },
+      () => false);
+  }
+
   function claimGame() {
-    if (locks) return requestLock({ ifAvailable: true });
+    // A reloaded page may ask before the page it replaces has let go.
+    if (locks) return requestLock({ ifAvailable: true }).then((held) => held || waitForLock(RELOAD_WAIT_MS));
     if (channel) return claimByChannel();
     nowHolding();  // nothing to agree with: as a lone tab
     return Promise.resolve(true);
@@ -289,11 +305,7 @@
   function takeOver() {
     post({ type: "take-over", until: Date.now() + HANDOVER_WAIT_MS });
     if (locks) {
-      const abort = typeof AbortController === "function" ? new AbortController() : null;
-      const timer = abort ? setTimeout(() => abort.abort(), HANDOVER_WAIT_MS) : null;
-      return requestLock(abort ? { signal: abort.signal } : {}).then(
-        () => clearTimeout(timer),
-        () => requestLock({ steal: true }));
+      return waitForLock(HANDOVER_WAIT_MS).then((held) => held || requestLock({ steal: true }));
     }
     return new Promise((resolve) => {
       const done = () => {
@@ -346,7 +358,14 @@
       for (const done of releaseWaiters.splice(0)) done();
     }
   }
-  if (channel) channel.onmessage = onTabMessage;
+  if (channel) {
+    channel.onmessage = onTabMessage;
+    // A page back from the back-forward cache asks again, and stops unsaved
+    // if another tab took the game meanwhile.
+    window.addEventListener("pageshow", (e) => {
+      if (e.persisted && holding && !locks) post({ type: "claim", at: 0 });
+    });
+  }
 
   function playHere(button) {
     button.disabled = true;

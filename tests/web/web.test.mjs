@@ -803,3 +803,56 @@ for (const { what, remove, kept } of NO_STORAGE) {
     }
   });
 }
+
+// A holder that cannot answer (its page busy or frozen) has the game taken
+// after a while; when it comes to, it stops without saving over the new run.
+for (const { how, init } of TAB_LOCKS) {
+  test(`two tabs, one game held by ${how}: a holder that does not answer loses the game and writes nothing after`, { timeout: 240000 }, async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    if (init) await context.addInitScript(init);
+    const pageErrors = [];
+    const open = async () => {
+      const page = await context.newPage();
+      page.on("pageerror", (e) => pageErrors.push(String(e)));
+      await page.goto(server.url);
+      return page;
+    };
+    try {
+      const first = await open();
+      await waitReady(first);
+      const saved = await raiseATile(first, await intoRealBoard(first));
+      const second = await open();
+      await second.locator("#elsewhere").waitFor({ state: "visible", timeout: 30000 });
+
+      // The first tab's pause moment saves; once that has gone out, its page
+      // hangs for a while.
+      await first.evaluate(countWrites);
+      await first.evaluate(() => window.dispatchEvent(new Event("pagehide")));
+      await waitUntil("the pause moment's save", () => first.evaluate(() => window.__writes.slice()), (w) =>
+        w.some((x) => x.startsWith("IndexedDB")));
+      await sleep(300);
+      await first.evaluate(() => {
+        window.__writes = [];
+      });
+      const hang = first.evaluate(() => {
+        const until = Date.now() + 7000;
+        while (Date.now() < until);
+      });
+      await sleep(200);
+      await second.getByRole("button", { name: "Play here" }).tap();
+      await waitReady(second);
+      await waitUntil("the game scene in the second tab", () => probe(second, "scene"), (s) => s === 1);
+      sameRun(await boardAtRest(second, { cells: REAL_BOARD_CELLS }), saved, "the second tab plays on from the first's last save");
+
+      await hang;
+      await first.locator("#elsewhere").waitFor({ state: "visible", timeout: 10000 });
+      const stoppedAt = await probe(first, "frame");
+      await sleep(1000);
+      assert.equal(await probe(first, "frame"), stoppedAt, "the first tab steps no more");
+      assert.deepEqual(await first.evaluate(() => window.__writes), [], "the first tab wrote nothing after it hung");
+      assert.deepEqual(pageErrors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}

@@ -749,7 +749,7 @@ function removeIndexedDBAndLocalStorage() {
 }
 
 const NO_STORAGE = [
-  { what: "without IndexedDB the game plays and a reload restores the run from localStorage", remove: removeIndexedDB, kept: true },
+  { what: "without IndexedDB the game plays, and its run outlives a crash and a reload in localStorage", remove: removeIndexedDB, kept: true },
   { what: "without IndexedDB and localStorage the game plays from memory and says so", remove: removeIndexedDBAndLocalStorage, kept: false },
 ];
 
@@ -757,12 +757,16 @@ for (const { what, remove, kept } of NO_STORAGE) {
   test(what, { timeout: 240000 }, async () => {
     const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
     await context.addInitScript(remove);
-    const page = await context.newPage();
     const pageErrors = [];
-    page.on("pageerror", (e) => pageErrors.push(String(e)));
+    const open = async () => {
+      const opened = await context.newPage();
+      opened.on("pageerror", (e) => pageErrors.push(String(e)));
+      await opened.goto(server.url);
+      await waitReady(opened);
+      return opened;
+    };
     try {
-      await page.goto(server.url);
-      await waitReady(page);
+      let page = await open();
       assert.equal(await page.evaluate(() => typeof indexedDB), "undefined", "the page finds no IndexedDB");
       const frame = await probe(page, "frame");
       await sleep(500);
@@ -779,6 +783,19 @@ for (const { what, remove, kept } of NO_STORAGE) {
 
       // Taps reach the game: consent, then the tutorial's first merge.
       await agreeToConsent(page);
+      if (kept) {
+        // The game's own writes reach localStorage as they happen, with no
+        // pause moment: a page that crashes right after the answer keeps it.
+        await sleep(1000);
+        const cdp = await context.newCDPSession(page);
+        const crashed = page.waitForEvent("crash");
+        cdp.send("Page.crash").catch(() => {});
+        await crashed;
+        await page.close().catch(() => {});
+        page = await open();
+        await waitUntil("the game scene after the crash", () => probe(page, "scene"), (s) => s === 1);
+        assert.ok(!(await probe(page, "buttons")).some((b) => b.screen === "Consent"), "no consent again");
+      }
       let rest = await boardAtRest(page, { cells: 4 });
       assert.deepEqual(rest.board, TUTORIAL_FIRST);
       await tapCell(page, rest.cells, "1,0");

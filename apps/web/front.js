@@ -77,6 +77,10 @@
   const JOURNAL_LIMIT = 1 << 20;  // characters; a bigger folder skips its largest files
   let journalSeq = 0;
   let journalPending = false;
+  // Where the folder is kept: "indexedDB"; without it (blocked storage, some
+  // private modes) the journal alone, written on every save; with no
+  // localStorage either, nowhere ("memory"), and the player is told so.
+  let keptIn = "indexedDB";
 
   function folderFiles(dir, out) {
     const FSys = fs();
@@ -98,6 +102,7 @@
   }
 
   function writeJournal() {
+    if (keptIn === "memory") return;
     try {
       const files = folderFiles(DATA_FOLDER, []).map((path) => [path, fs().readFile(path)]);
       files.sort((a, b) => a[1].length - b[1].length);
@@ -145,10 +150,19 @@
   }
 
   function syncOut() {
+    if (standing) return;  // another tab plays now: nothing more from this one
+    if (keptIn !== "indexedDB") {
+      writeJournal();
+      return;
+    }
     if (syncing) {
       syncAgain = true;
       return;
     }
+    runSync();
+  }
+
+  function runSync() {
     syncing = true;
     const seq = journalSeq;
     fs().syncfs(false, (err) => {
@@ -166,14 +180,245 @@
       }
       if (syncAgain) {
         syncAgain = false;
-        syncOut();
+        runSync();
+        return;
       }
+      for (const then of storedWaiters.splice(0)) then();
     });
   }
 
+  // Runs then once every write started so far has reached the browser's storage.
+  const storedWaiters = [];
+  function whenStored(then) {
+    if (syncing) storedWaiters.push(then);
+    else then();
+  }
+
   function pause(paused) {
+    if (standing) return;
     Module._tilerise_pause(paused ? 1 : 0);
     if (paused) writeJournal();
+  }
+
+  // --- one tab plays -------------------------------------------------------------
+  // Two tabs on one data folder would each save over the other's run, and the
+  // last to save would win. So one tab holds the game (a Web Lock; without Web
+  // Locks, a claim answered on a BroadcastChannel) and any other shows a notice
+  // whose button takes the game over: the holder saves as at the pause moment,
+  // stops for good and lets go, and only then does the new one read the folder.
+  // A holder that does not answer in time (a frozen background tab) has the
+  // game taken unasked and stops without saving: its pause moment saved it.
+  const LOCK_NAME = "tilerise-game";
+  const CLAIM_WAIT_MS = 300;
+  const RELOAD_WAIT_MS = 1000;
+  const HANDOVER_WAIT_MS = 4000;
+  const PLAY_HERE_MARK = "#play-here";
+  const tabId = Math.random().toString(36).slice(2) + Date.now().toString(36);
+  const locks = navigator.locks && typeof navigator.locks.request === "function" ? navigator.locks : null;
+  let channel = null;
+  try {
+    if (typeof BroadcastChannel === "function") channel = new BroadcastChannel("tilerise-tabs");
+  } catch (e) {
+    channel = null;
+  }
+  let holding = false;    // this tab plays, or is starting to
+  let everHeld = false;   // this page has run (or begun to run) the game
+  let standing = false;   // this page has stopped for good
+  let letGo = null;       // ends the Web Lock this tab holds
+  let claimAt = 0;        // without Web Locks: when this tab asked, while it asks
+  let claimRefused = false;
+  let startHere = null;   // starts the game of a page that waited behind the notice
+  const releaseWaiters = [];
+  let elsewhere = null;
+
+  function post(message) {
+    if (channel) channel.postMessage(Object.assign({ from: tabId }, message));
+  }
+
+  function nowHolding() {
+    holding = true;
+    everHeld = true;
+    post({ type: "held" });
+  }
+
+  // Resolves true once this tab holds the lock, false when another holds it
+  // (ifAvailable); rejects when the wait for it is given up.
+  function requestLock(options) {
+    return new Promise((resolve, reject) => {
+      let granted = false;
+      locks
+        .request(LOCK_NAME, options, (lock) => {
+          if (!lock) {
+            resolve(false);
+            return undefined;
+          }
+          granted = true;
+          nowHolding();
+          resolve(true);
+          return new Promise((release) => {
+            letGo = release;
+          });
+        })
+        .catch((e) => {
+          if (!granted) reject(e);
+          else gameLost();  // another tab took the lock from this one
+        });
+    });
+  }
+
+  function claimByChannel() {
+    return new Promise((resolve) => {
+      claimAt = Date.now();
+      claimRefused = false;
+      post({ type: "claim", at: claimAt });
+      setTimeout(() => {
+        claimAt = 0;
+        if (!claimRefused) nowHolding();
+        resolve(!claimRefused);
+      }, CLAIM_WAIT_MS);
+    });
+  }
+
+  // Resolves true once this tab holds the lock, false when it is still held
+  // after ms; without AbortController, at once.
+  function waitForLock(ms) {
+    if (typeof AbortController !== "function") return Promise.resolve(false);
+    const abort = new AbortController();
+    const timer = setTimeout(() => abort.abort(), ms);
+    return requestLock({ signal: abort.signal }).then(
+      () => {
+        clearTimeout(timer);
+        return true;
+      },
+      () => false);
+  }
+
+  function claimGame() {
+    // A reloaded page may ask before the page it replaces has let go.
+    if (locks) return requestLock({ ifAvailable: true }).then((held) => held || waitForLock(RELOAD_WAIT_MS));
+    if (channel) return claimByChannel();
+    nowHolding();  // nothing to agree with: as a lone tab
+    return Promise.resolve(true);
+  }
+
+  // Asks the holder to hand over and resolves once this tab holds the game.
+  function takeOver() {
+    post({ type: "take-over", until: Date.now() + HANDOVER_WAIT_MS });
+    if (locks) {
+      return waitForLock(HANDOVER_WAIT_MS).then((held) => held || requestLock({ steal: true }));
+    }
+    return new Promise((resolve) => {
+      const done = () => {
+        clearTimeout(timer);
+        resolve();
+      };
+      const timer = setTimeout(done, HANDOVER_WAIT_MS);
+      releaseWaiters.push(done);
+    }).then(nowHolding);
+  }
+
+  function standStill(save, then) {
+    holding = false;
+    if (runtimeReady) {
+      Module._tilerise_stop(save ? 1 : 0);
+      if (save) writeJournal();
+    }
+    if (!save) syncAgain = false;
+    standing = true;
+    showElsewhere();
+    whenStored(then);
+  }
+
+  function handOver(save) {
+    if (!holding) return;
+    standStill(save, () => {
+      if (letGo) letGo();
+      letGo = null;
+      post({ type: "released" });
+    });
+  }
+
+  function gameLost() {
+    if (holding) standStill(false, () => {});
+  }
+
+  function onTabMessage(event) {
+    const m = event.data;
+    if (!m || m.from === tabId) return;
+    if (m.type === "claim") {
+      if (holding) post({ type: "held" });
+      else if (claimAt && (m.at < claimAt || (m.at === claimAt && m.from < tabId))) claimRefused = true;
+    } else if (m.type === "held") {
+      if (claimAt) claimRefused = true;
+      else if (!locks) gameLost();  // taken unasked after this tab kept silent
+    } else if (m.type === "take-over") {
+      // Late, the other may already play: what this tab holds is older then.
+      handOver(Date.now() <= m.until);
+    } else if (m.type === "released") {
+      for (const done of releaseWaiters.splice(0)) done();
+    }
+  }
+  if (channel) {
+    channel.onmessage = onTabMessage;
+    // A page back from the back-forward cache asks again, and stops unsaved
+    // if another tab took the game meanwhile.
+    window.addEventListener("pageshow", (e) => {
+      if (e.persisted && holding && !locks) post({ type: "claim", at: 0 });
+    });
+  }
+
+  function playHere(button) {
+    button.disabled = true;
+    if (everHeld) {
+      // This page's game is spent: a fresh page takes over and reads the save.
+      history.replaceState(null, "", PLAY_HERE_MARK);
+      location.reload();
+      return;
+    }
+    takeOver().then(() => {
+      elsewhere.hidden = true;
+      document.body.classList.remove("elsewhere");
+      if (startHere) startHere();
+    });
+  }
+
+  function showElsewhere() {
+    if (!elsewhere) {
+      elsewhere = document.createElement("div");
+      elsewhere.id = "elsewhere";
+      elsewhere.setAttribute("role", "alertdialog");
+      const panel = document.createElement("div");
+      const text = document.createElement("p");
+      text.textContent = "Tilerise is open in another tab";
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = "Play here";
+      button.addEventListener("click", () => playHere(button));
+      // Enter and Space on the button are the button's, not the game's keys.
+      for (const type of ["keydown", "keyup"]) button.addEventListener(type, (e) => e.stopPropagation());
+      panel.append(text, button);
+      elsewhere.append(panel);
+      document.body.append(elsewhere);
+    }
+    elsewhere.querySelector("button").disabled = false;
+    elsewhere.hidden = false;
+    document.body.classList.add("elsewhere");
+  }
+
+  // Resolves once this tab holds the game: at once, after "Play here", or
+  // (a page reloaded by "Play here") after the holder has handed over.
+  function holdGame() {
+    if (location.hash === PLAY_HERE_MARK) {
+      history.replaceState(null, "", location.pathname + location.search);
+      return takeOver();
+    }
+    return claimGame().then((held) => {
+      if (held) return undefined;
+      showElsewhere();
+      return new Promise((resolve) => {
+        startHere = resolve;
+      });
+    });
   }
 
   function httpGet(id, url, headers, timeoutMs) {
@@ -333,15 +578,56 @@
       console.warn("tilerise: the font did not load; text uses the browser's", e));
   }
 
+  // --- where the folder is kept ----------------------------------------------------
+  // Reading the property is what throws where the browser blocks the storage.
+  function storageThere(name) {
+    try {
+      const store = window[name];
+      if (store === undefined || store === null) return false;
+      if (name === "localStorage") {
+        store.setItem(JOURNAL_KEY + "-probe", "1");
+        store.removeItem(JOURNAL_KEY + "-probe");
+      }
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function keepWithoutIndexedDB() {
+    keptIn = storageThere("localStorage") ? "journal" : "memory";
+    console.warn("tilerise: no IndexedDB; the data folder is kept " +
+                 (keptIn === "journal" ? "in localStorage" : "nowhere"));
+    if (keptIn === "journal") {
+      readJournal();
+      return;
+    }
+    const note = document.createElement("div");
+    note.id = "unkept";
+    note.setAttribute("role", "status");
+    note.textContent = "progress will not be kept";
+    document.body.append(note);
+  }
+
   function mountData() {
     const FSys = fs();
     FSys.mkdir(DATA_FOLDER);
+    // The folder stays in memory, as the file system's own.
+    if (!storageThere("indexedDB")) {
+      keepWithoutIndexedDB();
+      return Promise.resolve();
+    }
     FSys.mount(Module.IDBFS || IDBFS, {}, DATA_FOLDER);
     return new Promise((resolve) =>
       FSys.syncfs(true, (err) => {
-        if (err) console.warn("tilerise: the stored data folder could not be read", err);
-        // What the last pause left behind is newer than IndexedDB's copy.
-        if (readJournal()) syncOut();
+        if (err) {
+          // An IndexedDB that cannot be read would not keep the folder either.
+          console.warn("tilerise: the stored data folder could not be read", err);
+          keepWithoutIndexedDB();
+        } else if (readJournal()) {
+          // What the last pause left behind is newer than IndexedDB's copy.
+          syncOut();
+        }
         resolve();
       }));
   }
@@ -356,8 +642,10 @@
     preRun: [
       () => {
         Module.addRunDependency("tilerise-start");
-        Promise.all([loadFont(), mountData()]).then(() =>
-          Module.removeRunDependency("tilerise-start"));
+        // The folder is read only once this tab holds the game.
+        Promise.all([loadFont(), holdGame().then(mountData)]).then(() => {
+          if (!standing) Module.removeRunDependency("tilerise-start");
+        });
       },
     ],
     onRuntimeInitialized: () => {

@@ -65,6 +65,7 @@ class WebApp {
         if (world_) world_->input().QueueKey(key, down);
     }
     void Pause(bool paused);
+    void Stop(bool save);
     void FlushStorage();
 
     rt::World* world() { return world_.get(); }
@@ -199,6 +200,20 @@ void WebApp::Pause(bool paused) {
     if (!paused) last_ = emscripten_get_now();
 }
 
+// Another tab takes the game over: this one saves as at the pause moment and
+// then stands still for good, so nothing it holds can overwrite the other's
+// run. Without the save when the other had to take the game unasked (this tab
+// was frozen): what it would write now is older than what the other plays.
+void WebApp::Stop(bool save) {
+    if (!world_ || stopped_) return;
+    if (save) {
+        if (!world_->IsApplicationPaused()) world_->SetApplicationPaused(true);
+        FlushStorage();
+    }
+    stopped_ = true;
+    emscripten_cancel_main_loop();
+}
+
 std::string WebApp::FrameStats() const {
     const host::FrameStats::Summary stats = cpu_.Summarise();
     nlohmann::json out;
@@ -272,6 +287,10 @@ EMSCRIPTEN_KEEPALIVE void tilerise_key(int key, int down) {
 
 EMSCRIPTEN_KEEPALIVE void tilerise_pause(int paused) {
     app.Pause(paused != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tilerise_stop(int save) {
+    app.Stop(save != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void tilerise_set_online(int online, int cellular) {

@@ -590,3 +590,279 @@ test("a new build replaces the cache of the old one", { timeout: 180000 }, async
     rmSync(copy, { recursive: true, force: true });
   }
 });
+
+// --- two tabs on one game ----------------------------------------------------
+
+const ELSEWHERE_TEXT = "Tilerise is open in another tab";
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function agreeToConsent(page) {
+  const consent = await waitUntil("the consent window's buttons", () => probe(page, "buttons"), (b) =>
+    b.some((x) => x.screen === "Consent" && /agree/i.test(x.name)),
+  );
+  const agree = consent.find((x) => x.screen === "Consent" && /agree/i.test(x.name));
+  await page.touchscreen.tap(Math.round(agree.x + agree.w / 2), Math.round(agree.y + agree.h / 2));
+  await waitUntil("the game scene", () => probe(page, "scene"), (s) => s === 1);
+}
+
+// From a first start to the real board, whose tiles come from the clock's seed.
+async function intoRealBoard(page) {
+  await agreeToConsent(page);
+  let rest = await boardAtRest(page, { cells: 4 });
+  await tapCell(page, rest.cells, "1,0");
+  rest = await boardAtRest(page, { cells: 4 });
+  for (let i = 0; i < 3; ++i) {
+    await tapCell(page, rest.cells, "1,0");
+    rest = await boardAtRest(page);
+  }
+  return skipOffers(page, await boardAtRest(page, { cells: REAL_BOARD_CELLS }));
+}
+
+async function raiseATile(page, rest) {
+  const [[key]] = raisable(rest.board);
+  await tapCell(page, rest.cells, key);
+  return skipOffers(page, await boardAtRest(page, { cells: REAL_BOARD_CELLS }));
+}
+
+function sameRun(now, saved, what) {
+  assert.deepEqual(now.board, saved.board, `${what}: the board`);
+  assert.equal(now.state.taps, saved.state.taps, `${what}: the taps`);
+  assert.equal(now.state.score, saved.state.score, `${what}: the score`);
+}
+
+// Counts what a page writes to IndexedDB and localStorage from now on.
+function countWrites() {
+  window.__writes = [];
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
+    if (mode === "readwrite") window.__writes.push(`IndexedDB ${stores}`);
+    return transaction.call(this, stores, mode, ...rest);
+  };
+  const setItem = Storage.prototype.setItem;
+  Storage.prototype.setItem = function (key, value) {
+    window.__writes.push(`localStorage ${key}`);
+    return setItem.call(this, key, value);
+  };
+}
+
+const TAB_LOCKS = [
+  { how: "a Web Lock", init: undefined },
+  // Browsers without Web Locks: the page finds no navigator.locks.
+  { how: "BroadcastChannel claims", init: () => delete Navigator.prototype.locks },
+];
+
+for (const { how, init } of TAB_LOCKS) {
+  test(`two tabs, one game held by ${how}: the second waits behind a notice, and Play here carries the run over`, { timeout: 300000 }, async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    if (init) await context.addInitScript(init);
+    const pageErrors = [];
+    const open = async () => {
+      const page = await context.newPage();
+      page.on("pageerror", (e) => pageErrors.push(String(e)));
+      await page.goto(server.url);
+      return page;
+    };
+    try {
+      const first = await open();
+      await waitReady(first);
+      assert.equal(await first.evaluate(() => typeof navigator.locks), init ? "undefined" : "object");
+      let rest = await raiseATile(first, await intoRealBoard(first));
+
+      // The second tab shows the notice and runs no game while the first plays on.
+      const second = await open();
+      const notice = second.locator("#elsewhere");
+      await notice.waitFor({ state: "visible", timeout: 30000 });
+      assert.equal((await notice.locator("p").textContent()).trim(), ELSEWHERE_TEXT);
+      const playHere = second.getByRole("button", { name: "Play here" });
+      const box = await playHere.boundingBox();
+      assert.ok(box.width >= 48 && box.height >= 48 && box.x >= 0 && box.y >= 0 && box.x + box.width <= 390 && box.y + box.height <= 844,
+        `a button a thumb can tap, on the screen: ${JSON.stringify(box)}`);
+      await second.screenshot({ path: path.join(OUT, `elsewhere-${init ? "channel" : "lock"}.png`) });
+      const firstFrame = await probe(first, "frame");
+      await sleep(1000);
+      assert.equal(await probe(second, "frame"), 0, "no game runs behind the notice");
+      assert.ok((await probe(first, "frame")) > firstFrame, "the first tab plays on");
+      // What the first does after the second opened goes over too.
+      rest = await raiseATile(first, rest);
+
+      await playHere.tap();
+      await first.locator("#elsewhere").waitFor({ state: "visible", timeout: 30000 });
+      assert.equal((await first.locator("#elsewhere p").textContent()).trim(), ELSEWHERE_TEXT);
+      await first.screenshot({ path: path.join(OUT, `elsewhere-taken-${init ? "channel" : "lock"}.png`) });
+      await waitReady(second);
+      await waitUntil("the game scene in the second tab", () => probe(second, "scene"), (s) => s === 1);
+      const taken = await boardAtRest(second, { cells: REAL_BOARD_CELLS });
+      sameRun(taken, rest, "the second tab plays on from the first's run");
+      assert.ok(await notice.isHidden(), "the second tab's notice is gone");
+
+      // The first stands still and writes nothing more, whatever comes to it.
+      await first.evaluate(countWrites);
+      const stoppedAt = await probe(first, "frame");
+      await first.evaluate(() => {
+        document.dispatchEvent(new Event("visibilitychange"));
+        window.dispatchEvent(new Event("pagehide"));
+      });
+      await sleep(1000);
+      assert.equal(await probe(first, "frame"), stoppedAt, "the first tab steps no more");
+      assert.deepEqual(await first.evaluate(() => window.__writes), [], "the first tab writes no more");
+
+      // And back: the first takes the game again and finds what the second played.
+      const played = await raiseATile(second, taken);
+      const reloaded = first.waitForEvent("load", { timeout: 30000 });
+      await first.getByRole("button", { name: "Play here" }).tap();
+      await reloaded;
+      await notice.waitFor({ state: "visible", timeout: 30000 });
+      await waitReady(first);
+      await waitUntil("the game scene in the first tab again", () => probe(first, "scene"), (s) => s === 1);
+      sameRun(await boardAtRest(first, { cells: REAL_BOARD_CELLS }), played, "the first tab plays on from the second's run");
+      assert.equal(await first.evaluate(() => location.hash), "", "the address is the game's own again");
+      assert.deepEqual(pageErrors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// --- without the browser's storage ---------------------------------------------
+
+const UNKEPT_TEXT = "progress will not be kept";
+
+function removeIndexedDB() {
+  Object.defineProperty(window, "indexedDB", { value: undefined, configurable: true });
+}
+
+function removeIndexedDBAndLocalStorage() {
+  Object.defineProperty(window, "indexedDB", { value: undefined, configurable: true });
+  Object.defineProperty(window, "localStorage", {
+    configurable: true,
+    get() {
+      throw new DOMException("The storage is blocked", "SecurityError");
+    },
+  });
+}
+
+const NO_STORAGE = [
+  { what: "without IndexedDB the game plays, and its run outlives a crash and a reload in localStorage", remove: removeIndexedDB, kept: true },
+  { what: "without IndexedDB and localStorage the game plays from memory and says so", remove: removeIndexedDBAndLocalStorage, kept: false },
+];
+
+for (const { what, remove, kept } of NO_STORAGE) {
+  test(what, { timeout: 240000 }, async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    await context.addInitScript(remove);
+    const pageErrors = [];
+    const open = async () => {
+      const opened = await context.newPage();
+      opened.on("pageerror", (e) => pageErrors.push(String(e)));
+      await opened.goto(server.url);
+      await waitReady(opened);
+      return opened;
+    };
+    try {
+      let page = await open();
+      assert.equal(await page.evaluate(() => typeof indexedDB), "undefined", "the page finds no IndexedDB");
+      const frame = await probe(page, "frame");
+      await sleep(500);
+      assert.ok((await probe(page, "frame")) > frame, "frames go on");
+      const unkept = page.locator("#unkept");
+      if (kept) {
+        assert.equal(await unkept.count(), 0, "no notice where the run is kept");
+      } else {
+        await unkept.waitFor({ state: "visible", timeout: 10000 });
+        assert.equal((await unkept.textContent()).trim(), UNKEPT_TEXT);
+        const box = await unkept.boundingBox();
+        assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= 390 && box.y + box.height <= 844, JSON.stringify(box));
+      }
+
+      // Taps reach the game: consent, then the tutorial's first merge.
+      await agreeToConsent(page);
+      if (kept) {
+        // The game's own writes reach localStorage as they happen, with no
+        // pause moment: a page that crashes right after the answer keeps it.
+        await sleep(1000);
+        const cdp = await context.newCDPSession(page);
+        const crashed = page.waitForEvent("crash");
+        cdp.send("Page.crash").catch(() => {});
+        await crashed;
+        await page.close().catch(() => {});
+        page = await open();
+        await waitUntil("the game scene after the crash", () => probe(page, "scene"), (s) => s === 1);
+        assert.ok(!(await probe(page, "buttons")).some((b) => b.screen === "Consent"), "no consent again");
+      }
+      let rest = await boardAtRest(page, { cells: 4 });
+      assert.deepEqual(rest.board, TUTORIAL_FIRST);
+      await tapCell(page, rest.cells, "1,0");
+      rest = await boardAtRest(page, { cells: 4 });
+      assert.deepEqual(rest.board, TUTORIAL_SECOND);
+      await page.screenshot({ path: path.join(OUT, `storage-${kept ? "journal" : "memory"}.png`) });
+
+      if (kept) {
+        for (let i = 0; i < 3; ++i) {
+          await tapCell(page, rest.cells, "1,0");
+          rest = await boardAtRest(page);
+        }
+        rest = await raiseATile(page, await skipOffers(page, await boardAtRest(page, { cells: REAL_BOARD_CELLS })));
+        await page.reload();
+        await waitReady(page);
+        await waitUntil("the game scene after the reload", () => probe(page, "scene"), (s) => s === 1);
+        sameRun(await boardAtRest(page, { cells: REAL_BOARD_CELLS }), rest, "the reload");
+      }
+      assert.deepEqual(pageErrors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// A holder that cannot answer (its page busy or frozen) has the game taken
+// after a while; when it comes to, it stops without saving over the new run.
+for (const { how, init } of TAB_LOCKS) {
+  test(`two tabs, one game held by ${how}: a holder that does not answer loses the game and writes nothing after`, { timeout: 240000 }, async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    if (init) await context.addInitScript(init);
+    const pageErrors = [];
+    const open = async () => {
+      const page = await context.newPage();
+      page.on("pageerror", (e) => pageErrors.push(String(e)));
+      await page.goto(server.url);
+      return page;
+    };
+    try {
+      const first = await open();
+      await waitReady(first);
+      const saved = await raiseATile(first, await intoRealBoard(first));
+      const second = await open();
+      await second.locator("#elsewhere").waitFor({ state: "visible", timeout: 30000 });
+
+      // The first tab's pause moment saves; once that has gone out, its page
+      // hangs for a while.
+      await first.evaluate(countWrites);
+      await first.evaluate(() => window.dispatchEvent(new Event("pagehide")));
+      await waitUntil("the pause moment's save", () => first.evaluate(() => window.__writes.slice()), (w) =>
+        w.some((x) => x.startsWith("IndexedDB")));
+      await sleep(300);
+      await first.evaluate(() => {
+        window.__writes = [];
+      });
+      const hang = first.evaluate(() => {
+        const until = Date.now() + 7000;
+        while (Date.now() < until);
+      });
+      await sleep(200);
+      await second.getByRole("button", { name: "Play here" }).tap();
+      await waitReady(second);
+      await waitUntil("the game scene in the second tab", () => probe(second, "scene"), (s) => s === 1);
+      sameRun(await boardAtRest(second, { cells: REAL_BOARD_CELLS }), saved, "the second tab plays on from the first's last save");
+
+      await hang;
+      await first.locator("#elsewhere").waitFor({ state: "visible", timeout: 10000 });
+      const stoppedAt = await probe(first, "frame");
+      await sleep(1000);
+      assert.equal(await probe(first, "frame"), stoppedAt, "the first tab steps no more");
+      assert.deepEqual(await first.evaluate(() => window.__writes), [], "the first tab wrote nothing after it hung");
+      assert.deepEqual(pageErrors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}

@@ -1,6 +1,7 @@
 #include "content/screen_templates.hpp"
 
 #include "content/ui_builder.hpp"
+#include "interface/below_board.hpp"
 #include "interface/gameplay_screen.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/gui_screen.hpp"
@@ -184,7 +185,8 @@ rt::GameObject* BuildTutorial(rt::World& world, rt::Transform* parent) {
     rt::Transform* area = &safe->transform();
     // The highlighted number is dark blue, so the captions sit on a pale card
     // in a deep orange that stays readable beside it.
-    Image(world, area, "CaptionCard", kBottom, {0, 240}, {980, 280}, kCaptionCard, "card");
+    rt::UiImage* card =
+        Image(world, area, "CaptionCard", kBottom, {0, 240}, {980, 280}, kCaptionCard, "card");
     rt::UiText* first = Label(world, area, "Caption1", kBottom, {0, 260}, {1000, 240},
                               "<size=120%>Tap the <color=#12245E>1</color></size><br>to match "
                               "its neighbours",
@@ -194,6 +196,17 @@ rt::GameObject* BuildTutorial(rt::World& world, rt::Transform* parent) {
                                "the number",
                                64.0f, kCaptionText);
     second->gameObject().SetActive(false);
+    // Card and captions keep their authored spacing just under the board and
+    // the hand that points at it (most of a cell under the board).
+    auto* cardBelow = card->gameObject().AddComponent<BelowBoard>();
+    cardBelow->gap = 30.0f;
+    cardBelow->cells = 0.85f;
+    for (rt::UiText* caption : {first, second}) {
+        auto* below = caption->gameObject().AddComponent<BelowBoard>();
+        below->gap = 50.0f;
+        below->cells = 0.85f;
+        below->floor = 60.0f;
+    }
     auto* clip = root->AddComponent<rt::Animation>();
     clip->clipLength = 0.6f;
     auto* text = root->AddComponent<TutorialText>();

@@ -2,6 +2,7 @@
 
 #include "content/ui_builder.hpp"
 #include "interface/below_board.hpp"
+#include "interface/board_under_hud.hpp"
 #include "interface/gameplay_screen.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/gui_screen.hpp"
@@ -57,6 +58,8 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
 
     rt::GameObject* top =
         Panel(world, area, "TopBar", {{0, 1}, {1, 1}, {0.5f, 1}}, {0, 0}, {0, 300});
+    // The board draws under the bar, never across it.
+    top->AddComponent<BoardUnderHud>();
     rt::UiText* score =
         Label(world, &top->transform(), "Score", kTop, {0, -40}, {600, 130}, "0", 110.0f);
     score->gameObject().AddComponent<ScoreText>()->isBest = false;

@@ -14,6 +14,7 @@
 #include "platform/render/mesh_shape.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/scene_clip.hpp"
 #include "platform/render/text_label.hpp"
 #include "platform/render/trail_renderer.hpp"
 #include "platform/ui/canvas.hpp"
@@ -40,6 +41,10 @@ constexpr float kDiffuse = 0.5f;
 // reaches about 1.4 units above its block): a number stays readable, and only
 // something well in front of it covers it.
 constexpr float kLabelDepthBias = 1.6f;
+// Trails are sorted this much farther (world units) than where they are, behind
+// the tallest block: a ribbon left above a falling tile runs behind the tiles
+// it passes instead of across their faces.
+constexpr float kTrailDepthBias = 3.0f;
 
 // Particles of a scene burst, and how far they fly (world units) over a life.
 constexpr int kBurstParticles = 14;
@@ -78,6 +83,8 @@ struct Scratch {
     std::vector<DrawCommand> commands;
     std::vector<glm::vec3> polygon;
     std::vector<glm::vec3> world;
+    std::vector<DrawVertex> fan;
+    std::vector<DrawVertex> cut;
 };
 
 Scratch& TheScratch() {
@@ -278,8 +285,13 @@ class Builder {
             }
             return m;
         };
+        const GameObject* clipOf = nullptr;
         world_.registry(World::Registry::SceneDrawables).Visit([&](Component& c) {
             const GameObject& go = c.gameObject();
+            if (clipOf != &go) {
+                clipTop_ = ClipTopOf(go);
+                clipOf = &go;
+            }
             if (c.IsKind(kinds::kMeshShape)) {
                 if (auto* renderer = go.GetComponent<Renderer>();
                     renderer != nullptr && renderer->enabled())
@@ -294,6 +306,49 @@ class Builder {
                 AddSprite(static_cast<SpriteRenderer&>(c), matrix(go));
             }
         });
+    }
+
+    // The nearest enabled clip on the object or above it.
+    static float ClipTopOf(const GameObject& go) {
+        for (const Transform* t = &go.transform(); t != nullptr; t = t->parent()) {
+            if (const auto* clip = t->gameObject().GetComponent<SceneClip>();
+                clip != nullptr && clip->enabled())
+                return clip->top;
+        }
+        return SceneClip::kNone;
+    }
+
+    bool AboveClip(float y) const { return y > clipTop_; }
+
+    // A convex polygon in screen space as a fan of triangles, cut at the
+    // drawable's clip; nothing when all of it lies above the clip.
+    void AddFan(std::vector<DrawVertex>& poly, float depth) {
+        if (clipTop_ != SceneClip::kNone) {
+            std::vector<DrawVertex>& cut = s_.cut;
+            cut.clear();
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const DrawVertex& a = poly[i];
+                const DrawVertex& b = poly[(i + 1) % poly.size()];
+                const bool aIn = !AboveClip(a.position.y);
+                const bool bIn = !AboveClip(b.position.y);
+                if (aIn) cut.push_back(a);
+                if (aIn != bIn) {
+                    const float t = (clipTop_ - a.position.y) / (b.position.y - a.position.y);
+                    cut.push_back({glm::mix(a.position, b.position, t),
+                                   glm::mix(a.color, b.color, t), glm::mix(a.uv, b.uv, t)});
+                }
+            }
+            poly.swap(cut);
+        }
+        if (poly.size() < 3) return;
+        const auto first = static_cast<uint32_t>(s_.faceVertices.size());
+        for (size_t i = 2; i < poly.size(); ++i) {
+            s_.faceVertices.push_back(poly[0]);
+            s_.faceVertices.push_back(poly[i - 1]);
+            s_.faceVertices.push_back(poly[i]);
+        }
+        const auto count = static_cast<uint32_t>(s_.faceVertices.size()) - first;
+        s_.items.push_back({depth, NextOrder(), first, count});
     }
 
     void AddShape(const MeshShape& shape, const glm::vec4& color, const glm::mat4& m) {
@@ -332,18 +387,11 @@ class Builder {
 
     // A convex polygon in world space as a fan of triangles.
     void AddPolygon(const std::vector<glm::vec3>& w, const glm::vec4& color, float depth) {
-        const auto first = static_cast<uint32_t>(s_.faceVertices.size());
-        const glm::vec2 p0 = view_.Project(w[0]);
-        glm::vec2 prev = view_.Project(w[1]);
-        for (size_t i = 2; i < w.size(); ++i) {
-            const glm::vec2 next = view_.Project(w[i]);
-            s_.faceVertices.push_back({p0, color});
-            s_.faceVertices.push_back({prev, color});
-            s_.faceVertices.push_back({next, color});
-            prev = next;
-        }
-        const auto count = static_cast<uint32_t>(s_.faceVertices.size()) - first;
-        s_.items.push_back({depth, NextOrder(), first, count});
+        std::vector<DrawVertex>& fan = s_.fan;
+        fan.clear();
+        for (const glm::vec3& p : w)
+            fan.push_back({view_.Project(p), color});
+        AddFan(fan, depth);
     }
 
     void AddCommand(DrawCommand&& command, float depth) {
@@ -367,6 +415,7 @@ class Builder {
         command.size = size;
         command.color = label.color;
         command.origin = view_.Project(position) - glm::vec2(width, height) * 0.5f;
+        if (AboveClip(command.origin.y + height)) return;
         AddCommand(std::move(command), view_.Depth(position) - kLabelDepthBias);
     }
 
@@ -400,15 +449,9 @@ class Builder {
             // The ribbon narrows towards its tail.
             const glm::vec2 wa = across * halfWidth * (1.0f - 0.6f * ta);
             const glm::vec2 wb = across * halfWidth * (1.0f - 0.6f * tb);
-            const auto first = static_cast<uint32_t>(s_.faceVertices.size());
-            s_.faceVertices.push_back({pa - wa, ca});
-            s_.faceVertices.push_back({pb - wb, cb});
-            s_.faceVertices.push_back({pb + wb, cb});
-            s_.faceVertices.push_back({pa - wa, ca});
-            s_.faceVertices.push_back({pb + wb, cb});
-            s_.faceVertices.push_back({pa + wa, ca});
-            s_.items.push_back(
-                {view_.Depth((a.position + b.position) * 0.5f), NextOrder(), first, 6});
+            std::vector<DrawVertex>& fan = s_.fan;
+            fan.assign({{pa - wa, ca}, {pb - wb, cb}, {pb + wb, cb}, {pa + wa, ca}});
+            AddFan(fan, view_.Depth((a.position + b.position) * 0.5f) + kTrailDepthBias);
         }
     }
 
@@ -478,11 +521,12 @@ class Builder {
             const glm::vec3 p = position + glm::vec3(std::cos(a), std::sin(a), -lift) * spread;
             const glm::vec2 c = view_.Project(p);
             const float r = side * view_.pixelsPerUnit;
-            const auto first = static_cast<uint32_t>(s_.faceVertices.size());
-            for (glm::vec2 corner : {glm::vec2(-r, -r), glm::vec2(r, -r), glm::vec2(r, r),
-                                     glm::vec2(-r, -r), glm::vec2(r, r), glm::vec2(-r, r)})
-                s_.faceVertices.push_back({c + corner, color});
-            s_.items.push_back({view_.Depth(p), NextOrder(), first, 6});
+            std::vector<DrawVertex>& fan = s_.fan;
+            fan.clear();
+            for (glm::vec2 corner :
+                 {glm::vec2(-r, -r), glm::vec2(r, -r), glm::vec2(r, r), glm::vec2(-r, r)})
+                fan.push_back({c + corner, color});
+            AddFan(fan, view_.Depth(p));
         }
     }
 
@@ -498,6 +542,7 @@ class Builder {
             const glm::vec3 p = glm::vec3(m * glm::vec4(corner, 0.0f, 1.0f));
             command.vertices.push_back(
                 {view_.Project(p), command.color, corner + glm::vec2(0.5f, 0.5f)});
+            if (AboveClip(command.vertices.back().position.y)) return;
         }
         const glm::vec3 centre = glm::vec3(m * glm::vec4(0, 0, 0, 1));
         AddCommand(std::move(command), view_.Depth(centre));
@@ -644,6 +689,7 @@ class Builder {
     Scratch& s_;
     View view_;
     uint32_t order_ = 0;
+    float clipTop_ = SceneClip::kNone;  // of the drawable being added
 };
 
 }  // namespace

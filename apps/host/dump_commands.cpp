@@ -1,5 +1,6 @@
 // The script's dumps: the board as rows of numbers, the nodes with their
-// neighbours, the game state at a glance and the save file as it is on disk.
+// neighbours, the game state at a glance, the save file as it is on disk, and
+// the interface and the board's tiles as they are on screen.
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "host/board_lattice.hpp"
 #include "host/game_glance.hpp"
 #include "host/script_runner.hpp"
+#include "host/ui_probe.hpp"
 #include "platform/core/world.hpp"
 #include "platform/storage/base64.hpp"
 #include "platform/storage/persistent_data.hpp"
@@ -94,6 +96,23 @@ void ScriptRunner::DumpSave() {
     } else {
         out["save"] = nullptr;
     }
+    trace_.Emit(out);
+}
+
+void ScriptRunner::DumpUi() {
+    TraceLine out;
+    out["dump"] = "ui";
+    // The probe's keys after the dump's name.
+    const TraceLine probe = TraceLine::parse(UiOnPicture(world_, world_.screen().height).dump());
+    for (const auto& [key, value] : probe.items())
+        out[key] = value;
+    trace_.Emit(out);
+}
+
+void ScriptRunner::DumpCells() {
+    TraceLine out;
+    out["dump"] = "cells";
+    out["cells"] = TraceLine::parse(CellRectsOnPicture(world_, world_.screen().height).dump());
     trace_.Emit(out);
 }
 

@@ -1,9 +1,11 @@
 #include "host/headless_run.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <system_error>
 
+#include "host/font_metrics.hpp"
 #include "host/script_runner.hpp"
 #include "host/startup.hpp"
 #include "platform/assets/asset_store.hpp"
@@ -58,6 +60,7 @@ HeadlessRun::~HeadlessRun() {
     runner_.reset();
     rt::Services::Reset();
     rt::LocalClock::SetSource({});
+    if (installedMetrics_) rt::TextMetrics::Install(nullptr);
     if (ownsDataDir_ && !dataDir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
@@ -171,10 +174,25 @@ int HeadlessRun::Setup() {
         auto& screen = world.screen();
         screen.width = options_.screenWidth;
         screen.height = options_.screenHeight;
-        screen.safeArea = {0, 0, static_cast<float>(screen.width),
-                           static_cast<float>(screen.height)};
+        // Insets wider than the screen leave an empty safe area, not a negative one.
+        const int w = std::max(0, screen.width - options_.safeLeft - options_.safeRight);
+        const int h = std::max(0, screen.height - options_.safeTop - options_.safeBottom);
+        screen.safeArea = {static_cast<float>(options_.safeLeft),
+                           static_cast<float>(options_.safeBottom), static_cast<float>(w),
+                           static_cast<float>(h)};
         screen.refreshRate = options_.fps;
     };
+    if (options_.fontMetrics) {
+        const std::filesystem::path font =
+            startOptions.assetsFolder / "fonts" / "DejaVuSans-Bold.ttf";
+        auto metrics = FontAdvanceMetrics::Load(font);
+        if (metrics == nullptr) {
+            std::cerr << "tilerise-sim: cannot read the font " << font.string() << "\n";
+            return 2;
+        }
+        rt::TextMetrics::Install(std::move(metrics));
+        installedMetrics_ = true;
+    }
     if (auto failure = StartGame(*world_, startOptions, headless)) {
         // Not a log line of this run: the run never began.
         if (failure->folderInUse) {

@@ -34,6 +34,12 @@ struct HeadlessOptions {
     // After every settled board, check the game's invariants; a broken one is
     // an error line and a non-zero exit.
     bool checkInvariants = false;
+    // The screen's insets that no interface may cover (a notch, a home bar),
+    // in pixels; none by default.
+    int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
+    // Text measured with the game font's advances (fonts/ of the assets) instead
+    // of the runtime's fixed-width stand-in, as wide as a window draws it.
+    bool fontMetrics = false;
 };
 
 // The real game scenes with no window at a fixed frame time, driven by a script:
@@ -66,6 +72,7 @@ class HeadlessRun {
     std::unique_ptr<ScriptRunner> runner_;
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = false;
+    bool installedMetrics_ = false;                     // put the headless metrics back at the end
     std::shared_ptr<rt::HeadlessAnalytics> analytics_;  // traced; the file sink forwards here
 };
 

@@ -214,14 +214,18 @@ bool ScriptRunner::Execute(const ScriptLine& line) {
     } else if (cmd == "dump") {
         if (!wantArgs(1)) return true;
         const std::string& what = arg(0);
-        if (what != "board" && what != "nodes" && what != "state" && what != "save") {
-            LineError(line, "dump wants board, nodes, state or save, got '" + what + "'");
+        if (what != "board" && what != "nodes" && what != "state" && what != "save" &&
+            what != "ui" && what != "cells") {
+            LineError(line,
+                      "dump wants board, nodes, state, save, ui or cells, got '" + what + "'");
             return true;
         }
         if (what == "board") DumpBoard();
         if (what == "nodes") DumpNodes();
         if (what == "state") DumpState();
         if (what == "save") DumpSave();
+        if (what == "ui") DumpUi();
+        if (what == "cells") DumpCells();
     } else if (cmd == "autoplay") {
         long long n = 0;
         if (!wantArgs(1)) return true;

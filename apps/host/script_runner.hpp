@@ -93,6 +93,9 @@ class ScriptRunner {
     void DumpNodes();
     void DumpState();
     void DumpSave();
+    // The interface's visible elements and the board's tiles on screen (ui_probe).
+    void DumpUi();
+    void DumpCells();
 
     rt::World& world_;
     TraceWriter trace_;

@@ -34,6 +34,16 @@ std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode) {
     app.add_option("--scene", o.scene, "build index of the first scene")->capture_default_str();
     app.add_option("script,--script", options.script,
                    "script file ('-' or absent: standard input)");
+    std::string safeArea;
+    app.add_option("--safe-area", safeArea,
+                   "insets of the screen's safe area in pixels, LEFT,TOP,RIGHT,BOTTOM "
+                   "(default: the whole screen)");
+    std::string metrics = "mono";
+    app.add_option("--text-metrics", metrics,
+                   "how text is measured: mono (the runtime's fixed-width stand-in) or font "
+                   "(the game font's own advances, as the window draws it)")
+        ->check(CLI::IsMember({"mono", "font"}))
+        ->capture_default_str();
     app.add_flag("--check-invariants", o.checkInvariants,
                  "check the board, energy, score and save after every settled board; a broken "
                  "invariant is an error line and exit code 3");
@@ -55,6 +65,25 @@ std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode) {
     }
     o.screenWidth = w;
     o.screenHeight = h;
+    if (!safeArea.empty()) {
+        int l = -1, t = -1, r = -1, b = -1;
+        char c1 = 0, c2 = 0, c3 = 0, more = 0;
+        if (std::sscanf(safeArea.c_str(), "%d%c%d%c%d%c%d%c", &l, &c1, &t, &c2, &r, &c3, &b,
+                        &more) != 7 ||
+            c1 != ',' || c2 != ',' || c3 != ',' || l < 0 || t < 0 || r < 0 || b < 0 || l + r >= w ||
+            t + b >= h) {
+            std::cerr << "tilerise-sim: --safe-area wants LEFT,TOP,RIGHT,BOTTOM insets inside the "
+                         "screen, got '"
+                      << safeArea << "'\n";
+            *exitCode = 2;
+            return std::nullopt;
+        }
+        o.safeLeft = l;
+        o.safeTop = t;
+        o.safeRight = r;
+        o.safeBottom = b;
+    }
+    o.fontMetrics = metrics == "font";
     if (!date.empty()) {
         o.date = rt::DateTime::Parse(date);
         if (!o.date) {

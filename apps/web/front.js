@@ -694,6 +694,30 @@
       });
       return parsed(JSON.stringify(list));
     },
+    // The interface's visible elements and the board's tiles as `dump ui` and
+    // `dump cells` give them, their rectangles in page pixels.
+    ui() {
+      const answer = JSON.parse(call("_tilerise_ui") || "{}");
+      const onPage = (r) => {
+        const { sx, sy } = scale();
+        const [x, y] = toPage(r.x, r.y);
+        return { x, y, w: r.w / sx, h: r.h / sy };
+      };
+      if (answer.safe) answer.safe = onPage(answer.safe);
+      for (const e of answer.elements || []) {
+        e.rect = onPage(e.rect);
+        if (e.textRect) e.textRect = onPage(e.textRect);
+      }
+      return parsed(JSON.stringify(answer));
+    },
+    cellRects() {
+      const { sx, sy } = scale();
+      const list = JSON.parse(call("_tilerise_cell_rects") || "[]").map((c) => {
+        const [x, y] = toPage(c.rect.x, c.rect.y);
+        return { cell: c.cell, number: c.number, rect: { x, y, w: c.rect.w / sx, h: c.rect.h / sy } };
+      });
+      return parsed(JSON.stringify(list));
+    },
     buttons() {
       const { sx, sy } = scale();
       const list = JSON.parse(call("_tilerise_buttons") || "[]").map((b) => {

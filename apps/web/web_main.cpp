@@ -19,6 +19,7 @@
 #include "host/game_glance.hpp"
 #include "host/screen_buttons.hpp"
 #include "host/startup.hpp"
+#include "host/ui_probe.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/log/log.hpp"
@@ -330,6 +331,17 @@ EMSCRIPTEN_KEEPALIVE const char* tilerise_cells() {
 EMSCRIPTEN_KEEPALIVE const char* tilerise_buttons() {
     return Answer(app.world() != nullptr ? host::ButtonsOnPicture(*app.world(), app.height()).dump()
                                          : "[]");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tilerise_ui() {
+    return Answer(app.world() != nullptr ? host::UiOnPicture(*app.world(), app.height()).dump()
+                                         : "{}");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tilerise_cell_rects() {
+    return Answer(app.world() != nullptr
+                      ? host::CellRectsOnPicture(*app.world(), app.height()).dump()
+                      : "[]");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tilerise_state() {

@@ -26,6 +26,7 @@
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/scene_clip.hpp"
 #include "platform/render/text_label.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/event_system.hpp"
@@ -141,6 +142,8 @@ void BuildGameScene(rt::World& world) {
     // when a cascade keeps more tiles in flight.
     auto* pooler = world.CreateGameObject("ObjectPooler")->AddComponent<ObjectPooler>();
     pooler->AmountToPool = 30;
+    // The tiles, their trails and bursts are cut at the display's lower edge.
+    pooler->gameObject().AddComponent<rt::SceneClip>();
 
     auto* spawner = world.CreateGameObject("SpawnManager")->AddComponent<SpawnManager>();
     if (const rt::Prefab* mask = rt::PrefabRegistry::Find(kSpriteMaskTemplate)) {

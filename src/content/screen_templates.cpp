@@ -2,6 +2,8 @@
 
 #include "content/ui_builder.hpp"
 #include "foundation/configuration/gui_configuration.hpp"
+#include "interface/below_board.hpp"
+#include "interface/board_under_hud.hpp"
 #include "interface/gameplay_screen.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/gui_screen.hpp"
@@ -70,6 +72,8 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
 
     rt::GameObject* top =
         Panel(world, area, "TopBar", {{0, 1}, {1, 1}, {0.5f, 1}}, {0, 0}, {0, 300});
+    // The board draws under the bar, never across it.
+    top->AddComponent<BoardUnderHud>();
     rt::UiText* score =
         Label(world, &top->transform(), "Score", kTop, {0, -40}, {600, 130}, "0", 110.0f);
     score->gameObject().AddComponent<ScoreText>()->isBest = false;
@@ -238,9 +242,8 @@ rt::GameObject* BuildTutorial(rt::World& world, rt::Transform* parent) {
     rt::Transform* area = &safe->transform();
     // The highlighted number is dark blue, so the captions sit on a pale card
     // in a deep orange that stays readable beside it.
-    rt::GameObject* card =
-        &Image(world, area, "CaptionCard", kBottom, {0, 240}, {980, 280}, kCaptionCard, "card")
-             ->gameObject();
+    rt::UiImage* card =
+        Image(world, area, "CaptionCard", kBottom, {0, 240}, {980, 280}, kCaptionCard, "card");
     // The teaching captions run to three lines; the first ones to two.
     const float captionSize = GUIConfiguration::instance().TutorialTeachingCaptions ? 50.0f : 64.0f;
     rt::UiText* first = Label(world, area, "Caption1", kBottom, {0, 260}, {1000, 240},
@@ -254,12 +257,23 @@ rt::GameObject* BuildTutorial(rt::World& world, rt::Transform* parent) {
     // The taps counter from the first board on, where the run's counter sits.
     TapsCounter(world, area);
     second->gameObject().SetActive(false);
+    // Card and captions keep their authored spacing just under the board and
+    // the hand that points at it (most of a cell under the board).
+    auto* cardBelow = card->gameObject().AddComponent<BelowBoard>();
+    cardBelow->gap = 30.0f;
+    cardBelow->cells = 0.85f;
+    for (rt::UiText* caption : {first, second}) {
+        auto* below = caption->gameObject().AddComponent<BelowBoard>();
+        below->gap = 50.0f;
+        below->cells = 0.85f;
+        below->floor = 60.0f;
+    }
     auto* clip = root->AddComponent<rt::Animation>();
     clip->clipLength = 0.6f;
     auto* text = root->AddComponent<TutorialText>();
     text->TutorialText_1 = first;
     text->TutorialText_2 = second;
-    text->CaptionCard = card;
+    text->CaptionCard = &card->gameObject();
     return root;
 }
 

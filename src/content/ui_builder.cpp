@@ -35,7 +35,8 @@ rt::GameObject* ScreenRoot(rt::World& world, rt::Transform* parent, const std::s
 
 rt::GameObject* SafeArea(rt::World& world, rt::Transform* parent) {
     rt::GameObject* go = Panel(world, parent, "SafeArea", kStretch, {0, 0}, {0, 0});
-    go->AddComponent<QZ_SafeAreaPanel>();
+    // As wide as the reference screen's portrait at most.
+    go->AddComponent<QZ_SafeAreaPanel>()->maxAspect = 1080.0f / 1920.0f;
     return go;
 }
 
@@ -61,6 +62,9 @@ rt::UiText* Label(rt::World& world, rt::Transform* parent, const std::string& na
     label->spriteSheet = "icons";
     // Captions never take a press away from the button under them.
     label->raycastTarget = false;
+    // Texts come from the run (scores, messages) and fonts differ by front-end:
+    // a text too big for its box is drawn smaller rather than past its edges.
+    label->shrinkToFit = true;
     return label;
 }
 
@@ -92,8 +96,13 @@ rt::Button* Button(rt::World& world, rt::Transform* parent, const std::string& n
     rt::UiImage* image = Image(world, parent, name, anchors, position, size, plate, "button");
     rt::GameObject* go = &image->gameObject();
     auto* button = go->AddComponent<rt::Button>();
-    rt::UiText* label = Label(world, &go->transform(), "Caption", kStretch, {0, 0}, {0, 0}, text,
-                              captionSize > 0.0f ? captionSize : size.y * 0.42f, InkOn(plate));
+    const float fontSize = captionSize > 0.0f ? captionSize : size.y * 0.42f;
+    // The caption keeps off the plate's rounded ends: about a seventh of the
+    // plate's height each side (the height a caption of this size is made for
+    // when the plate is stretched).
+    const float ends = 0.15f * (size.y > 0.0f ? size.y : fontSize / 0.42f);
+    rt::UiText* label = Label(world, &go->transform(), "Caption", kStretch, {0, 0},
+                              {-2.0f * ends, 0}, text, fontSize, InkOn(plate));
     if (caption != nullptr) *caption = label;
     return button;
 }

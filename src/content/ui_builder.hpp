@@ -51,7 +51,8 @@ rt::GameObject* Panel(rt::World& world, rt::Transform* parent, const std::string
                       const Anchors& anchors, glm::vec2 position, glm::vec2 size);
 // A screen's root: full-screen rectangle, its own canvas and view group.
 rt::GameObject* ScreenRoot(rt::World& world, rt::Transform* parent, const std::string& name);
-// A full-screen child that keeps its content inside the safe area.
+// A full-screen child that keeps its content inside the safe area, in a
+// centred portrait column on a screen wider than the reference's aspect.
 rt::GameObject* SafeArea(rt::World& world, rt::Transform* parent);
 rt::UiImage* Image(rt::World& world, rt::Transform* parent, const std::string& name,
                    const Anchors& anchors, glm::vec2 position, glm::vec2 size, glm::vec4 color,

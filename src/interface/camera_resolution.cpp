@@ -1,8 +1,12 @@
 #include "interface/camera_resolution.hpp"
 
 #include <algorithm>
+#include <set>
 
+#include "board/grid_manager.hpp"
+#include "board/grid_node.hpp"
 #include "foundation/configuration/levels_configuration.hpp"
+#include "foundation/singleton/scene_lookup.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 
@@ -38,16 +42,62 @@ float CameraResolution::OrthoSizeFor(int boardWidth, int screenWidth, int screen
     return Fit(SizesFor(boardWidth), screenWidth, screenHeight);
 }
 
+float CameraResolution::CloseUpOrthoSizeFor(int columns, int rows, int screenWidth,
+                                            int screenHeight) {
+    if (screenWidth <= 0 || screenHeight <= 0) return static_cast<float>(std::max(columns, 1));
+    const float aspect = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+    // The view is 2 x size high and 2 x size x aspect wide, in cells.
+    const float byWidth = static_cast<float>(columns) / (2.0f * kCloseUpWidth * aspect);
+    const float byHeight = static_cast<float>(rows) / (2.0f * kCloseUpHeight);
+    return std::max(byWidth, byHeight);
+}
+
 void CameraResolution::Awake() {
     width = LevelsConfiguration::instance().Width;
     const Sizes sizes = SizesFor(width);
     orthoSize16_9 = sizes.size16_9;
     orthoSize20_9 = sizes.size20_9;
+    if (Camera != nullptr) home_ = Camera->position();
+    Refit();
+}
+
+void CameraResolution::Update() {
+    Refit();
+}
+
+void CameraResolution::Refit() {
     if (Camera == nullptr) return;
     rt::Camera* cam = Camera->gameObject().GetComponent<rt::Camera>();
     if (cam == nullptr) return;
     const rt::ScreenInfo& screen = world().screen();
-    cam->orthographicSize = Fit(sizes, screen.width, screen.height);
+    // A board is made whole in one go: its node count tells one board from the
+    // next, so the nodes are counted out only when it moves.
+    const GridManager* grid = FindInScene<GridManager>();
+    const int nodes = grid != nullptr ? static_cast<int>(grid->Nodes.size()) : 0;
+    if (nodes == fittedNodes_ && screen.width == fittedScreenWidth_ &&
+        screen.height == fittedScreenHeight_)
+        return;
+    fittedNodes_ = nodes;
+    fittedScreenWidth_ = screen.width;
+    fittedScreenHeight_ = screen.height;
+    // The board on screen in distinct node columns and rows; none yet is the
+    // board of play.
+    int columns = width;
+    int rows = 0;
+    if (nodes > 0) {
+        std::set<float> xs, ys;
+        for (const GridNode* n : grid->Nodes) {
+            xs.insert(n->Position().x);
+            ys.insert(n->Position().y);
+        }
+        columns = static_cast<int>(xs.size());
+        rows = static_cast<int>(ys.size());
+    }
+    const bool closeUp = columns < width && rows > 0;
+    cam->orthographicSize = closeUp
+                                ? CloseUpOrthoSizeFor(columns, rows, screen.width, screen.height)
+                                : Fit(SizesFor(width), screen.width, screen.height);
+    Camera->SetPosition(home_ - glm::vec3(0.0f, closeUp ? kCloseUpDrop : 0.0f, 0.0f));
 }
 
 }  // namespace tilerise

@@ -20,8 +20,14 @@ void QZ_SafeAreaPanel::ApplySafeArea() {
     const float w = static_cast<float>(screen.width);
     const float h = static_cast<float>(screen.height);
     const rt::PixelRect& sa = screen.safeArea;
-    _rectTransform->anchorMin = {sa.x / w, sa.y / h};
-    _rectTransform->anchorMax = {(sa.x + sa.width) / w, (sa.y + sa.height) / h};
+    float left = sa.x;
+    float width = sa.width;
+    if (maxAspect > 0.0f && width > sa.height * maxAspect) {
+        left += 0.5f * (width - sa.height * maxAspect);
+        width = sa.height * maxAspect;
+    }
+    _rectTransform->anchorMin = {left / w, sa.y / h};
+    _rectTransform->anchorMax = {(left + width) / w, (sa.y + sa.height) / h};
 }
 
 }  // namespace tilerise

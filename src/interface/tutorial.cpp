@@ -12,7 +12,8 @@
 namespace tilerise {
 
 namespace {
-const glm::vec3 kHandPosition{0.8f, -1.6f, -1.0f};
+// Under the tapped cell's corner, its fingertip on the cell's near edge.
+const glm::vec3 kHandPosition{0.8f, -1.45f, -1.0f};
 const glm::vec3 kBackgroundPosition{0.0f, 0.0f, -1.5f};
 constexpr float kBackgroundFadeTime = 0.2f;
 }  // namespace

@@ -98,12 +98,33 @@ TEST(SimDriver, OptionsAreCheckedAndAMissingScriptStopsAtOnce) {
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.stderrText.find("cannot open script"), std::string::npos);
     EXPECT_TRUE(missing.lines.empty());
-    for (const char* bad : {"--screen 10by20", "--date 2024-13-01T00:00:00", "--set Nodot=1",
-                            "--fps 0", "--no-such-option"}) {
+    for (const char* bad :
+         {"--screen 10by20", "--date 2024-13-01T00:00:00", "--set Nodot=1", "--fps 0",
+          "--no-such-option", "--safe-area 1,2,3", "--safe-area 0,1000,0,1000",
+          "--safe-area 0,-1,0,0", "--text-metrics wide"}) {
         auto run = RunSim("", bad);
         EXPECT_EQ(run.exitCode, 2) << bad;
         EXPECT_FALSE(run.stderrText.empty()) << bad;
     }
+}
+
+// A notch and a home bar: the interface keeps out of the insets.
+TEST(SimDriver, TheSafeAreaOptionKeepsTheInterfaceOutOfTheInsets) {
+    auto run = RunSim("settle\nwait 1\ndump ui\n",
+                      "--screen 390x844 --safe-area 0,47,0,34 --text-metrics font");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const nlohmann::json ui = run.Dump("ui");
+    ASSERT_TRUE(ui.is_object());
+    EXPECT_EQ(ui["safe"], nlohmann::json::parse(R"({"x":0,"y":47,"w":390,"h":763})"));
+    int seen = 0;
+    for (const auto& e : ui["elements"]) {
+        const std::string path = e["path"];
+        if (path.rfind("TutorialScreen/SafeArea/", 0) != 0) continue;
+        ++seen;
+        EXPECT_GE(e["rect"]["y"].get<double>(), 47.0) << path;
+        EXPECT_LE(e["rect"]["y"].get<double>() + e["rect"]["h"].get<double>(), 810.0) << path;
+    }
+    EXPECT_GT(seen, 0) << ui.dump();
 }
 
 TEST(SimDriver, ABadConfigurationOverrideStopsStartUpWithOneLine) {

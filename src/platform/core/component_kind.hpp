@@ -28,6 +28,7 @@ inline constexpr uint32_t kUiImage = 1u << 14;
 inline constexpr uint32_t kUiText = 1u << 15;
 inline constexpr uint32_t kUiParticleEmitter = 1u << 16;
 inline constexpr uint32_t kEventSystem = 1u << 17;
+inline constexpr uint32_t kSceneClip = 1u << 18;
 
 // What the draw list draws in the scene, and on a canvas.
 inline constexpr uint32_t kSceneDrawable =

@@ -17,6 +17,7 @@
 #include "platform/render/mesh_shape.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/scene_clip.hpp"
 #include "platform/render/text_label.hpp"
 #include "platform/render/trail_renderer.hpp"
 #include "platform/ui/canvas.hpp"
@@ -43,6 +44,10 @@ constexpr float kDiffuse = 0.5f;
 // reaches about 1.4 units above its block): a number stays readable, and only
 // something well in front of it covers it.
 constexpr float kLabelDepthBias = 1.6f;
+// Trails are sorted this much farther (world units) than where they are, behind
+// the tallest block: a ribbon left above a falling tile runs behind the tiles
+// it passes instead of across their faces.
+constexpr float kTrailDepthBias = 3.0f;
 
 // Particles of a scene burst, and how far they fly (world units) over a life.
 constexpr int kBurstParticles = 14;
@@ -275,6 +280,7 @@ struct ShapeEntry {
         uint32_t first = 0;  // into corners
         uint32_t count = 0;
         uint32_t vertexFirst = 0;  // into vertices
+        uint32_t vertexCount = 0;  // after the clip; none when all of it is cut away
     };
     std::vector<glm::vec3> corners;
     std::vector<Face> faces;
@@ -282,6 +288,7 @@ struct ShapeEntry {
     bool projected = false;
     glm::vec3 translation{0.0f};
     uint64_t view = 0;                 // the cache's view generation
+    float clip = 0;                    // the clip it was cut at
     std::vector<DrawVertex> vertices;  // three per triangle, face by face
     std::vector<float> depths;         // one per face
 };
@@ -302,6 +309,7 @@ struct CommandEntry {
     glm::mat4 matrix{1.0f};    // sprites
     uint64_t view = 0;         // the cache's view generation
     uint64_t metrics = 0;
+    float clip = 0;  // the clip it was judged against
     DrawCommand command;
     float depth = 0;
 };
@@ -360,6 +368,7 @@ struct DrawListCache::State {
     std::vector<uint32_t> painterOrder;  // the last sort, tried first
     std::vector<DrawVertex> faceVertices;
     std::vector<glm::vec3> polygon;
+    std::vector<DrawVertex> fan, cut;
     std::vector<const DrawCommand*> uiCommands;
     std::vector<DrawCommand> particles;
     DrawList next;
@@ -527,8 +536,13 @@ class Builder {
     // active objects, in the order a walk over every object would meet them.
     void CollectScene(size_t& index) {
         const double now = world_.clock().gameTime;
+        const GameObject* clipOf = nullptr;
         world_.registry(World::Registry::SceneDrawables).Visit([&](Component& c) {
             const GameObject& go = c.gameObject();
+            if (clipOf != &go) {
+                clipTop_ = ClipTopOf(go);
+                clipOf = &go;
+            }
             met_ = &Meet(s_.scene, index, &c);
             if (c.IsKind(kinds::kMeshShape)) {
                 const auto* renderer = go.GetComponent<Renderer>();
@@ -549,6 +563,56 @@ class Builder {
                 AddSprite(static_cast<SpriteRenderer&>(c));
             }
         });
+    }
+
+    // The nearest enabled clip on the object or above it.
+    static float ClipTopOf(const GameObject& go) {
+        for (const Transform* t = &go.transform(); t != nullptr; t = t->parent()) {
+            if (const auto* clip = t->gameObject().GetComponent<SceneClip>();
+                clip != nullptr && clip->enabled())
+                return clip->top;
+        }
+        return SceneClip::kNone;
+    }
+
+    bool AboveClip(float y) const { return y > clipTop_; }
+
+    // A convex polygon on the screen as a fan of triangles appended to `out`,
+    // cut at the drawable's clip; the vertices added (none when all of it lies
+    // above the clip).
+    uint32_t Fan(std::vector<DrawVertex>& poly, std::vector<DrawVertex>& out) {
+        if (clipTop_ != SceneClip::kNone) {
+            std::vector<DrawVertex>& cut = s_.cut;
+            cut.clear();
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const DrawVertex& a = poly[i];
+                const DrawVertex& b = poly[(i + 1) % poly.size()];
+                const bool aIn = !AboveClip(a.position.y);
+                const bool bIn = !AboveClip(b.position.y);
+                if (aIn) cut.push_back(a);
+                if (aIn != bIn) {
+                    const float t = (clipTop_ - a.position.y) / (b.position.y - a.position.y);
+                    cut.push_back({glm::mix(a.position, b.position, t),
+                                   glm::mix(a.color, b.color, t), glm::mix(a.uv, b.uv, t)});
+                }
+            }
+            poly.swap(cut);
+        }
+        if (poly.size() < 3) return 0;
+        const size_t before = out.size();
+        for (size_t i = 2; i < poly.size(); ++i) {
+            out.push_back(poly[0]);
+            out.push_back(poly[i - 1]);
+            out.push_back(poly[i]);
+        }
+        return static_cast<uint32_t>(out.size() - before);
+    }
+
+    // One of the frame's own polygons (a trail's segment, a burst's particle).
+    void AddDynamicFan(std::vector<DrawVertex>& poly, float depth) {
+        const auto first = static_cast<uint32_t>(s_.faceVertices.size());
+        const uint32_t count = Fan(poly, s_.faceVertices);
+        if (count > 0) s_.dynamic.push_back({depth, 0, nullptr, first, count, nullptr});
     }
 
     void AddShape(const MeshShape& shape, const glm::vec4& color) {
@@ -574,9 +638,11 @@ class Builder {
             e.projected = false;
         }
         const glm::vec3 translation{m[3]};
-        if (!e.projected || e.translation != translation || e.view != viewGeneration_) {
+        if (!e.projected || e.translation != translation || e.view != viewGeneration_ ||
+            e.clip != clipTop_) {
             e.translation = translation;
             e.view = viewGeneration_;
+            e.clip = clipTop_;
             Project(e);
             e.projected = true;
             changed_ = true;
@@ -634,15 +700,11 @@ class Builder {
         for (ShapeEntry::Face& face : e.faces) {
             face.vertexFirst = static_cast<uint32_t>(e.vertices.size());
             const glm::vec3* w = e.corners.data() + face.first;
-            const glm::vec2 p0 = view_.Project(w[0] + t);
-            glm::vec2 prev = view_.Project(w[1] + t);
-            for (uint32_t i = 2; i < face.count; ++i) {
-                const glm::vec2 next = view_.Project(w[i] + t);
-                e.vertices.push_back({p0, face.color});
-                e.vertices.push_back({prev, face.color});
-                e.vertices.push_back({next, face.color});
-                prev = next;
-            }
+            std::vector<DrawVertex>& fan = s_.fan;
+            fan.clear();
+            for (uint32_t i = 0; i < face.count; ++i)
+                fan.push_back({view_.Project(w[i] + t), face.color});
+            face.vertexCount = Fan(fan, e.vertices);
             e.depths.push_back(view_.Depth(face.mid + t));
         }
     }
@@ -658,9 +720,10 @@ class Builder {
                 const ShapeEntry& e = *d.shape;
                 for (size_t f = 0; f < e.faces.size(); ++f) {
                     const ShapeEntry::Face& face = e.faces[f];
+                    if (face.vertexCount == 0) continue;  // cut away whole
                     s_.items.push_back({e.depths[f], NextOrder(),
-                                        e.vertices.data() + face.vertexFirst, 0,
-                                        3 * (face.count - 2), nullptr});
+                                        e.vertices.data() + face.vertexFirst, 0, face.vertexCount,
+                                        nullptr});
                 }
             } else if (d.command != nullptr) {
                 s_.items.push_back(
@@ -683,7 +746,8 @@ class Builder {
         }
         if (!e.valid || e.source != label.text || e.color != label.color ||
             e.fontSize != label.fontSize || e.view != viewGeneration_ || e.metrics != metrics_ ||
-            e.madeAt != e.position) {
+            e.madeAt != e.position || e.clip != clipTop_) {
+            e.clip = clipTop_;
             e.valid = true;
             e.source = label.text;
             e.color = label.color;
@@ -714,6 +778,8 @@ class Builder {
         command.size = size;
         command.color = label.color;
         command.origin = view_.Project(position) - glm::vec2(width, height) * 0.5f;
+        // A label reaching above the clip is left out whole: text is not cut.
+        if (AboveClip(command.origin.y + height)) return false;
         depth = view_.Depth(position) - kLabelDepthBias;
         return true;
     }
@@ -748,15 +814,9 @@ class Builder {
             // The ribbon narrows towards its tail.
             const glm::vec2 wa = across * halfWidth * (1.0f - 0.6f * ta);
             const glm::vec2 wb = across * halfWidth * (1.0f - 0.6f * tb);
-            const auto first = static_cast<uint32_t>(s_.faceVertices.size());
-            s_.faceVertices.push_back({pa - wa, ca});
-            s_.faceVertices.push_back({pb - wb, cb});
-            s_.faceVertices.push_back({pb + wb, cb});
-            s_.faceVertices.push_back({pa - wa, ca});
-            s_.faceVertices.push_back({pb + wb, cb});
-            s_.faceVertices.push_back({pa + wa, ca});
-            s_.dynamic.push_back(
-                {view_.Depth((a.position + b.position) * 0.5f), 0, nullptr, first, 6, nullptr});
+            std::vector<DrawVertex>& fan = s_.fan;
+            fan.assign({{pa - wa, ca}, {pb - wb, cb}, {pb + wb, cb}, {pa + wa, ca}});
+            AddDynamicFan(fan, view_.Depth((a.position + b.position) * 0.5f) + kTrailDepthBias);
         }
     }
 
@@ -827,11 +887,12 @@ class Builder {
             const glm::vec3 p = position + glm::vec3(std::cos(a), std::sin(a), -lift) * spread;
             const glm::vec2 c = view_.Project(p);
             const float r = side * view_.pixelsPerUnit;
-            const auto first = static_cast<uint32_t>(s_.faceVertices.size());
-            for (glm::vec2 corner : {glm::vec2(-r, -r), glm::vec2(r, -r), glm::vec2(r, r),
-                                     glm::vec2(-r, -r), glm::vec2(r, r), glm::vec2(-r, r)})
-                s_.faceVertices.push_back({c + corner, color});
-            s_.dynamic.push_back({view_.Depth(p), 0, nullptr, first, 6, nullptr});
+            std::vector<DrawVertex>& fan = s_.fan;
+            fan.clear();
+            for (glm::vec2 corner :
+                 {glm::vec2(-r, -r), glm::vec2(r, -r), glm::vec2(r, r), glm::vec2(-r, r)})
+                fan.push_back({c + corner, color});
+            AddDynamicFan(fan, view_.Depth(p));
         }
     }
 
@@ -839,8 +900,9 @@ class Builder {
         CommandEntry& e = EntryOf(s_.sprites, sprite, seenSprites_, *met_);
         const glm::mat4& m = MatrixOf(e.placed, sprite.gameObject());
         if (!e.valid || e.source != sprite.material.name || e.color != sprite.material.color ||
-            e.matrix != m || e.view != viewGeneration_) {
+            e.matrix != m || e.view != viewGeneration_ || e.clip != clipTop_) {
             e.valid = true;
+            e.clip = clipTop_;
             e.source = sprite.material.name;
             e.color = sprite.material.color;
             e.matrix = m;
@@ -864,6 +926,8 @@ class Builder {
             const glm::vec3 p = glm::vec3(m * glm::vec4(corner, 0.0f, 1.0f));
             command.vertices.push_back(
                 {view_.Project(p), command.color, corner + glm::vec2(0.5f, 0.5f)});
+            // A picture reaching above the clip is left out whole.
+            if (AboveClip(command.vertices.back().position.y)) return false;
         }
         const glm::vec3 centre = glm::vec3(m * glm::vec4(0, 0, 0, 1));
         depth = view_.Depth(centre);
@@ -1089,6 +1153,7 @@ class Builder {
     Met* met_ = nullptr;
     uint64_t viewGeneration_ = 0;
     uint32_t order_ = 0;
+    float clipTop_ = SceneClip::kNone;  // of the drawable being added
     size_t used_ = 0;
     bool changed_ = false;
     size_t seenShapes_ = 0, seenLabels_ = 0, seenSprites_ = 0, seenUi_ = 0;

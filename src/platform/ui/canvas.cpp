@@ -13,9 +13,16 @@ float Canvas::scaleFactor() const {
     for (const Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
         if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
     }
-    float width = static_cast<float>(world().screen().width);
-    if (root->referenceResolution.x <= 0.0f || width <= 0.0f) return 1.0f;
-    return width / root->referenceResolution.x;
+    const float width = static_cast<float>(world().screen().width);
+    const float height = static_cast<float>(world().screen().height);
+    const glm::vec2 reference = root->referenceResolution;
+    if (reference.x <= 0.0f || width <= 0.0f) return 1.0f;
+    // The axis with less room than the reference decides, so that a layout
+    // authored for the reference fits on any screen: a screen taller than it
+    // gains canvas height, a wider one canvas width.
+    const float byWidth = width / reference.x;
+    if (reference.y <= 0.0f || height <= 0.0f) return byWidth;
+    return std::min(byWidth, height / reference.y);
 }
 
 UiRect Canvas::CanvasRect() const {

@@ -18,9 +18,10 @@ struct ComponentKindOf<Canvas> {
 };
 
 // The root of a screen-space overlay interface. It covers the whole screen; its
-// units are screen pixels divided by scaleFactor(), which matches the reference
-// resolution on width (a 1080-wide reference on a 540-wide screen is 0.5). A
-// higher sortingOrder draws on top and receives pointer hits first.
+// units are screen pixels divided by scaleFactor(), which fits the reference
+// resolution inside the screen: the smaller of the width and height ratios (a
+// 1080 x 1920 reference on a 540 x 1260 screen is 0.5, on a 1280 x 800 one 800 /
+// 1920). A higher sortingOrder draws on top and receives pointer hits first.
 class Canvas : public Component {
   public:
     Canvas() { AddKinds(kinds::kCanvas); }

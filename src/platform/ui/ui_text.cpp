@@ -23,14 +23,56 @@ int Row(TextAlignment a) {
 
 }  // namespace
 
+namespace {
+
+// Width of the widest line and the height of all lines, as Arrange lays them out.
+glm::vec2 Measure(const std::vector<TextRun>& runs, float fontSize) {
+    const ITextMetrics& metrics = TextMetrics::Current();
+    float widest = 0.0f, width = 0.0f, height = 0.0f, line = 0.0f;
+    bool empty = true;
+    for (const TextRun& run : runs) {
+        if (run.lineBreak) {
+            if (empty) line = std::max(line, metrics.LineHeight(run.size));
+            widest = std::max(widest, width);
+            height += line;
+            width = line = 0.0f;
+            empty = true;
+            continue;
+        }
+        width +=
+            run.sprite >= 0 ? metrics.SpriteWidth(run.size) : metrics.Width(run.text, run.size);
+        line = std::max(line, metrics.LineHeight(run.size));
+        empty = false;
+    }
+    if (empty && line == 0.0f && height > 0.0f) line = metrics.LineHeight(fontSize);
+    return {std::max(widest, width), height + line};
+}
+
+}  // namespace
+
 void UiText::Refresh() const {
-    if (parsedOnce_ && parsedText_ == text && parsedSize_ == fontSize && parsedColor_ == color) {
+    glm::vec2 area{0.0f};
+    if (shrinkToFit) {
+        if (const RectTransform* r = GetComponent<RectTransform>()) area = r->rect().size();
+    }
+    if (parsedOnce_ && parsedText_ == text && parsedSize_ == fontSize && parsedColor_ == color &&
+        parsedFit_ == shrinkToFit && (!shrinkToFit || parsedArea_ == area)) {
         return;
     }
     parsed_ = ParseMarkup(text, fontSize, color);
+    if (shrinkToFit && area.x > 0.0f && area.y > 0.0f) {
+        // Widths and line heights grow in proportion to the size: one scale fits.
+        const glm::vec2 natural = Measure(parsed_.runs, fontSize);
+        float scale = 1.0f;
+        if (natural.x > area.x) scale = area.x / natural.x;
+        if (natural.y * scale > area.y) scale = area.y / natural.y;
+        if (scale < 1.0f) parsed_ = ParseMarkup(text, fontSize * scale, color);
+    }
     parsedText_ = text;
     parsedSize_ = fontSize;
     parsedColor_ = color;
+    parsedFit_ = shrinkToFit;
+    parsedArea_ = area;
     parsedOnce_ = true;
 }
 

@@ -50,6 +50,10 @@ class UiText : public UiGraphic {
     float fontSize = 36.0f;  // canvas units
     TextAlignment alignment = TextAlignment::TopLeft;
     std::string spriteSheet;  // where <sprite=N> pictures come from
+    // Draws the text smaller than fontSize (never larger) when its widest line
+    // or its lines' height would not fit the rectangle, so that a caption set
+    // at run time or measured with another font stays inside its box.
+    bool shrinkToFit = false;
 
     // Reports the id of a link clicked through the event system.
     UiEventOf<const std::string&> onLinkClicked;
@@ -80,6 +84,8 @@ class UiText : public UiGraphic {
     mutable float parsedSize_ = -1.0f;
     mutable glm::vec4 parsedColor_{-1.0f};
     mutable bool parsedOnce_ = false;
+    mutable bool parsedFit_ = false;
+    mutable glm::vec2 parsedArea_{-1.0f};
 };
 
 }  // namespace rt

@@ -263,6 +263,34 @@ INSTANTIATE_TEST_SUITE_P(
                "By" + std::to_string(c.screenHeight);
     });
 
+// The tutorial's 2 x 2 board close up: 60 % of a phone's width, 36 % of a
+// wider screen's height, whichever is less.
+TEST(CameraCloseUp, ASmallBoardSpansMostOfAPhonesWidth) {
+    struct Case {
+        int w, h;
+        bool byWidth;
+    };
+    const Case cases[] = {{540, 960, true},   {540, 1260, true},  {390, 844, true},
+                          {768, 1024, false}, {1280, 800, false}, {1920, 1080, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
+        const float size = CameraResolution::CloseUpOrthoSizeFor(2, 2, c.w, c.h);
+        const float aspect = static_cast<float>(c.w) / static_cast<float>(c.h);
+        // The view is 2 x size tall and 2 x size x aspect wide, in cells.
+        const float widthShare = 2.0f / (2.0f * size * aspect);
+        const float heightShare = 2.0f / (2.0f * size);
+        if (c.byWidth) {
+            EXPECT_NEAR(widthShare, CameraResolution::kCloseUpWidth, 1e-4);
+            EXPECT_LE(heightShare, CameraResolution::kCloseUpHeight + 1e-4);
+        } else {
+            EXPECT_NEAR(heightShare, CameraResolution::kCloseUpHeight, 1e-4);
+            EXPECT_LE(widthShare, CameraResolution::kCloseUpWidth + 1e-4);
+        }
+        // Closer than the board of play's zoom on the same screen.
+        EXPECT_LT(size, CameraResolution::OrthoSizeFor(5, c.w, c.h));
+    }
+}
+
 TEST_F(DisplayTest, CameraFitterSetsTheGameCameraWhenCreated) {
     levels->Width = 6;
     world->screen().width = 1080;

@@ -108,6 +108,60 @@ TEST_F(ScreensTest, TheSafeAreaPanelTakesTheSafeAreaAsAnchorsOnItsFirstFrame) {
     EXPECT_FLOAT_EQ(rect->anchorMin.y, 0.0275f);
 }
 
+TEST_F(ScreensTest, TheSafeAreaPanelKeepsAPortraitColumnOnAWideScreen) {
+    struct Case {
+        const char* what;
+        int w, h;
+        rt::PixelRect safe;
+        float maxAspect;
+        glm::vec2 min, max;
+    };
+    const Case cases[] = {
+        {"portrait: the whole safe area",
+         1080,
+         2400,
+         {0, 66, 1080, 2214},
+         0.5625f,
+         {0, 0.0275f},
+         {1, 0.95f}},
+        {"landscape: a 9:16 column in the middle",
+         1600,
+         900,
+         {0, 0, 1600, 900},
+         0.5625f,
+         {0.341796875f, 0},
+         {0.658203125f, 1}},
+        {"landscape with an inset on the left: centred in what is left",
+         1600,
+         900,
+         {100, 0, 1500, 900},
+         0.5625f,
+         {0.373046875f, 0},
+         {0.689453125f, 1}},
+        {"no limit: the whole width", 1600, 900, {0, 0, 1600, 900}, 0.0f, {0, 0}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world = std::make_unique<rt::World>();
+        world->screen().width = c.w;
+        world->screen().height = c.h;
+        world->screen().safeArea = c.safe;
+        QZ_SafeAreaPanel* panel = nullptr;
+        world->Build([&] {
+            rt::GameObject* go = world->CreateGameObject("SafeArea");
+            go->AddComponent<rt::RectTransform>();
+            panel = go->AddComponent<QZ_SafeAreaPanel>();
+            panel->maxAspect = c.maxAspect;
+        });
+        Frames(1);
+        rt::RectTransform* rect = panel->_rectTransform;
+        EXPECT_NEAR(rect->anchorMin.x, c.min.x, 1e-5);
+        EXPECT_NEAR(rect->anchorMin.y, c.min.y, 1e-5);
+        EXPECT_NEAR(rect->anchorMax.x, c.max.x, 1e-5);
+        EXPECT_NEAR(rect->anchorMax.y, c.max.y, 1e-5);
+    }
+}
+
 TEST_F(ScreensTest, HideForAdsIsAMarkerWithBothSettingsOn) {
     QZ_HideForAds marker;
     EXPECT_TRUE(marker.MakeInvisible);

@@ -46,7 +46,7 @@ TEST_F(TutorialTest, HandAndBackgroundAreShownWhenCreatedBeforeTheTutorialIsDone
     rt::GameObject* background = tutorial->background.Get();
     ASSERT_NE(hand, nullptr);
     ASSERT_NE(background, nullptr);
-    EXPECT_EQ(hand->transform().position(), glm::vec3(0.8f, -1.6f, -1.0f));
+    EXPECT_EQ(hand->transform().position(), glm::vec3(0.8f, -1.45f, -1.0f));
     EXPECT_EQ(background->transform().position(), glm::vec3(0.0f, 0.0f, -1.5f));
     EXPECT_EQ(hand->transform().parent(), nullptr);
     EXPECT_EQ(background->transform().parent(), nullptr);

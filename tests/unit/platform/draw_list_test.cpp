@@ -19,6 +19,8 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/mesh_shape.hpp"
 #include "platform/render/particle_system.hpp"
+#include "platform/render/scene_clip.hpp"
+#include "platform/render/text_label.hpp"
 #include "platform/render/trail_renderer.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
@@ -248,6 +250,72 @@ TEST_F(DrawListScene, ALabelLandsOnItsBlockAtTheProjectedPoint) {
     EXPECT_LT(text.origin.x, at.x);
 }
 
+// A clip cuts what its object and the objects under it draw at a screen
+// height: the part of a block below the line stays, with its outline and
+// colours along the cut, the part above goes, and a label reaching above the
+// line is left out. Drawables outside the clip are not touched.
+TEST_F(DrawListScene, AClipCutsTheSceneUnderItAtItsHeight) {
+    const glm::vec4 green{0.2f, 0.7f, 0.3f, 1.0f}, blue{0.1f, 0.2f, 0.9f, 1.0f};
+    rt::GameObject* clipped = Block("clipped", {-1, 0, 0}, green);
+    Block("free", {1, 0, 0}, blue);
+    rt::SceneClip* clip = nullptr;
+    world_.Build([&] {
+        clip = clipped->AddComponent<rt::SceneClip>();
+        rt::GameObject* go = world_.CreateGameObject("Label", &clipped->transform());
+        go->transform().SetLocalPosition({0, 0.3f, -1.01f});
+        auto* label = go->AddComponent<rt::TextLabel>();
+        label->text = "7";
+        label->color = {1, 1, 1, 1};
+        label->fontSize = 0.3f;
+    });
+    struct Extent {
+        float low = 1e9f, high = -1e9f;
+        int vertices = 0;
+    };
+    auto measure = [&](const glm::vec4& base, bool* label) {
+        rt::DrawList list;
+        rt::BuildDrawList(world_, list);
+        Extent e;
+        *label = FindText(list, "7") != nullptr;
+        for (const auto& c : list.commands) {
+            if (c.kind != Kind::Triangles) continue;
+            EXPECT_EQ(c.vertices.size() % 3, 0u);
+            for (const auto& v : c.vertices) {
+                if (!ShadedFrom(v.color, base)) continue;
+                e.low = std::min(e.low, v.position.y);
+                e.high = std::max(e.high, v.position.y);
+                ++e.vertices;
+            }
+        }
+        return e;
+    };
+    bool label = false;
+    const Extent whole = measure(green, &label);
+    const Extent other = measure(blue, &label);
+    ASSERT_TRUE(label) << "no clip set: everything drawn";
+    ASSERT_GT(whole.vertices, 0);
+
+    const float line = (whole.low + whole.high) * 0.5f;
+    clip->top = line;
+    const Extent cut = measure(green, &label);
+    EXPECT_FALSE(label) << "the label reaches above the line";
+    EXPECT_NEAR(cut.low, whole.low, 1e-3);
+    EXPECT_NEAR(cut.high, line, 1e-3);
+    const Extent untouched = measure(blue, &label);
+    EXPECT_NEAR(untouched.high, other.high, 1e-3);
+    EXPECT_EQ(untouched.vertices, other.vertices);
+
+    // All of it above the line: nothing of it is drawn.
+    clip->top = whole.low - 1.0f;
+    EXPECT_EQ(measure(green, &label).vertices, 0);
+    // A switched-off clip cuts nothing.
+    clip->SetEnabled(false);
+    const Extent off = measure(green, &label);
+    EXPECT_TRUE(label);
+    EXPECT_EQ(off.vertices, whole.vertices);
+    EXPECT_NEAR(off.high, whole.high, 1e-3);
+}
+
 TEST_F(DrawListScene, AMovingTrailLeavesARibbonThatFades) {
     rt::TrailRenderer* trail = nullptr;
     world_.Build([&] {
@@ -278,6 +346,38 @@ TEST_F(DrawListScene, AMovingTrailLeavesARibbonThatFades) {
         rt::BuildDrawList(world_, list);
     }
     EXPECT_TRUE(list.commands.empty());
+}
+
+// A ribbon left over a block by something falling past it is drawn behind the
+// block's faces, not across them.
+TEST_F(DrawListScene, ATrailRunsBehindTheBlocksItPasses) {
+    const glm::vec4 blue{0.1f, 0.2f, 0.9f, 1.0f};
+    const glm::vec4 orange{1, 0.5f, 0, 1};
+    Block("block", {0, 0, 0}, blue, 1.0f);
+    rt::TrailRenderer* trail = nullptr;
+    world_.Build([&] {
+        rt::GameObject* go = world_.CreateGameObject("Trail");
+        trail = go->AddComponent<rt::TrailRenderer>();
+        trail->time = 0.5f;
+        trail->colorGradient.SetKeys({{orange, 0.0f}}, {{1.0f, 0.0f}, {1.0f, 1.0f}});
+    });
+    rt::DrawList list;
+    // Down across the block's top face, a little in front of it.
+    for (int i = 0; i < 6; ++i) {
+        trail->transform().SetPosition({0, 1.0f - 0.4f * static_cast<float>(i), -1.1f});
+        world_.Step(1.0 / 60);
+        rt::BuildDrawList(world_, list);
+    }
+    ASSERT_EQ(list.commands.size(), 1u);
+    int lastTrail = -1, firstBlock = -1;
+    const auto& vertices = list.commands[0].vertices;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (SameRgb(vertices[i].color, orange)) lastTrail = static_cast<int>(i);
+        if (ShadedFrom(vertices[i].color, blue) && firstBlock < 0) firstBlock = static_cast<int>(i);
+    }
+    ASSERT_GE(lastTrail, 0);
+    ASSERT_GE(firstBlock, 0);
+    EXPECT_LT(lastTrail, firstBlock);
 }
 
 TEST_F(DrawListScene, ABurstSpreadsAndFadesOverItsLifetime) {
@@ -456,6 +556,7 @@ class DrawListCacheScene : public DrawListScene, public ::testing::WithParamInte
             sign->transform().SetPosition({2, 1, 0});
             sprite_ = sign->AddComponent<rt::SpriteRenderer>();
             sprite_->material = {"sign", {1, 1, 1, 1}};
+            clip_ = block_->AddComponent<rt::SceneClip>();  // cuts nothing until lowered
         });
         canvas_ = CanvasWith(0);
         world_.Build([&] {
@@ -479,6 +580,7 @@ class DrawListCacheScene : public DrawListScene, public ::testing::WithParamInte
     rt::GameObject* block_ = nullptr;
     rt::TextLabel* label_ = nullptr;
     rt::SpriteRenderer* sprite_ = nullptr;
+    rt::SceneClip* clip_ = nullptr;
     rt::GameObject* canvas_ = nullptr;
     rt::GameObject* screen_ = nullptr;
     rt::CanvasGroup* group_ = nullptr;
@@ -543,6 +645,11 @@ INSTANTIATE_TEST_SUITE_P(
                         s.block_->GetComponent<rt::MeshRenderer>()->SetEnabled(false);
                     }},
         SceneChange{"BlockDeactivated", [](DrawListCacheScene& s) { s.block_->SetActive(false); }},
+        // Through the block's middle: its faces are cut, its number left out.
+        SceneChange{"ClipLowered",
+                    [](DrawListCacheScene& s) {
+                        s.clip_->top = 0.5f * static_cast<float>(s.world_.screen().height);
+                    }},
         SceneChange{"LabelNumber", [](DrawListCacheScene& s) { s.label_->text = "8"; }},
         SceneChange{"LabelColour",
                     [](DrawListCacheScene& s) {

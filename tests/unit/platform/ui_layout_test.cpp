@@ -57,6 +57,35 @@ struct UiLayoutFixture : ::testing::Test {
     }
 };
 
+TEST_F(UiLayoutFixture, TheCanvasFitsTheReferenceInsideEveryScreen) {
+    struct Case {
+        int w, h;
+        float scale;
+        glm::vec2 canvas;  // its size in units
+    };
+    const Case cases[] = {
+        {1080, 1920, 1.0f, {1080, 1920}},
+        // Taller than the reference: the width decides, the canvas gains height.
+        {540, 1260, 0.5f, {1080, 2520}},
+        {390, 844, 390.0f / 1080.0f, {1080, 844.0f * 1080.0f / 390.0f}},
+        // Wider: the height decides, the canvas gains width.
+        {768, 1024, 1024.0f / 1920.0f, {768.0f * 1920.0f / 1024.0f, 1920}},
+        {1280, 800, 800.0f / 1920.0f, {3072, 1920}},
+        {1920, 1080, 1080.0f / 1920.0f, {1920.0f * 1920.0f / 1080.0f, 1920}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
+        SetScreen(c.w, c.h);
+        EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale);
+        const rt::UiRect r = canvas->CanvasRect();
+        EXPECT_NEAR(r.width, c.canvas.x, 1e-2);
+        EXPECT_NEAR(r.height, c.canvas.y, 1e-2);
+        // The reference screen's rectangle always fits.
+        EXPECT_GE(r.width + 1e-2f, 1080.0f);
+        EXPECT_GE(r.height + 1e-2f, 1920.0f);
+    }
+}
+
 TEST_F(UiLayoutFixture, CentredRectangleAtBothReferenceScales) {
     auto* r = Rect("Box");
     r->sizeDelta = {200, 100};

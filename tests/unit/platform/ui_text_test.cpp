@@ -230,4 +230,65 @@ TEST_F(LinkFixture, InstalledMetricsChangeTheLayout) {
     EXPECT_EQ(At(-200, 80), 0);
 }
 
+// Headless metrics: 0.55 em a code point, 1.2 em a line. The box is 220 x 96
+// units: "abcdefghij" at 40 is 220 wide, two lines at 40 are 96 tall.
+TEST(UiTextFit, ShrinkToFitDrawsATooBigTextSmallerAndNeverBigger) {
+    struct Case {
+        const char* what;
+        const char* text;
+        float fontSize;
+        bool shrink;
+        float drawnSize;  // the runs' size after fitting
+    };
+    const Case cases[] = {
+        {"fits as it is", "abcdefghij", 40, true, 40},
+        {"fits with room: not grown", "abc", 20, true, 20},
+        {"twice too wide", "abcdefghijabcdefghij", 40, true, 20},
+        {"three lines at 40 are 144 tall", "a<br>b<br>c", 40, true, 96.0f / 3.6f},
+        {"a wide line in a tall text: the tighter fit", "abcdefghijabcdefghij<br>b", 40, true, 20},
+        {"switched off", "abcdefghijabcdefghij", 40, false, 40},
+    };
+    rt::TextMetrics::Install(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::World world;
+        world.screen().width = 1080;
+        world.screen().height = 1920;
+        auto* canvas = world.CreateGameObject("Canvas");
+        canvas->AddComponent<rt::Canvas>();
+        auto* go = world.CreateGameObject("Label", &canvas->transform());
+        go->AddComponent<rt::RectTransform>()->sizeDelta = {220, 96};
+        auto* label = go->AddComponent<rt::UiText>();
+        label->fontSize = c.fontSize;
+        label->shrinkToFit = c.shrink;
+        label->SetText(c.text);
+        ASSERT_FALSE(label->Runs().empty());
+        EXPECT_NEAR(label->Runs()[0].size, c.drawnSize, 1e-3);
+        if (c.shrink) {
+            const glm::vec2 size = label->PreferredSize();
+            EXPECT_LE(size.x, 220.0f + 1e-3f);
+            EXPECT_LE(size.y, 96.0f + 1e-3f);
+        }
+    }
+}
+
+TEST(UiTextFit, AResizedBoxFitsAgain) {
+    rt::TextMetrics::Install(nullptr);
+    rt::World world;
+    world.screen().width = 1080;
+    world.screen().height = 1920;
+    auto* canvas = world.CreateGameObject("Canvas");
+    canvas->AddComponent<rt::Canvas>();
+    auto* go = world.CreateGameObject("Label", &canvas->transform());
+    auto* rect = go->AddComponent<rt::RectTransform>();
+    rect->sizeDelta = {110, 200};
+    auto* label = go->AddComponent<rt::UiText>();
+    label->fontSize = 40;
+    label->shrinkToFit = true;
+    label->SetText("abcdefghij");  // 220 wide at 40
+    EXPECT_NEAR(label->Runs()[0].size, 20.0f, 1e-3);
+    rect->sizeDelta = {440, 200};
+    EXPECT_NEAR(label->Runs()[0].size, 40.0f, 1e-3);
+}
+
 }  // namespace

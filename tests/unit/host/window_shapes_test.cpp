@@ -1,0 +1,351 @@
+// Every screen of the game at every window shape it meets: phones from 9:16 to
+// 9:21 (with and without a notch), a tablet, a desktop window and a monitor.
+// Each element must stay inside the screen's safe area, texts must fit their
+// boxes and buttons, no two texts and no two buttons may overlap, and the board
+// must keep clear of the display around it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/headless_run.hpp"
+#include "host/script_line.hpp"
+#include "host/ui_probe.hpp"
+#include "interface/gui_manager.hpp"
+#include "interface/message_box_manager.hpp"
+#include "platform/core/world.hpp"
+
+namespace {
+
+using nlohmann::json;
+
+struct Shape {
+    const char* name;
+    int w, h;
+    int left = 0, top = 0, right = 0, bottom = 0;  // safe-area insets
+};
+
+const Shape kShapes[] = {
+    {"Phone9x16", 540, 960},     {"Reference", 1080, 1920},
+    {"Phone9x19", 540, 1170},    {"Phone9x21", 540, 1260},
+    {"Phone390x844", 390, 844},  {"Phone390x844Notch", 390, 844, 0, 47, 0, 34},
+    {"Phone360x800", 360, 800},  {"Tablet3x4", 768, 1024},
+    {"Desktop16x10", 1280, 800}, {"Monitor16x9", 1920, 1080},
+};
+
+// The tutorial from the first tap to the run's first board.
+constexpr const char* kPlayTutorial[] = {"settle", "tapcell 1 0", "settle", "tapcell 1 0",
+                                         "settle", "tapcell 1 0", "settle", "tapcell 1 0",
+                                         "settle", "settle",      "wait 3", "settle"};
+
+struct Screen {
+    const char* name;
+    int scene;
+    bool tutorialFirst;  // play the tutorial through before
+    std::vector<std::string> script;
+    std::function<void()> open;  // after the script, then a second for the fade-in
+    bool board;                  // the board shows beside it and must keep clear of it
+};
+
+const std::vector<Screen>& Screens() {
+    static const std::vector<Screen> screens = {
+        {"Consent", 0, false, {"frames 30"}, {}, false},
+        {"Tutorial", 1, false, {"settle"}, {}, true},
+        {"TutorialSecondStep", 1, false, {"settle", "tapcell 1 0", "settle"}, {}, true},
+        {"Gameplay", 1, true, {}, {}, true},
+        {"Lose",
+         1,
+         true,
+         {},
+         [] {
+             tilerise::GUIManager::instance()->GetGUIScreen(tilerise::GUIScreenType::GameoverLose,
+                                                            true, true);
+         },
+         false},
+        {"NewBuilding",
+         1,
+         true,
+         {},
+         [] {
+             auto* manager = tilerise::GUIManager::instance();
+             manager->GetGUIScreen(tilerise::GUIScreenType::HighestNumberRV, true, true);
+             manager->SetupNewHighestNumber(12);
+         },
+         false},
+        {"MessageBox",
+         1,
+         true,
+         {},
+         [] {
+             tilerise::MessageBoxManager::instance()->ShowMessageBox(
+                 "No video is ready right now.<br>Please try again later.");
+         },
+         false},
+        {"NoConnection", 1, true, {"net off", "wait 6"}, {}, false},
+    };
+    return screens;
+}
+
+struct Box {
+    double x = 0, y = 0, w = 0, h = 0;
+    double r() const { return x + w; }
+    double b() const { return y + h; }
+};
+
+Box BoxOf(const json& r) {
+    return {r["x"].get<double>(), r["y"].get<double>(), r["w"].get<double>(), r["h"].get<double>()};
+}
+
+std::string Text(const Box& b) {
+    std::ostringstream s;
+    s << "[" << b.x << "," << b.y << " " << b.w << "x" << b.h << "]";
+    return s.str();
+}
+
+// Half a pixel either way is rounding, not a fault.
+constexpr double kSlack = 0.5;
+
+bool Inside(const Box& in, const Box& out, double slack = kSlack) {
+    return in.x >= out.x - slack && in.y >= out.y - slack && in.r() <= out.r() + slack &&
+           in.b() <= out.b() + slack;
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.x < b.r() - kSlack && b.x < a.r() - kSlack && a.y < b.b() - kSlack &&
+           b.y < a.b() - kSlack;
+}
+
+bool Under(const std::string& path, const std::string& ancestor) {
+    return path.size() > ancestor.size() && path.compare(0, ancestor.size(), ancestor) == 0 &&
+           path[ancestor.size()] == '/';
+}
+
+struct Seen {
+    json ui;
+    json cells;
+    std::string trace;
+};
+
+Seen Look(const Shape& shape, const Screen& screen) {
+    Seen seen;
+    std::ostringstream out;
+    tilerise::host::HeadlessOptions options;
+    options.screenWidth = shape.w;
+    options.screenHeight = shape.h;
+    options.safeLeft = shape.left;
+    options.safeTop = shape.top;
+    options.safeRight = shape.right;
+    options.safeBottom = shape.bottom;
+    options.fontMetrics = true;
+    options.scene = screen.scene;
+    tilerise::host::HeadlessRun driver(options, out);
+    if (driver.Setup() != 0) {
+        seen.trace = out.str();
+        return seen;
+    }
+    int n = 0;
+    auto run = [&](const std::string& line) {
+        driver.Execute(tilerise::host::ParseScriptLine(line, ++n));
+    };
+    if (screen.tutorialFirst) {
+        for (const char* line : kPlayTutorial)
+            run(line);
+    }
+    for (const std::string& line : screen.script)
+        run(line);
+    if (screen.open) screen.open();
+    run("wait 1");
+    seen.ui = tilerise::host::UiOnPicture(driver.world(), shape.h);
+    seen.cells = tilerise::host::CellRectsOnPicture(driver.world(), shape.h);
+    seen.trace = out.str();
+    return seen;
+}
+
+// What is wrong with the picture, one line a fault.
+std::vector<std::string> Faults(const Shape& shape, const Screen& screen, const Seen& seen) {
+    std::vector<std::string> faults;
+    const Box whole{0, 0, static_cast<double>(shape.w), static_cast<double>(shape.h)};
+    const Box safe = BoxOf(seen.ui["safe"]);
+    // Each element with the backdrops drawn before it: one covering the whole
+    // screen (a dim) is meant to, and what lies under it is out of play, so
+    // only elements between the same backdrops may not overlap.
+    struct Element {
+        std::string path, kind, text;
+        Box rect, textRect;
+        int layer = 0;
+    };
+    std::vector<Element> elements;
+    int layer = 0;
+    for (const auto& e : seen.ui["elements"]) {
+        Element el{e["path"], e["kind"], e.value("text", ""), BoxOf(e["rect"]), {}, layer};
+        if (e.contains("textRect")) el.textRect = BoxOf(e["textRect"]);
+        if (el.kind == "image" && Inside(whole, el.rect)) {
+            ++layer;
+            continue;
+        }
+        elements.push_back(el);
+    }
+    auto name = [](const Element& e) {
+        return e.path + (e.text.empty() ? "" : " '" + e.text + "'");
+    };
+    for (const Element& e : elements) {
+        if (!Inside(e.rect, safe))
+            faults.push_back(name(e) + " " + Text(e.rect) + " leaves the safe area " + Text(safe));
+        if (e.kind != "label") continue;
+        if (!Inside(e.textRect, safe))
+            faults.push_back(name(e) + "'s text " + Text(e.textRect) + " leaves the safe area");
+        // A text stays inside its own box and every plate or card it sits on;
+        // a line's height may stand a little over its box.
+        const double lineSlack = std::max(kSlack, 0.1 * e.textRect.h);
+        auto within = [&](const Box& box) {
+            return e.textRect.x >= box.x - kSlack && e.textRect.r() <= box.r() + kSlack &&
+                   e.textRect.y >= box.y - lineSlack && e.textRect.b() <= box.b() + lineSlack;
+        };
+        if (!within(e.rect))
+            faults.push_back(name(e) + "'s text " + Text(e.textRect) + " runs out of its box " +
+                             Text(e.rect));
+        for (const Element& holder : elements) {
+            if (holder.kind == "label" || !Under(e.path, holder.path)) continue;
+            // Inside a button the text keeps off the rounded ends.
+            Box room = holder.rect;
+            if (holder.kind == "button") {
+                const double inset = 0.1 * room.h;
+                room = {room.x + inset, room.y, room.w - 2 * inset, room.h};
+            }
+            if (!within(room))
+                faults.push_back(name(e) + "'s text " + Text(e.textRect) + " runs out of " +
+                                 holder.path + " " + Text(room));
+        }
+    }
+    for (size_t i = 0; i < elements.size(); ++i) {
+        for (size_t j = i + 1; j < elements.size(); ++j) {
+            const Element& a = elements[i];
+            const Element& b = elements[j];
+            if (a.layer != b.layer) continue;
+            if (a.kind == "label" && b.kind == "label" && Overlap(a.textRect, b.textRect))
+                faults.push_back(name(a) + " and " + name(b) + ": their texts overlap");
+            if (a.kind == "button" && b.kind == "button" && Overlap(a.rect, b.rect))
+                faults.push_back(a.path + " and " + b.path + " overlap");
+            for (auto [text, button] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+                if (text->kind == "label" && button->kind == "button" &&
+                    !Under(text->path, button->path) && Overlap(text->textRect, button->rect))
+                    faults.push_back(name(*text) + " lies over " + button->path);
+            }
+        }
+    }
+    if (screen.board) {
+        for (const auto& c : seen.cells) {
+            const Box cell = BoxOf(c["rect"]);
+            const std::string at = "cell " + c["cell"].dump() + " " + Text(cell);
+            if (!Inside(cell, safe)) faults.push_back(at + " leaves the safe area");
+            for (const Element& e : elements) {
+                if (e.layer != 0) continue;  // a dim covers the board
+                const Box& drawn = e.kind == "label" ? e.textRect : e.rect;
+                if (Overlap(cell, drawn))
+                    faults.push_back(at + " lies under " + name(e) + " " + Text(drawn));
+            }
+        }
+    }
+    return faults;
+}
+
+struct Case {
+    Shape shape;
+    Screen screen;
+};
+
+std::vector<Case> AllCases() {
+    std::vector<Case> cases;
+    for (const Shape& shape : kShapes) {
+        for (const Screen& screen : Screens())
+            cases.push_back({shape, screen});
+    }
+    return cases;
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.shape.name << " " << c.screen.name;
+}
+
+class WindowShapes : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WindowShapes, EverythingInsideNothingOverlapping) {
+    const Case& c = GetParam();
+    const Seen seen = Look(c.shape, c.screen);
+    ASSERT_TRUE(seen.ui.is_object()) << seen.trace;
+    ASSERT_FALSE(seen.ui["elements"].empty()) << seen.trace;
+    if (c.screen.board) {
+        ASSERT_FALSE(seen.cells.empty()) << seen.trace;
+    }
+    const std::vector<std::string> faults = Faults(c.shape, c.screen, seen);
+    std::string all;
+    for (const std::string& f : faults)
+        all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+}
+
+// The first board is two cells wide: on a phone it is shown big, and its
+// caption follows right under it (under the hand pointing at it), not at the
+// foot of the screen.
+class TutorialShapes : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(TutorialShapes, TheFirstBoardIsBigWithItsCaptionUnderIt) {
+    const Shape& shape = GetParam();
+    for (const Screen& screen : Screens()) {
+        if (std::string(screen.name).rfind("Tutorial", 0) != 0) continue;
+        SCOPED_TRACE(screen.name);
+        const Seen seen = Look(shape, screen);
+        ASSERT_EQ(seen.cells.size(), 4u) << seen.trace;
+        Box board = BoxOf(seen.cells[0]["rect"]);
+        for (const auto& c : seen.cells) {
+            const Box r = BoxOf(c["rect"]);
+            const double right = std::max(board.r(), r.r());
+            const double bottom = std::max(board.b(), r.b());
+            board.x = std::min(board.x, r.x);
+            board.y = std::min(board.y, r.y);
+            board.w = right - board.x;
+            board.h = bottom - board.y;
+        }
+        const double cell = board.w / 2;
+        // A phone (9:16 or taller) by its width, any wider screen by its height.
+        if (shape.w * 16 <= shape.h * 9) {
+            EXPECT_GE(board.w, 0.5 * shape.w) << "board " << Text(board);
+        } else {
+            EXPECT_GE(board.h, 0.3 * shape.h) << "board " << Text(board);
+        }
+        Box card;
+        bool found = false;
+        for (const auto& e : seen.ui["elements"]) {
+            if (e["path"] == "TutorialScreen/SafeArea/CaptionCard") {
+                card = BoxOf(e["rect"]);
+                found = true;
+            }
+        }
+        ASSERT_TRUE(found) << seen.ui.dump();
+        EXPECT_GE(card.y, board.b()) << "card " << Text(card) << " board " << Text(board);
+        EXPECT_LE(card.y - board.b(), 1.25 * cell)
+            << "card " << Text(card) << " board " << Text(board);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialShapes, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& param) {
+                             return std::string(param.param.name);
+                         });
+
+void PrintTo(const Shape& shape, std::ostream* os) {
+    *os << shape.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllScreens, WindowShapes, ::testing::ValuesIn(AllCases()),
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                             return std::string(param.param.shape.name) + "_" +
+                                    param.param.screen.name;
+                         });
+
+}  // namespace

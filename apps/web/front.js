@@ -393,6 +393,10 @@
     get frame() {
       return runtimeReady && Module._tilerise_frame ? Module._tilerise_frame() : 0;
     },
+    // Frames drawn on the canvas; a frame whose picture equals the last is not.
+    get redraws() {
+      return runtimeReady && Module._tilerise_redraws ? Module._tilerise_redraws() : 0;
+    },
     frameStats() {
       return parsed(call("_tilerise_frame_stats") || '{"frames":0,"medianMs":0,"p99Ms":0,"maxMs":0}');
     },

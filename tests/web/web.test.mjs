@@ -597,3 +597,52 @@ test("a new build replaces the cache of the old one", { timeout: 180000 }, async
     rmSync(copy, { recursive: true, force: true });
   }
 });
+
+// The canvas is drawn only when the picture changes: a settled board costs a
+// phone the world's step and no painting, while a tap and a resize still show.
+test("a settled board stops redrawing the canvas while frames go on; a tap and a resize redraw", { timeout: 120000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  try {
+    const page = await context.newPage();
+    const counters = () => page.evaluate(() => ({ frame: window.tilerise.frame, redraws: window.tilerise.redraws }));
+    // Frames and redraws over a stretch of time with nothing happening.
+    const over = async (ms) => {
+      const start = await counters();
+      await new Promise((r) => setTimeout(r, ms));
+      const end = await counters();
+      return { frames: end.frame - start.frame, redraws: end.redraws - start.redraws };
+    };
+    await page.goto(server.url);
+    await waitReady(page);
+    const first = await counters();
+    assert.ok(first.redraws >= 1 && first.redraws <= first.frame, JSON.stringify(first));
+    const consent = await waitUntil("the consent window's buttons", () => probe(page, "buttons"), (b) =>
+      b.some((x) => x.screen === "Consent" && /agree/i.test(x.name)));
+    const agree = consent.find((x) => x.screen === "Consent" && /agree/i.test(x.name));
+    await page.touchscreen.tap(Math.round(agree.x + agree.w / 2), Math.round(agree.y + agree.h / 2));
+    await waitUntil("the game scene", () => probe(page, "scene"), (s) => s === 1);
+    const rest = await boardAtRest(page, { cells: 4 });
+
+    // At rest: the world steps on every animation frame, the canvas stays as it is.
+    const still = await waitUntil("a second without a redraw", () => over(1000), (s) => s.redraws === 0, { timeout: 20000, interval: 0 });
+    assert.ok(still.frames >= 20, `frames went on at rest: ${JSON.stringify(still)}`);
+
+    // A tap moves tiles: redrawn while they move, then still again.
+    const beforeTap = await counters();
+    await tapCell(page, rest.cells, "1,0");
+    await boardAtRest(page, { cells: 4 });
+    const afterTap = await counters();
+    assert.ok(afterTap.redraws - beforeTap.redraws >= 5, `the merge was drawn: ${JSON.stringify([beforeTap, afterTap])}`);
+    await waitUntil("the merged board to stop redrawing", () => over(1000), (s) => s.redraws === 0 && s.frames >= 20, { timeout: 20000, interval: 0 });
+
+    // A resize clears the canvas: the same picture is drawn again at the new size.
+    const beforeResize = await counters();
+    await page.setViewportSize({ width: 360, height: 800 });
+    await waitUntil("a redraw after the resize", counters, (c) => c.redraws > beforeResize.redraws);
+    const size = await page.evaluate(() => [document.querySelector("canvas").width, document.querySelector("canvas").height]);
+    assert.deepEqual(size, [720, 1600]);
+    writeFileSync(path.join(OUT, "redraws-390x844.json"), JSON.stringify({ first, still, beforeTap, afterTap, beforeResize }) + "\n");
+  } finally {
+    await context.close();
+  }
+});

@@ -14,7 +14,7 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 command -v emcmake >/dev/null || { echo "build-web: emscripten is missing (bash scripts/install-deps.sh web)" >&2; exit 1; }
 
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG -flto" \
+  -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG -flto" \
   -DTILERISE_BUILD_TESTS=OFF -DTILERISE_BUILD_BENCH=OFF -DTILERISE_BUILD_DESKTOP=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target tilerise_web
 
@@ -38,6 +38,8 @@ done
 "$fontpy" "$root/scripts/subset-font.py" "$root/assets/fonts/DejaVuSans-Bold.ttf" "$dist"
 
 if [ -f "$root/scripts/package-web.py" ]; then
-  python3 "$root/scripts/package-web.py" "$dist"
+  # The same python as the font subset: it has the brotli module too, for the
+  # brotli sizes beside the gzip ones.
+  "$fontpy" "$root/scripts/package-web.py" "$dist"
 fi
 echo "build-web: $dist"

@@ -21,6 +21,8 @@ import { startServer } from "./serve.mjs";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, "../..");
 const DIST = path.resolve(process.env.TILERISE_WEB_DIST ?? path.join(repo, "dist/web"));
+// The bare page the game's start-up is measured against (apps/web/bench/).
+const BARE = path.resolve(process.env.TILERISE_WEB_BARE ?? path.join(repo, "dist/web-bare"));
 const OUT = path.resolve(process.env.TILERISE_WEB_OUT ?? path.join(repo, "build/web-test"));
 const PREFIX = "/play/tilerise/"; // not the root: every URL of the page must be relative
 const BUDGET_BYTES = 400_000;
@@ -644,5 +646,49 @@ test("a settled board stops redrawing the canvas while frames go on; a tap and a
     writeFileSync(path.join(OUT, "redraws-390x844.json"), JSON.stringify({ first, still, beforeTap, afterTap, beforeResize }) + "\n");
   } finally {
     await context.close();
+  }
+});
+
+// Start-up beside the least emscripten page that draws one canvas frame: the
+// time from navigation to each one's first drawn frame, each a first visit in
+// a fresh browser context, both served compressed. Recorded, not judged here:
+// the figure and its target are in docs/PERFORMANCE.md.
+test("start-up: navigation to the first drawn frame, the game beside a bare page", { timeout: 180000 }, async () => {
+  const RUNS = 7;
+  const bareServer = await startServer(BARE, { prefix: "/bare/", compress: true });
+  const gameServer = await startServer(DIST, { prefix: PREFIX, compress: true });
+  const firstFrame = async (url, read) => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
+                                               deviceScaleFactor: 3, serviceWorkers: "block" });
+    try {
+      const page = await context.newPage();
+      await page.goto(url);
+      return await (await page.waitForFunction(read, null, { timeout: 60000 })).jsonValue();
+    } finally {
+      await context.close();
+    }
+  };
+  const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+  try {
+    const bare = [];
+    const game = [];
+    // One visit each first, uncounted: the server compresses each file on its
+    // first request.
+    await firstFrame(bareServer.url, () => window.bareFirstFrameMs);
+    await firstFrame(gameServer.url, () => window.tilerise?.firstFrameMs);
+    // Alternated, so a busy moment of the machine falls on both alike.
+    for (let run = 0; run < RUNS; ++run) {
+      bare.push(await firstFrame(bareServer.url, () => window.bareFirstFrameMs));
+      game.push(await firstFrame(gameServer.url, () => window.tilerise?.firstFrameMs));
+    }
+    for (const ms of [...bare, ...game]) assert.ok(Number.isFinite(ms) && ms > 0, `${ms}`);
+    const figures = { viewport: "390x844", runs: RUNS, bareMs: bare, gameMs: game,
+                      bareMedianMs: median(bare), gameMedianMs: median(game),
+                      ratio: Number((median(game) / median(bare)).toFixed(2)) };
+    console.log(`start-up ${JSON.stringify({ bareMedianMs: figures.bareMedianMs, gameMedianMs: figures.gameMedianMs, ratio: figures.ratio })}`);
+    writeFileSync(path.join(OUT, "startup-390x844.json"), JSON.stringify(figures) + "\n");
+  } finally {
+    await bareServer.close();
+    await gameServer.close();
   }
 });

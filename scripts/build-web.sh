@@ -7,6 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/web"
 dist="$root/dist/web"
+bare="$root/dist/web-bare"
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # Debian's emscripten finds its JavaScript tools (acorn) through NODE_PATH.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
@@ -14,9 +15,9 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 command -v emcmake >/dev/null || { echo "build-web: emscripten is missing (bash scripts/install-deps.sh web)" >&2; exit 1; }
 
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG -flto" \
+  -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG -flto" \
   -DTILERISE_BUILD_TESTS=OFF -DTILERISE_BUILD_BENCH=OFF -DTILERISE_BUILD_DESKTOP=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target tilerise_web
+cmake --build "$build" -j "$jobs" --target tilerise_web tilerise_web_min
 
 rm -rf "$dist"
 mkdir -p "$dist/fonts"
@@ -37,7 +38,15 @@ done
 [ -n "$fontpy" ] || { echo "build-web: fontTools is missing (apt-get install python3-fonttools python3-brotli)" >&2; exit 1; }
 "$fontpy" "$root/scripts/subset-font.py" "$root/assets/fonts/DejaVuSans-Bold.ttf" "$dist"
 
+# The bare page the browser test measures the game's start-up against; beside
+# the build, not part of it.
+rm -rf "$bare"
+mkdir -p "$bare"
+cp "$build/bin/web_min.js" "$build/bin/web_min.wasm" "$root/apps/web/bench/index.html" "$bare/"
+
 if [ -f "$root/scripts/package-web.py" ]; then
-  python3 "$root/scripts/package-web.py" "$dist"
+  # The same python as the font subset: it has the brotli module too, for the
+  # brotli sizes beside the gzip ones.
+  "$fontpy" "$root/scripts/package-web.py" "$dist"
 fi
 echo "build-web: $dist"

@@ -84,10 +84,11 @@ core=(build-essential g++ cmake ninja-build pkg-config python3
 configure=(libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-image-dev python3)
 desktop=(libsdl2-dev libsdl2-ttf-dev)
 # The browser build: emscripten (it finds acorn through NODE_PATH), its optimiser,
-# the header-only libraries it borrows from the host, and the packaging step's
-# python modules (font subset, brotli sizes).
+# the header-only libraries it borrows from the host, the packaging step's
+# python modules (font subset, brotli sizes) and wabt (wasm-objdump, for what
+# the module carries: docs/PERFORMANCE.md).
 web=(cmake ninja-build nlohmann-json3-dev libglm-dev libfmt-dev
-  emscripten node-acorn binaryen python3 python3-fonttools python3-brotli)
+  emscripten node-acorn binaryen wabt python3 python3-fonttools python3-brotli)
 
 packages_for() {
   case "$1" in

@@ -57,7 +57,7 @@ else
   [ -n "$browser" ] || problems+=("no browser: none of chromium, chromium-browser, google-chrome, google-chrome-stable is on PATH and CHROMIUM is not set")
 fi
 
-# The test's one npm package (the browser driver, pinned in the lock file) is
+# The test's npm packages (the browser driver and Lighthouse, pinned in the lock file) are
 # installed again only when the lock file differs from the one node_modules was
 # installed from, so a machine without the npm registry keeps a working copy.
 lock=tests/web/package-lock.json

@@ -1,5 +1,7 @@
 #include "draw_packer.hpp"
 
+#include <cstring>
+
 namespace tilerise::web {
 namespace {
 
@@ -72,6 +74,12 @@ void PackDrawList(const rt::DrawList& list, PackedFrame& out) {
         ++count;
     }
     n[countAt] = static_cast<float>(count);
+}
+
+// Bytes, not float equality: cheaper, and a NaN compares equal to itself.
+bool SamePicture(const PackedFrame& a, const PackedFrame& b) {
+    return a.numbers.size() == b.numbers.size() && a.bytes == b.bytes &&
+           std::memcmp(a.numbers.data(), b.numbers.data(), a.numbers.size() * sizeof(float)) == 0;
 }
 
 }  // namespace tilerise::web

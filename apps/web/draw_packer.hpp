@@ -30,4 +30,8 @@ enum class PackedKind { Triangles = 0, Image = 1, Text = 2 };
 // desktop leaves them undrawn.
 void PackDrawList(const rt::DrawList& list, PackedFrame& out);
 
+// Whether two packed frames are the same picture, byte for byte: a frame that
+// equals the one on the canvas need not be drawn again.
+bool SamePicture(const PackedFrame& a, const PackedFrame& b);
+
 }  // namespace tilerise::web

@@ -491,6 +491,8 @@
     });
   }
 
+  let firstFrameMs = null;
+
   globalThis.tileriseWeb = {
     watchUpdates,
     draw: (numbers, bytes) => renderer.draw(numbers, bytes),
@@ -498,7 +500,11 @@
     resize,
     syncOut,
     httpGet,
-    started: () => document.body.classList.add("running"),
+    started: () => {
+      // Milliseconds from navigation to the first frame on the canvas.
+      firstFrameMs = performance.now();
+      document.body.classList.add("running");
+    },
   };
 
   // --- input -----------------------------------------------------------------
@@ -635,15 +641,46 @@
   // The exported calls exist as wrappers before the WebAssembly is instantiated
   // and throw when called that early; the probes wait for this instead.
   let runtimeReady = false;
+  // What the first frame waits for goes at once, side by side: the font from
+  // here, the stored data folder as soon as tilerise.js has run (preInit, while
+  // the WebAssembly is still compiling; preRun would come only after it).
+  const fontLoaded = loadFont();
+  // The module is fetched and compiled as it streams in from here, instead of
+  // once tilerise.js has arrived and run; but only after the page's first
+  // painted frame (the loading notice). On a fast network the whole module can
+  // be there before that paint, and a first paint that waited for it is one
+  // a slow network would see as late as the module is large; the game's first
+  // frame also hides the notice, and should never be the first paint. A page
+  // opened in the background gets no animation frames: a timer stands in.
+  const painted = new Promise((resolve) => {
+    requestAnimationFrame(() => setTimeout(resolve, 0));
+    setTimeout(resolve, 250);
+  });
+  function compileModule() {
+    const url = "tilerise.wasm";
+    const whole = () => fetch(url, { credentials: "same-origin" })
+      .then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.compile(bytes));
+    if (!WebAssembly.compileStreaming) return whole();
+    // A host that serves it under another type refuses streaming: whole then.
+    return WebAssembly.compileStreaming(fetch(url, { credentials: "same-origin" })).catch(whole);
+  }
+  const compiled = painted.then(compileModule);
   window.Module = {
     canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    preRun: [
+    instantiateWasm: (imports, receive) => {
+      compiled
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((e) => console.error("tilerise: the game's module did not load", e));
+      return {};
+    },
+    preInit: [
       () => {
         Module.addRunDependency("tilerise-start");
-        // The folder is read only once this tab holds the game.
-        Promise.all([loadFont(), holdGame().then(mountData)]).then(() => {
+        // The folder is read only once this tab holds the game; the font loads meanwhile.
+        Promise.all([fontLoaded, holdGame().then(mountData)]).then(() => {
           if (!standing) Module.removeRunDependency("tilerise-start");
         });
       },
@@ -680,6 +717,13 @@
     },
     get frame() {
       return runtimeReady && Module._tilerise_frame ? Module._tilerise_frame() : 0;
+    },
+    get firstFrameMs() {
+      return firstFrameMs;
+    },
+    // Frames drawn on the canvas; a frame whose picture equals the last is not.
+    get redraws() {
+      return runtimeReady && Module._tilerise_redraws ? Module._tilerise_redraws() : 0;
     },
     frameStats() {
       return parsed(call("_tilerise_frame_stats") || '{"frames":0,"medianMs":0,"p99Ms":0,"maxMs":0}');

@@ -72,6 +72,7 @@ class WebApp {
     rt::World* world() { return world_.get(); }
     int height() const { return height_; }
     long long frames() const { return frame_; }
+    long long redraws() const { return redraws_; }
     std::string FrameStats() const;
     void ResetFrameStats() { cpu_.Clear(); }
 
@@ -82,6 +83,10 @@ class WebApp {
     std::unique_ptr<rt::World> world_;
     rt::DrawList list_;
     PackedFrame packed_;
+    // The frame on the canvas; a new one equal to it is not drawn again.
+    PackedFrame shown_;
+    long long redraws_ = 0;
+    bool redrawDue_ = true;  // a resized or uncovered canvas no longer shows shown_
     std::deque<PointerEvent> pointer_;
     host::FrameStats cpu_;
     long long frame_ = 0;
@@ -145,6 +150,7 @@ void WebApp::Resize(int width, int height, float dpr, float top, float right, fl
     bottom = std::clamp(bottom, 0.0f, h);
     top = std::clamp(top, 0.0f, h - bottom);
     screen.safeArea = {left, bottom, w - left - right, h - top - bottom};
+    redrawDue_ = true;
 }
 
 // The page's pointer events since the last frame, in order; the input system
@@ -172,8 +178,15 @@ void WebApp::Frame() {
     last_ = start;
     rt::BuildDrawList(*world_, list_);
     PackDrawList(list_, packed_);
-    JsDraw(packed_.numbers.data(), static_cast<int>(packed_.numbers.size()), packed_.bytes.data(),
-           static_cast<int>(packed_.bytes.size()));
+    // A settled board draws the same picture frame after frame: the world has
+    // stepped (its timers run), but the canvas already shows it.
+    if (redrawDue_ || !SamePicture(packed_, shown_)) {
+        JsDraw(packed_.numbers.data(), static_cast<int>(packed_.numbers.size()),
+               packed_.bytes.data(), static_cast<int>(packed_.bytes.size()));
+        std::swap(packed_, shown_);
+        redrawDue_ = false;
+        ++redraws_;
+    }
     cpu_.Add(emscripten_get_now() - start);
     if (++frame_ == 1) JsStarted();
     if (world_->application().quitRequested) {
@@ -197,8 +210,12 @@ void WebApp::Pause(bool paused) {
     if (paused != world_->IsApplicationPaused()) world_->SetApplicationPaused(paused);
     // The page may be gone before the next frame: the save goes out now.
     if (paused) FlushStorage();
-    // Back from the background: the time away is no frame time.
-    if (!paused) last_ = emscripten_get_now();
+    // Back from the background: the time away is no frame time, and the
+    // browser may have dropped the canvas's pixels meanwhile.
+    if (!paused) {
+        last_ = emscripten_get_now();
+        redrawDue_ = true;
+    }
 }
 
 // Another tab takes the game over: this one saves as at the pause moment and
@@ -316,6 +333,11 @@ EMSCRIPTEN_KEEPALIVE void tilerise_http_answer(int id, int status, const char* b
 
 EMSCRIPTEN_KEEPALIVE int tilerise_frame() {
     return static_cast<int>(app.frames());
+}
+
+// The frames whose picture differed from the one before and went to the canvas.
+EMSCRIPTEN_KEEPALIVE int tilerise_redraws() {
+    return static_cast<int>(app.redraws());
 }
 
 EMSCRIPTEN_KEEPALIVE int tilerise_scene() {

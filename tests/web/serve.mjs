@@ -1,11 +1,13 @@
 // A tiny static server for the browser build: one folder under a path prefix
 // on 127.0.0.1 (a secure context, so the service worker runs), port picked by
 // the OS. Used by the test; also runnable by hand:
-//   node tests/web/serve.mjs dist/web [--port N] [--prefix /play/]
+//   node tests/web/serve.mjs dist/web [--port N] [--prefix /play/] [--compress]
 import { createServer } from "node:http";
+import { readdirSync } from "node:fs";
 import { readFile, stat } from "node:fs/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { brotliCompressSync, constants as zlib, gzipSync } from "node:zlib";
 
 export const MIME_TYPES = {
   ".html": "text/html; charset=utf-8",
@@ -26,11 +28,60 @@ export const MIME_TYPES = {
   ".txt": "text/plain; charset=utf-8",
 };
 
+// What a static host compresses: text and the WebAssembly, not the PNGs and
+// the WOFF2, which are compressed already.
+const COMPRESSIBLE = new Set([".html", ".js", ".mjs", ".css", ".json", ".webmanifest", ".wasm", ".svg", ".txt", ".ttf", ".otf"]);
+
+// The body as the client accepts it: brotli, else gzip, else as it is; each
+// file compressed once (keyed by its size and time) at the hosts' usual levels.
+const compressed = new Map();
+function encode(file, info, body, accept) {
+  if (!COMPRESSIBLE.has(path.extname(file).toLowerCase())) return null;
+  const accepted = new Set();
+  for (const part of accept.split(",")) {
+    const [name, ...params] = part.split(";").map((t) => t.trim().toLowerCase());
+    const q = params.find((p) => p.startsWith("q="));
+    if (name && !(q && Number(q.slice(2)) === 0)) accepted.add(name);
+  }
+  const wants = (name) => accepted.has(name);
+  const encoding = wants("br") ? "br" : wants("gzip") ? "gzip" : null;
+  if (!encoding) return null;
+  const key = `${encoding}:${file}:${info.size}:${info.mtimeMs}`;
+  let data = compressed.get(key);
+  if (!data) {
+    data = encoding === "br"
+      ? brotliCompressSync(body, { params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: body.length } })
+      : gzipSync(body, { level: 9 });
+    compressed.set(key, data);
+  }
+  return { encoding, data };
+}
+
+async function precompress(dir) {
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    const file = path.join(dir, entry.name);
+    if (entry.isDirectory()) {
+      await precompress(file);
+    } else if (entry.isFile()) {
+      const info = await stat(file);
+      const body = await readFile(file);
+      encode(file, info, body, "br");
+      encode(file, info, body, "gzip");
+    }
+  }
+}
+
 // Serves root under prefix (which starts and ends with "/"). Resolves to
 // { url, requests, close() }: url is the page's address, requests the list of
 // paths asked for so far (a test can check that nothing reached the server).
-export async function startServer(root, { prefix = "/", port = 0 } = {}) {
+// With compress, the files go out brotli or gzip encoded as the request
+// accepts, the way a static host serves them.
+export async function startServer(root, { prefix = "/", port = 0, compress = false } = {}) {
   const base = path.resolve(root);
+  // Compressed before the first request, as a static host has its files: a
+  // brotli pass over the module takes a second, which a request must not wait
+  // for (it would show as network time in any measure of the page).
+  if (compress) await precompress(base);
   if (!prefix.startsWith("/")) prefix = "/" + prefix;
   if (!prefix.endsWith("/")) prefix += "/";
   const requests = [];
@@ -52,13 +103,20 @@ export async function startServer(root, { prefix = "/", port = 0 } = {}) {
     try {
       const info = await stat(file);
       if (!info.isFile()) return send(404, "not found");
-      const body = await readFile(file);
-      res.writeHead(200, {
+      let body = await readFile(file);
+      const headers = {
         "Content-Type": MIME_TYPES[path.extname(file).toLowerCase()] ?? "application/octet-stream",
-        "Content-Length": body.length,
         // Always revalidate: a test run must never see the previous build.
         "Cache-Control": "no-cache",
-      });
+      };
+      const encoded = compress ? encode(file, info, body, String(req.headers["accept-encoding"] ?? "")) : null;
+      if (encoded) {
+        body = encoded.data;
+        headers["Content-Encoding"] = encoded.encoding;
+        headers["Vary"] = "Accept-Encoding";
+      }
+      headers["Content-Length"] = body.length;
+      res.writeHead(200, headers);
       res.end(req.method === "HEAD" ? undefined : body);
     } catch {
       send(404, "not found");
@@ -90,7 +148,9 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   };
   const port = Number(option("--port", "0"));
   const prefix = option("--prefix", "/");
+  const compress = args.includes("--compress");
+  if (compress) args.splice(args.indexOf("--compress"), 1);
   const root = args[0] ?? "dist/web";
-  const server = await startServer(root, { prefix, port });
+  const server = await startServer(root, { prefix, port, compress });
   console.log(server.url);
 }

@@ -8,19 +8,22 @@
 // the browser (set by scripts/test-web.sh).
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import crypto from "node:crypto";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
+import lighthouse from "lighthouse";
 import { chromium } from "playwright-core";
 import { startServer } from "./serve.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, "../..");
 const DIST = path.resolve(process.env.TILERISE_WEB_DIST ?? path.join(repo, "dist/web"));
+// The bare page the game's start-up is measured against (apps/web/bench/).
+const BARE = path.resolve(process.env.TILERISE_WEB_BARE ?? path.join(repo, "dist/web-bare"));
 const OUT = path.resolve(process.env.TILERISE_WEB_OUT ?? path.join(repo, "build/web-test"));
 const PREFIX = "/play/tilerise/"; // not the root: every URL of the page must be relative
 const BUDGET_BYTES = 400_000;
@@ -242,9 +245,15 @@ describe("the packaged build", () => {
     const viewport = html.match(/<meta[^>]+name=["']viewport["'][^>]+content=["']([^"']+)["']/);
     assert.ok(viewport, "a viewport meta tag");
     const parts = new Set(viewport[1].split(",").map((p) => p.trim().replace(/\s+/g, "")));
-    for (const want of ["width=device-width", "initial-scale=1", "maximum-scale=1", "user-scalable=no", "viewport-fit=cover"]) {
+    for (const want of ["width=device-width", "initial-scale=1", "viewport-fit=cover"]) {
       assert.ok(parts.has(want), `viewport has ${want}: ${viewport[1]}`);
     }
+    // Zoom is the reader's to allow; the page holds still through touch-action instead.
+    for (const part of parts) assert.doesNotMatch(part, /^(maximum-scale|user-scalable)=/, `viewport allows zoom: ${viewport[1]}`);
+    const css = readFileSync(path.join(DIST, "style.css"), "utf8");
+    assert.match(css, /#game\s*\{[^}]*touch-action:\s*none/, "the canvas takes no touch gestures");
+    const description = html.match(/<meta name="description" content="([^"]+)">/);
+    assert.ok(description && /merge/i.test(description[1]) && description[1].length <= 160, "a short description of the game");
     assert.match(html, /serviceWorker\.register\(\s*["'](\.\/)?sw\.js["']/);
     // Served under any prefix: no root-relative or absolute address of our own.
     assert.doesNotMatch(html, /(src|href)=["']\/(?!\/)/);
@@ -866,3 +875,179 @@ for (const { how, init } of TAB_LOCKS) {
     }
   });
 }
+// The canvas is drawn only when the picture changes: a settled board costs a
+// phone the world's step and no painting, while a tap and a resize still show.
+test("a settled board stops redrawing the canvas while frames go on; a tap and a resize redraw", { timeout: 120000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  try {
+    const page = await context.newPage();
+    const counters = () => page.evaluate(() => ({ frame: window.tilerise.frame, redraws: window.tilerise.redraws }));
+    // Frames and redraws over a stretch of time with nothing happening.
+    const over = async (ms) => {
+      const start = await counters();
+      await new Promise((r) => setTimeout(r, ms));
+      const end = await counters();
+      return { frames: end.frame - start.frame, redraws: end.redraws - start.redraws };
+    };
+    await page.goto(server.url);
+    await waitReady(page);
+    const first = await counters();
+    assert.ok(first.redraws >= 1 && first.redraws <= first.frame, JSON.stringify(first));
+    const consent = await waitUntil("the consent window's buttons", () => probe(page, "buttons"), (b) =>
+      b.some((x) => x.screen === "Consent" && /agree/i.test(x.name)));
+    const agree = consent.find((x) => x.screen === "Consent" && /agree/i.test(x.name));
+    await page.touchscreen.tap(Math.round(agree.x + agree.w / 2), Math.round(agree.y + agree.h / 2));
+    await waitUntil("the game scene", () => probe(page, "scene"), (s) => s === 1);
+    const rest = await boardAtRest(page, { cells: 4 });
+
+    // At rest: the world steps on every animation frame, the canvas stays as it is.
+    const still = await waitUntil("a second without a redraw", () => over(1000), (s) => s.redraws === 0, { timeout: 20000, interval: 0 });
+    assert.ok(still.frames >= 20, `frames went on at rest: ${JSON.stringify(still)}`);
+
+    // A tap moves tiles: redrawn while they move, then still again.
+    const beforeTap = await counters();
+    await tapCell(page, rest.cells, "1,0");
+    await boardAtRest(page, { cells: 4 });
+    const afterTap = await counters();
+    assert.ok(afterTap.redraws - beforeTap.redraws >= 5, `the merge was drawn: ${JSON.stringify([beforeTap, afterTap])}`);
+    await waitUntil("the merged board to stop redrawing", () => over(1000), (s) => s.redraws === 0 && s.frames >= 20, { timeout: 20000, interval: 0 });
+
+    // A resize clears the canvas: the same picture is drawn again at the new size.
+    const beforeResize = await counters();
+    await page.setViewportSize({ width: 360, height: 800 });
+    await waitUntil("a redraw after the resize", counters, (c) => c.redraws > beforeResize.redraws);
+    const size = await page.evaluate(() => [document.querySelector("canvas").width, document.querySelector("canvas").height]);
+    assert.deepEqual(size, [720, 1600]);
+    writeFileSync(path.join(OUT, "redraws-390x844.json"), JSON.stringify({ first, still, beforeTap, afterTap, beforeResize }) + "\n");
+  } finally {
+    await context.close();
+  }
+});
+
+// Start-up beside the least emscripten page that draws one canvas frame: the
+// time from navigation to each one's first drawn frame, each a first visit in
+// a fresh browser context, both served compressed. Recorded, not judged here:
+// the figure and its target are in docs/PERFORMANCE.md.
+test("start-up: navigation to the first drawn frame, the game beside a bare page", { timeout: 180000 }, async () => {
+  const RUNS = 7;
+  const bareServer = await startServer(BARE, { prefix: "/bare/", compress: true });
+  const gameServer = await startServer(DIST, { prefix: PREFIX, compress: true });
+  const firstFrame = async (url, read) => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
+                                               deviceScaleFactor: 3, serviceWorkers: "block" });
+    try {
+      const page = await context.newPage();
+      await page.goto(url);
+      return await (await page.waitForFunction(read, null, { timeout: 60000 })).jsonValue();
+    } finally {
+      await context.close();
+    }
+  };
+  const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+  try {
+    const bare = [];
+    const game = [];
+    // One visit each first, uncounted: the server compresses each file on its
+    // first request.
+    await firstFrame(bareServer.url, () => window.bareFirstFrameMs);
+    await firstFrame(gameServer.url, () => window.tilerise?.firstFrameMs);
+    // Alternated, so a busy moment of the machine falls on both alike.
+    for (let run = 0; run < RUNS; ++run) {
+      bare.push(await firstFrame(bareServer.url, () => window.bareFirstFrameMs));
+      game.push(await firstFrame(gameServer.url, () => window.tilerise?.firstFrameMs));
+    }
+    for (const ms of [...bare, ...game]) assert.ok(Number.isFinite(ms) && ms > 0, `${ms}`);
+    const figures = { viewport: "390x844", runs: RUNS, bareMs: bare, gameMs: game,
+                      bareMedianMs: median(bare), gameMedianMs: median(game),
+                      ratio: Number((median(game) / median(bare)).toFixed(2)) };
+    console.log(`start-up ${JSON.stringify({ bareMedianMs: figures.bareMedianMs, gameMedianMs: figures.gameMedianMs, ratio: figures.ratio })}`);
+    writeFileSync(path.join(OUT, "startup-390x844.json"), JSON.stringify(figures) + "\n");
+  } finally {
+    await bareServer.close();
+    await gameServer.close();
+  }
+});
+
+// Lighthouse's mobile profile (simulated slow 4G and a slower CPU) on the page
+// served compressed; its four scores and the largest paint are recorded.
+async function lighthouseBrowser() {
+  const profile = mkdtempSync(path.join(os.tmpdir(), "tilerise-lighthouse-"));
+  const child = spawn(findChromium(), [...BROWSER_FLAGS, "--headless=new", "--no-sandbox", "--remote-debugging-port=0",
+                                       `--user-data-dir=${profile}`, "about:blank"], { stdio: ["ignore", "ignore", "pipe"] });
+  const port = await new Promise((resolve, reject) => {
+    let text = "";
+    const timer = setTimeout(() => reject(new Error(`no DevTools port from the browser: ${text}`)), 30000);
+    child.stderr.on("data", (chunk) => {
+      text += chunk;
+      const found = text.match(/DevTools listening on ws:\/\/[^:]+:(\d+)\//);
+      if (found) {
+        clearTimeout(timer);
+        resolve(Number(found[1]));
+      }
+    });
+    child.once("exit", (code) => reject(new Error(`the browser left (${code}): ${text}`)));
+  });
+  return {
+    port,
+    close: async () => {
+      const gone = new Promise((resolve) => child.once("exit", resolve));
+      child.kill();
+      await gone;
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Three runs, each in a fresh browser; the medians are recorded. The page's
+// own audits (accessibility, best practices, SEO) must pass whole; the timings
+// under simulated throttling move by a few hundredths from run to run on this
+// shared machine, so they are recorded and judged in docs/PERFORMANCE.md.
+test("Lighthouse: the four scores and the largest paint of the page served compressed", { timeout: 300000 }, async () => {
+  const CATEGORIES = ["performance", "accessibility", "best-practices", "seo"];
+  const RUNS = 3;
+  const served = await startServer(DIST, { prefix: PREFIX, compress: true });
+  const runs = [];
+  try {
+    for (let run = 0; run < RUNS; ++run) {
+      const chrome = await lighthouseBrowser();
+      try {
+        const { lhr } = await lighthouse(served.url, { port: chrome.port, output: "json", logLevel: "error", onlyCategories: CATEGORIES });
+        const metric = (id) => (typeof lhr.audits[id].numericValue === "number" ? Math.round(lhr.audits[id].numericValue) : null);
+        // What kept a category below 1: its weighted audits that did not pass.
+        const shortfalls = Object.fromEntries(CATEGORIES.map((c) => [c, lhr.categories[c].auditRefs
+          .filter((ref) => ref.weight > 0 && lhr.audits[ref.id].score !== null && lhr.audits[ref.id].score < 1)
+          .map((ref) => `${ref.id} ${lhr.audits[ref.id].score}`)]));
+        runs.push({ scores: Object.fromEntries(CATEGORIES.map((c) => [c, lhr.categories[c].score])),
+                    lcpMs: metric("largest-contentful-paint"), fcpMs: metric("first-contentful-paint"),
+                    tbtMs: metric("total-blocking-time"), speedIndexMs: metric("speed-index"),
+                    cls: lhr.audits["cumulative-layout-shift"].numericValue ?? null,
+                    runtimeError: lhr.runtimeError?.code ?? null, shortfalls });
+        if (run === 0) writeFileSync(path.join(OUT, "lighthouse-report.json"), JSON.stringify(lhr) + "\n");
+      } finally {
+        await chrome.close();
+      }
+    }
+  } finally {
+    await served.close();
+  }
+  const median = (values) => {
+    const known = values.filter((v) => typeof v === "number").sort((a, b) => a - b);
+    return known.length ? known[Math.floor(known.length / 2)] : null;
+  };
+  const figures = {
+    lighthouse: JSON.parse(readFileSync(path.join(here, "node_modules/lighthouse/package.json"), "utf8")).version,
+    runs: runs.length,
+    scores: Object.fromEntries(CATEGORIES.map((c) => [c, median(runs.map((r) => r.scores[c]))])),
+    lcpMs: median(runs.map((r) => r.lcpMs)),
+    fcpMs: median(runs.map((r) => r.fcpMs)),
+    tbtMs: median(runs.map((r) => r.tbtMs)),
+    speedIndexMs: median(runs.map((r) => r.speedIndexMs)),
+    each: runs,
+  };
+  console.log(`lighthouse ${JSON.stringify({ scores: figures.scores, lcpMs: figures.lcpMs, each: runs.map((r) => [r.scores.performance, r.lcpMs]) })}`);
+  writeFileSync(path.join(OUT, "lighthouse.json"), JSON.stringify(figures, null, 2) + "\n");
+  assert.ok(runs.some((r) => typeof r.scores.performance === "number"), `a run measured the page: ${JSON.stringify(runs)}`);
+  for (const c of ["accessibility", "best-practices", "seo"]) {
+    for (const r of runs) assert.equal(r.scores[c], 1, `${c}: ${JSON.stringify(r.shortfalls[c])}`);
+  }
+});

@@ -20,13 +20,20 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 add_library(glm::glm INTERFACE IMPORTED GLOBAL)
 set_target_properties(glm::glm PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${TILERISE_WEB_INCLUDE})
 add_library(fmt::fmt INTERFACE IMPORTED GLOBAL)
+# A fixed thousands separator: with the locale's, every fmt::format could reach
+# std::locale, and that pulls all of the C++ locale facets (money, time,
+# wide-character parsing) into the module. The game never formats with {:L}.
 set_target_properties(fmt::fmt PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${TILERISE_WEB_INCLUDE}
-                      INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY)
+                      INTERFACE_COMPILE_DEFINITIONS "FMT_HEADER_ONLY;FMT_STATIC_THOUSANDS_SEPARATOR=','")
 
 # The game throws and catches (configuration and save file errors), so C++
-# exceptions stay on; the staged headers come in as system headers.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# exceptions stay on, as WebAssembly's own exceptions: the older JavaScript
+# emulation routes every call that may throw through a JavaScript wrapper,
+# which made the module a quarter bigger (7 % compressed) and each such call
+# slower. Every browser the page supports (it needs WebAssembly and a service
+# worker) has had them since 2021-2022.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # This toolchain's coroutines exist only in their experimental form (see
 # platform/sequence/coro.hpp); the compiler's notice that it will drop that form
 # is no fault of the code.

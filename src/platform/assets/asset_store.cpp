@@ -1,7 +1,7 @@
 #include "platform/assets/asset_store.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <memory>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -75,12 +75,23 @@ std::optional<nlohmann::json> AssetStore::ReadConfiguration(std::string_view cla
     if (!std::filesystem::is_regular_file(path, ec))
         throw ConfigError(fmt::format("{}: is not a file ({})", fileName, path.string()));
 
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        throw ConfigError(fmt::format("{}: cannot be read ({})", fileName, path.string()));
-    return ParseConfiguration(className, text.str());
+    // C stdio rather than a file stream: streams bring the whole of the C++
+    // locale machinery into the browser build, for a plain read of bytes.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                             &std::fclose);
+    std::string text;
+    bool failed = in == nullptr;
+    char chunk[4096];
+    while (!failed) {
+        const size_t got = std::fread(chunk, 1, sizeof chunk, in.get());
+        text.append(chunk, got);
+        if (got < sizeof chunk) {
+            failed = std::ferror(in.get()) != 0;
+            break;
+        }
+    }
+    if (failed) throw ConfigError(fmt::format("{}: cannot be read ({})", fileName, path.string()));
+    return ParseConfiguration(className, text);
 }
 
 nlohmann::json AssetStore::ParseConfiguration(std::string_view className, const std::string& text) {

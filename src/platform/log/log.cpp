@@ -1,7 +1,7 @@
 #include "platform/log/log.hpp"
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
 #include <utility>
 
 namespace rt {
@@ -44,7 +44,13 @@ const char* LogLevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view text) {
     auto& sinks = Sinks();
     if (sinks.empty()) {
-        if (Echo()) std::cerr << "[" << LogLevelName(level) << "] " << text << '\n';
+        // stdio, not std::cerr: a stream would pull the C++ locale machinery into
+        // the browser build for this one line.
+        if (Echo()) {
+            std::fprintf(stderr, "[%s] ", LogLevelName(level));
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fputc('\n', stderr);
+        }
         return;
     }
     // A sink may add or remove sinks while it runs; call a snapshot.

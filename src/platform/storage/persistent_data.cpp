@@ -14,9 +14,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <memory>
 #include <random>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -212,12 +211,20 @@ std::optional<std::string> Files::ReadAllText(const std::filesystem::path& path,
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec || size > maxBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(buffer).str();
+    // C stdio, not a file stream: streams pull the C++ locale machinery into
+    // the browser build.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                             &std::fclose);
+    if (in == nullptr) return std::nullopt;
+    std::string text;
+    char chunk[4096];
+    for (;;) {
+        const size_t got = std::fread(chunk, 1, sizeof chunk, in.get());
+        text.append(chunk, got);
+        if (got < sizeof chunk) break;
+    }
+    if (std::ferror(in.get()) != 0) return std::nullopt;
+    return text;
 }
 
 Files::ReadResult Files::Read(const std::filesystem::path& path, std::uintmax_t maxBytes) {

@@ -79,6 +79,38 @@ TEST(InterfaceFlow, TheEndOfARunFromTheLastTapToTheNextBoard) {
     EXPECT_EQ(Unmask(saved["LoseScreenOpen"]), 0);
 }
 
+// The tap that spends the last unit opens the lose screen within the frame that
+// reads the finger's press; lifted a frame later, or held a while, over
+// whatever part of the card came up under it (its skip button among them), that
+// same finger must leave the screen up for the player to answer. Every cell is
+// tried, so the test does not hang on where the card's buttons sit today.
+TEST(InterfaceFlow, TheFingerThatSpendsTheLastUnitLeavesTheLoseScreenUp) {
+    int opened = 0;
+    for (int col = 0; col < 5; ++col) {
+        for (int row = 0; row < 6; ++row) {
+            SCOPED_TRACE("cell " + std::to_string(col) + ", " + std::to_string(row));
+            DataDir data;
+            WriteUnmergeableBoard(data, 1);
+            auto run = RunSim("settle\ntapcell " + std::to_string(col) + " " + std::to_string(row) +
+                                  "\nsettle\nwait 0.5\ndump state\nquit\n",
+                              data.Arg());
+            ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+            // A refused tap (the board's biggest number) spends nothing.
+            bool spent = false;
+            for (const auto& e : run.Events())
+                spent = spent || e["event"] == "OnGridUpdate";
+            if (!spent) continue;
+            ++opened;
+            auto after = run.Dump("state", 0);
+            EXPECT_EQ(after["energy"], 0);
+            EXPECT_EQ(after["screens"], json::parse(R"(["Gameplay","GameoverLose"])"));
+            EXPECT_EQ(after["state"], "Gameplay");
+        }
+    }
+    // Only the 9s are refused.
+    EXPECT_EQ(opened, 24);
+}
+
 TEST(InterfaceFlow, MergesGiveEnergyBackThroughTheGameplayDisplay) {
     // A tutorial merge happens without the gameplay screen; the first real board's
     // merges are what count. Count the taps announced after each merge chain.

@@ -35,7 +35,7 @@ bool EventSystem::PressWithCurrent(Button& button) {
     return es != nullptr && es->Press(button);
 }
 
-UiGraphic* EventSystem::Raycast(const World& world, glm::vec2 screen) {
+UiGraphic* EventSystem::Raycast(const World& world, glm::vec2 screen, int64_t liveBefore) {
     // The graphics in drawing order, canvases by sort order (a second canvas on
     // one object has none of its own: the object's first canvas owns them).
     std::vector<UiGraphic*> drawn;
@@ -48,6 +48,7 @@ UiGraphic* EventSystem::Raycast(const World& world, glm::vec2 screen) {
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
         UiGraphic* g = *it;
         if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+        if (g->liveSinceFrame() >= liveBefore) continue;
         const RectTransform* rect = g->GetComponent<RectTransform>();
         if (rect == nullptr || !rect->ScreenRect().Contains(screen)) continue;
         if (!CanvasGroup::EffectiveBlocksRaycasts(g->gameObject())) continue;
@@ -95,7 +96,10 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::PointerDown(glm::vec2 screen) {
-    UiGraphic* g = Raycast(world(), screen);
+    // The press came in with this frame's input, before anything this frame
+    // opened was drawn: it is aimed at the screen as it looked until now.
+    pressFrame_ = world().clock().frameCount;
+    UiGraphic* g = Raycast(world(), screen, pressFrame_);
     pressedGraphic_ = g;
     pressed_ = g != nullptr ? g->gameObject().GetComponentInParent<Button>() : nullptr;
     pointerDown_ = true;
@@ -117,7 +121,11 @@ void EventSystem::PointerUp(glm::vec2 screen) {
     UiGraphic* pressedGraphic = pressedGraphic_.Get();
     pressed_.Reset();
     pressedGraphic_.Reset();
-    if (g == nullptr) return;
+    // Released over something that opened since the press went down (a screen
+    // that came up under the held finger): the press was not meant for it. The
+    // hit is taken over everything now on screen, so what the new screen covers
+    // cannot be clicked through it either.
+    if (g == nullptr || g->liveSinceFrame() >= pressFrame_) return;
     Ref<UiGraphic> hit = g;
     Button* button = g->gameObject().GetComponentInParent<Button>();
     if (button != nullptr && button == pressed) Press(*button);

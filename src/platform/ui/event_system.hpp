@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "platform/core/component.hpp"
@@ -25,6 +27,12 @@ struct ComponentKindOf<EventSystem> {
 // clicks it. The button is the one owning the topmost hit-testable graphic
 // under the point: canvases by sort order, then drawing order within a canvas.
 // A click over a label with a link under the point reports the link.
+//
+// A press belongs only to what was on screen when it went down: the game may
+// answer the very input that carries the press (a tap on the board that ends
+// the run opens the lose screen within the same frame), and a graphic that went
+// live in the frame the press was read, or after it, neither takes that press
+// nor its release.
 class EventSystem : public Component {
   public:
     EventSystem() { AddKinds(kinds::kEventSystem); }
@@ -39,8 +47,10 @@ class EventSystem : public Component {
     // Press through current(); false when there is none.
     static bool PressWithCurrent(Button& button);
 
-    // The topmost hit-testable graphic under a screen point, or null.
-    static UiGraphic* Raycast(const World& world, glm::vec2 screen);
+    // The topmost hit-testable graphic under a screen point, or null. With
+    // liveBefore, graphics that went live in that frame or later are passed
+    // over, as if not there yet.
+    static UiGraphic* Raycast(const World& world, glm::vec2 screen, int64_t liveBefore = INT64_MAX);
 
   protected:
     void Update() override;
@@ -59,6 +69,7 @@ class EventSystem : public Component {
 
     Ref<Button> pressed_;
     Ref<UiGraphic> pressedGraphic_;
+    int64_t pressFrame_ = 0;
     bool pointerDown_ = false;
     bool touchWasDown_ = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/vec4.hpp>
 
 #include "platform/core/component.hpp"
@@ -23,6 +25,17 @@ class UiGraphic : public Component {
 
     // color.w times the view groups' effective alpha.
     float EffectiveAlpha() const;
+
+    // The world's frame in which this graphic last became live (active and
+    // enabled). A pointer press read in that frame went down before the graphic
+    // was ever drawn, so the event system does not let it press what it belongs to.
+    int64_t liveSinceFrame() const { return liveSinceFrame_; }
+
+  protected:
+    void OnEnable() override;
+
+  private:
+    int64_t liveSinceFrame_ = 0;
 };
 
 }  // namespace rt

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/world.hpp"
+#include "platform/input/input_action_map.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
@@ -412,6 +414,117 @@ TEST_F(PointerFixture, ClickOnALabelReportsTheLinkUnderThePoint) {
     events->SetEnabled(false);
     Click({540 - 200, 960 + 80});
     EXPECT_EQ(links.size(), 1u);
+}
+
+// --- a screen that the press itself opens ----------------------------------------------
+
+// The game reads its board taps from an action map, which fires while the
+// frame's input is applied: on a touch's press, on a short mouse tap's release.
+// Here that click opens a screen (a blocker and a button right under the point)
+// the way the tap that spends the last unit opens the lose screen.
+struct OpeningScene {
+    static constexpr glm::vec2 kAt{540, 960};
+
+    rt::World world;
+    std::unique_ptr<rt::InputActionMap> player;
+    rt::GameObject* screen = nullptr;
+    int boardClicks = 0;
+    Journal journal;
+
+    // shown: the screen is made hidden beforehand and the click switches it on,
+    // rather than making it. underneath: an older button lies under the point.
+    OpeningScene(bool shown, bool underneath) {
+        world.MakeCurrent();
+        world.screen().width = 1080;
+        world.screen().height = 1920;
+        world.CreateGameObject("EventSystem")->AddComponent<rt::EventSystem>();
+        auto* hud = world.CreateGameObject("Hud")->AddComponent<rt::Canvas>();
+        if (underneath) AddButton("Under", hud->transform(), {400, 400});
+        if (shown) {
+            MakeScreen();
+            screen->SetActive(false);
+        }
+        player = std::make_unique<rt::InputActionMap>("Player");
+        rt::InputAction& click = player->AddAction("Click", rt::InputActionType::Button)
+                                     .AddBinding("<Touchscreen>/press")
+                                     .AddBinding("<Mouse>/leftButton", "tap");
+        click.performed += [this, shown](const rt::CallbackContext&) {
+            if (boardClicks++ > 0) return;
+            if (shown) {
+                screen->SetActive(true);
+            } else {
+                MakeScreen();
+            }
+        };
+        player->Enable();
+    }
+    void AddButton(const char* name, rt::Transform& parent, glm::vec2 size) {
+        auto* go = world.CreateGameObject(name, &parent);
+        go->AddComponent<rt::RectTransform>()->sizeDelta = size;
+        go->AddComponent<rt::UiImage>();
+        go->AddComponent<rt::Button>()->onClick.AddListener(
+            [this, name] { journal.push_back(name); });
+    }
+    void MakeScreen() {
+        auto* canvas = world.CreateGameObject("Lose")->AddComponent<rt::Canvas>();
+        canvas->sortingOrder = 10;
+        screen = &canvas->gameObject();
+        auto* dim = world.CreateGameObject("Dim", &screen->transform());
+        dim->AddComponent<rt::RectTransform>()->Stretch();
+        dim->AddComponent<rt::UiImage>();
+        AddButton("Skip", screen->transform(), {300, 150});
+    }
+    void Step() { world.Step(1.0 / 60); }
+    // heldFrames 0: the press and the release both come within one frame.
+    void Tap(bool touch, int heldFrames) {
+        auto send = [&](bool down) {
+            if (touch) {
+                world.input().QueueTouch(down, kAt);
+            } else {
+                world.input().QueueMouseButton(down, kAt);
+            }
+        };
+        send(true);
+        if (heldFrames == 0) send(false);
+        for (int i = 0; i < heldFrames; ++i)
+            Step();
+        if (heldFrames > 0) send(false);
+        Step();
+        Step();
+    }
+};
+
+TEST(UiOpeningScreen, APressCannotPressAButtonOfTheScreenItOpened) {
+    struct Case {
+        const char* what;
+        bool touch;
+        int heldFrames;
+        bool shown;
+        bool underneath;
+    };
+    const Case cases[] = {
+        {"a finger lifted the next frame", true, 1, false, false},
+        {"a finger held a few frames", true, 5, false, false},
+        {"a finger down and up within one frame", true, 0, false, false},
+        {"a hidden screen switched on", true, 3, true, false},
+        {"over an older button the new screen covers", true, 3, false, true},
+        {"a mouse tap within one frame", false, 0, false, false},
+        {"a mouse tap within one frame over an older button", false, 0, true, true},
+        // The mouse's click fires on the release, after the press was aimed.
+        {"a mouse tap held a few frames", false, 5, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpeningScene s(c.shown, c.underneath);
+        s.Tap(c.touch, c.heldFrames);
+        ASSERT_EQ(s.boardClicks, 1);
+        ASSERT_NE(s.screen, nullptr);
+        EXPECT_TRUE(s.screen->activeInHierarchy());
+        EXPECT_EQ(s.journal, Journal{});
+        // A press that begins once the screen is up is the player's answer to it.
+        s.Tap(c.touch, c.heldFrames);
+        EXPECT_EQ(s.journal, Journal{"Skip"});
+    }
 }
 
 }  // namespace

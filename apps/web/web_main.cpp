@@ -256,6 +256,7 @@ std::string StateJson(rt::World& world) {
     out["screens"] = glance.screens;
     out["consentOpen"] = glance.consentOpen;
     out["biggest"] = glance.biggest;
+    out["input"] = glance.inputEnabled;  // the board takes taps: the game calls it at rest
     return out.dump();
 }
 

@@ -630,6 +630,11 @@ async function intoRealBoard(page) {
 async function raiseATile(page, rest) {
   const [[key]] = raisable(rest.board);
   await tapCell(page, rest.cells, key);
+  await skipOffers(page, await boardAtRest(page, { cells: REAL_BOARD_CELLS }));
+  // Still tiles are not yet a settled board (a page drawn slowly can show a
+  // chain standing still between two steps): the game keeps a board once it
+  // takes taps again, and a hand-over before that carries the one before.
+  await waitUntil("the board taking taps again", () => probe(page, "state"), (s) => s.input === true);
   return skipOffers(page, await boardAtRest(page, { cells: REAL_BOARD_CELLS }));
 }
 

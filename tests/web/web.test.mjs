@@ -998,7 +998,9 @@ async function lighthouseBrowser() {
       const gone = new Promise((resolve) => child.once("exit", resolve));
       child.kill();
       await gone;
-      rmSync(profile, { recursive: true, force: true });
+      // The browser's helper processes can still be writing to the profile
+      // for a moment after the main one has gone.
+      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     },
   };
 }

@@ -95,8 +95,8 @@ packages_for() {
     run) echo "${core[*]} ${desktop[*]}" ;;
     bench) echo "${core[*]} ${desktop[*]} ${configure[*]}" ;;
     # The window tests run the game under xvfb-run; the HTTPS client's test makes
-    # its certificate with openssl.
-    test) echo "$(packages_for bench) xvfb xauth openssl" ;;
+    # its certificate with openssl; the contact sheet scales its pictures with PIL.
+    test) echo "$(packages_for bench) xvfb xauth openssl python3-pil" ;;
     soak) echo "${core[*]}" ;;
     fuzz) echo "${core[*]} clang $clang_rt" ;;
     web) echo "${web[*]}" ;;

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Contact sheet of the desktop window: every screen a player meets, at the
+# phone, tall-phone and laptop window sizes, each saved as a small PNG.
+#
+#   scripts/contact-sheet.sh BUILD_DIR [OUT_DIR]     (default OUT_DIR docs/screenshots/sheet)
+#
+# It builds nothing: BUILD_DIR must hold bin/tilerise. Each screen is its own
+# start of the window under xvfb-run with a fresh data folder and a fixed seed,
+# driven by a script of the headless driver's language, so the same build
+# draws the same pictures. With ImageMagick's convert the pictures are scaled
+# down (they go into git) and one grid with captions is drawn per size.
+set -euo pipefail
+
+build=${1:?usage: contact-sheet.sh BUILD_DIR [OUT_DIR]}
+out=${2:-docs/screenshots/sheet}
+game="$build/bin/tilerise"
+[[ -x "$game" ]] || { echo "contact-sheet: no $game (build it first)" >&2; exit 2; }
+command -v xvfb-run >/dev/null || { echo "contact-sheet: xvfb-run is missing" >&2; exit 2; }
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+sizes=(390x844 540x1260 1280x800)
+
+# From the consent window through both lessons of the tutorial to the real board.
+consent='wait 1'
+lesson1="$consent
+press Consent/Agree
+wait 1
+settle"
+lesson2="$lesson1
+tapcell 1 0
+settle"
+board0="$lesson2
+tapcell 1 0
+settle
+tapcell 1 0
+settle
+tapcell 1 0
+settle
+settle"
+# With seed 1 the window's real board takes a first tap that merges nothing;
+# the second (on column 2, row 2) sets off a cascade up to a new biggest
+# number, and the taps after it run the energy out. A screen that opens is
+# given a second to finish coming in.
+midrun="$board0
+tapcell 1 0
+settle"
+combo="$midrun
+tapcell 2 2
+frames 40"
+reward="$midrun
+tapcell 2 2
+settle
+wait 1"
+lose="$board0"
+for i in $(seq 1 29); do lose+=$'\n'"tapcell $((i % 5)) $(((i * 7) % 6))"$'\n'"settle"; done
+lose+=$'\n'"wait 1"
+
+screens=(consent lesson1 lesson2 midrun combo reward lose)
+declare -A caption=(
+  [consent]="consent" [lesson1]="tutorial, first lesson" [lesson2]="tutorial, second lesson"
+  [midrun]="board mid-run" [combo]="merge with combo" [reward]="reward: new building" [lose]="lose screen"
+)
+
+# Python with PIL scales the pictures down and draws the grids; without it the
+# pictures keep the window's size and there is no grid.
+py=""
+for candidate in python3 /usr/bin/python3; do
+  if command -v "$candidate" >/dev/null && "$candidate" -c 'import PIL' 2>/dev/null; then py=$candidate; break; fi
+done
+[[ -n "$py" ]] || echo "contact-sheet: no python3 with PIL: pictures at full size, no grid" >&2
+
+for size in "${sizes[@]}"; do
+  listing="$work/list-$size.txt"
+  : >"$listing"
+  for screen in "${screens[@]}"; do
+    printf '%s\n' "${!screen}" >"$work/$screen.txt"
+    raw="$work/$screen-$size.png"
+    rm -rf "$work/data"
+    mkdir -p "$work/data"
+    xvfb-run -a -s "-screen 0 1920x1400x24" \
+      "$game" --data-dir "$work/data" --seed 1 --window "$size" --renderer software \
+      --script "$work/$screen.txt" --frames 2 --screenshot "$raw" >"$work/$screen-$size.log" 2>&1 ||
+      { echo "contact-sheet: $screen at $size failed:" >&2; tail -5 "$work/$screen-$size.log" >&2; exit 1; }
+    printf '%s\t%s\t%s\n' "$raw" "$out/desktop-$screen-$size.png" "${caption[$screen]}" >>"$listing"
+  done
+  if [[ -n "$py" ]]; then
+    "$py" "$(dirname "$0")/contact_sheet_pack.py" "$listing" "$out/sheet-desktop-$size.png"
+  else
+    while IFS=$'\t' read -r raw png _; do cp "$raw" "$png"; done <"$listing"
+  fi
+  cut -f2 "$listing"
+done

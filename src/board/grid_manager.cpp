@@ -9,6 +9,7 @@
 
 #include "board/board_snapshot.hpp"
 #include "board/grid_node.hpp"
+#include "board/object_pooler.hpp"
 #include "board/runtime_random.hpp"
 #include "board/settle_steps.hpp"
 #include "board/tile.hpp"
@@ -33,6 +34,7 @@ namespace {
 constexpr float kSameCellDistance = 0.7f;
 constexpr float kReshuffleTimeOffset = 0.1f;
 constexpr float kSecondTutorialDelay = 1.3f;
+constexpr double kLongestLanding = 1.0;
 }  // namespace
 
 void GridManager::Awake() {
@@ -163,9 +165,26 @@ rt::Sequence GridManager::DelayedSlideTiles(int /*x*/, glm::vec3 /*pos*/) {
     if (!landed.empty()) {
         StartCoroutine(WaitTillSlide(std::move(landed), longest));
     } else {
+        // The refill takes free tiles from the pool, and a tile that left its
+        // cell is free only once it has landed: on long frames a merge's last
+        // flight can still be in the air here, and the pool would grow a tile.
+        // A tile whose flight was cut short never lands: it is not waited for
+        // past any flight's length.
+        const double giveUp = world().clock().gameTime + kLongestLanding;
+        while (TilesStillLanding() && world().clock().gameTime < giveUp)
+            co_await rt::NextFrame();
         Messenger::Broadcast(Message::OnEndSequence);
         Messenger::Broadcast(Message::OnUpdateColliders);
     }
+}
+
+bool GridManager::TilesStillLanding() const {
+    const ObjectPooler* pool = FindInScene<ObjectPooler>();
+    if (pool == nullptr) return false;
+    const auto held = std::count_if(Nodes.begin(), Nodes.end(), [](const GridNode* node) {
+        return node->GetTile() != nullptr;
+    });
+    return pool->GetActiveTiles().size() > static_cast<std::size_t>(held);
 }
 
 rt::Sequence GridManager::WaitTillSlide(std::vector<GridNode*> fallingNodes, float time) {

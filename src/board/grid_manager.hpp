@@ -70,6 +70,8 @@ class GridManager : public SingletonBehaviour<GridManager> {
 
   private:
     bool OutsideBoard(const glm::vec3& position, int width, int height) const;
+    // Some active tile of the pool stands on no cell: it is still on its way.
+    bool TilesStillLanding() const;
 };
 
 }  // namespace tilerise

@@ -166,7 +166,8 @@ std::vector<GridNode*> MergeManager::MergeTiles(GridNode* node, GroupMap& groupO
     return found;
 }
 
-rt::Sequence MergeManager::FlyLayers(GroupLayers layers, GroupMap group) {
+rt::Sequence MergeManager::FlyLayers(GroupLayers layers, GroupMap group,
+                                     std::shared_ptr<int> launching) {
     // The whole flight is planned on the board as it stands now: while a group
     // flies only its own tiles leave, so each layer finds the board the plan
     // expects when its turn comes. A tile only ever aims at a cell of its own
@@ -181,6 +182,12 @@ rt::Sequence MergeManager::FlyLayers(GroupLayers layers, GroupMap group) {
         model::PlanFlights(snapshot.board(), ToModelGroup(snapshot, group, layers));
     // The curve is shared by every flight of this merge.
     const auto curve = std::make_shared<const rt::AnimationCurve>(mergeSpeedCurve);
+    // The origin's own layer comes last and sends nothing: the group's cells are
+    // all empty once the last layer that does send a tile has gone.
+    std::size_t lastSending = 0;
+    for (std::size_t i = 0; i < plan.layers.size(); ++i) {
+        if (!plan.layers[i].empty()) lastSending = i;
+    }
     for (std::size_t i = 0; i < plan.layers.size(); ++i) {
         for (const model::Flight& flight : plan.layers[i]) {
             GridNode* node = snapshot.Node(flight.from);
@@ -194,12 +201,17 @@ rt::Sequence MergeManager::FlyLayers(GroupLayers layers, GroupMap group) {
                 .SetEase(curve)
                 .OnComplete([tileObject] { tileObject->SetActive(false); });
         }
+        if (launching && i >= lastSending) {
+            --*launching;
+            launching = nullptr;
+        }
         if (i + 1 == plan.layers.size()) {
             co_await rt::Wait(mergeTime / 5.0f);
             break;
         }
         co_await rt::Wait(mergeTime);
     }
+    if (launching) --*launching;
 }
 
 rt::Sequence MergeManager::MoveTiles(GroupLayers layers, int newTapsLeft, GroupMap group) {
@@ -213,13 +225,14 @@ rt::Sequence MergeManager::MoveTiles(GroupLayers layers, int newTapsLeft, GroupM
     MergeTiles(originNode, newTapsLeft);
 }
 
-rt::Sequence MergeManager::MoveTiles(GroupLayers layers, GroupMap group) {
+rt::Sequence MergeManager::MoveTiles(GroupLayers layers, GroupMap group,
+                                     std::shared_ptr<int> launching) {
     co_await rt::Wait(0.2f);
     for (const auto& entry : group) {
         if (Tile* tile = entry.first->GetTile()) tile->PlayEliminated();
     }
     co_await rt::Wait(0.3f);
-    co_await FlyLayers(std::move(layers), std::move(group));
+    co_await FlyLayers(std::move(layers), std::move(group), std::move(launching));
 }
 
 rt::Sequence MergeManager::AfterFallMerge(std::vector<GridNode*> fallingNodes) {
@@ -228,12 +241,22 @@ rt::Sequence MergeManager::AfterFallMerge(std::vector<GridNode*> fallingNodes) {
         const model::CascadeWave wave =
             model::FindWave(snapshot.board(), snapshot.IndexesOf(fallingNodes), Params());
         // Every group of the wave is found before any of them starts to fly.
-        for (const model::Group& group : wave.merges)
-            StartCoroutine(MoveTiles(ToLayers(snapshot, group), ToGroupMap(snapshot, group)));
+        auto launching = std::make_shared<int>(static_cast<int>(wave.merges.size()));
+        for (const model::Group& group : wave.merges) {
+            StartCoroutine(
+                MoveTiles(ToLayers(snapshot, group), ToGroupMap(snapshot, group), launching));
+        }
         if (wave.merges.empty()) co_return;
 
         // Long enough for the deepest group's last tiles to land.
         co_await rt::Wait(mergeTime * static_cast<float>(wave.greatestDistance) + 0.5f);
+        // Each wait of a flight ends on a frame, so on long frames a flight of
+        // many layers runs past that nominal time: its last tiles would still
+        // stand on their cells, the falls would be planned around them, and the
+        // refill would find those cells taken and leave them empty when the
+        // tiles go.
+        while (*launching > 0)
+            co_await rt::NextFrame();
         fallingNodes.clear();
         for (const model::Group& group : wave.merges) {
             GridNode* origin = snapshot.Node(group.Origin());

@@ -64,7 +64,10 @@ class MergeManager : public SingletonBehaviour<MergeManager>, public CascadeStep
     // One merge of the tap chain, ending in the chained step.
     rt::Sequence MoveTiles(GroupLayers layers, int newTapsLeft, GroupMap group);
     // One merge of the cascade; raising and scoring are left to AfterFallMerge.
-    rt::Sequence MoveTiles(GroupLayers layers, GroupMap group);
+    // When given, launching is counted down once the group's last tiles have
+    // left their cells.
+    rt::Sequence MoveTiles(GroupLayers layers, GroupMap group,
+                           std::shared_ptr<int> launching = nullptr);
     // Merges what the landed tiles touch, wave after wave, until nothing merges.
     rt::Sequence AfterFallMerge(std::vector<GridNode*> fallingNodes) override;
 
@@ -80,7 +83,8 @@ class MergeManager : public SingletonBehaviour<MergeManager>, public CascadeStep
     model::RuleParams Params() const;
     // Every group node's tile flies to the neighbour the rules pick for it, one
     // layer at a time from the outside in.
-    rt::Sequence FlyLayers(GroupLayers layers, GroupMap group);
+    rt::Sequence FlyLayers(GroupLayers layers, GroupMap group,
+                           std::shared_ptr<int> launching = nullptr);
 };
 
 }  // namespace tilerise

@@ -178,3 +178,38 @@ TEST(SoakSave, ATileOffItsNodeInARestoredBoardIsNamedWithItsFrame) {
 }
 
 }  // namespace
+
+// Long frames: one frame's time spans several steps of a merge's flight, fall
+// and refill, as on a slow phone or a throttled page. The board must still come
+// to rest full, with no more tiles than it holds.
+struct SlowFrameCase {
+    int fps;
+    const char* extra;
+};
+
+class SlowFrames : public ::testing::TestWithParam<SlowFrameCase> {};
+
+TEST_P(SlowFrames, AutoplayKeepsEveryInvariant) {
+    const SlowFrameCase& c = GetParam();
+    auto run = RunSim("autoplay 300\n",
+                      "--seed 5 --fps " + std::to_string(c.fps) + " --check-invariants " + c.extra);
+    ASSERT_EQ(run.exitCode, 0) << ErrorLines(run);
+    EXPECT_TRUE(run.With("invariant").empty()) << run.With("invariant").front().dump();
+    EXPECT_GE(Summary(run)["checks"].get<long long>(), 300);
+    EXPECT_EQ(Summary(run)["broken"], 0);
+    // A cascade is where the flights of many layers run past their nominal time.
+    long long merges = 0;
+    for (const auto& l : run.With("autoplay"))
+        merges += l["autoplay"]["merges"].get<long long>();
+    EXPECT_GT(merges, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(LongFrames, SlowFrames,
+                         ::testing::Values(SlowFrameCase{30, ""}, SlowFrameCase{15, ""},
+                                           SlowFrameCase{10, ""}, SlowFrameCase{5, ""},
+                                           SlowFrameCase{
+                                               5, "--set GameplayConfiguration.MergeTime=0.15"}),
+                         [](const ::testing::TestParamInfo<SlowFrameCase>& param) {
+                             return std::to_string(param.param.fps) + "Fps" +
+                                    (param.param.extra[0] != '\0' ? "SlowerMerge" : "");
+                         });

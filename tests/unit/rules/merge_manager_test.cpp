@@ -187,5 +187,36 @@ TEST_F(MergeManagerTest, CascadeRaisedTileCanMergeAgain) {
     EXPECT_EQ(Board(3, 3), (std::vector<std::vector<int>>{{0, 4, 1}, {0, 0, 0}, {1, 4, 1}}));
 }
 
+// On frames longer than a merge step each layer of a flight ends late, and a
+// deep group's flight runs past the cascade's nominal wait. The raise must still
+// come only once the whole group has left its cells, or the settling that
+// follows plans around tiles that are about to go.
+TEST_F(MergeManagerTest, CascadeRaisesOnlyAfterTheDeepestLayerHasLeftAtAnyFrameRate) {
+    for (const int fps : {60, 30, 15, 10, 5}) {
+        SCOPED_TRACE(fps);
+        // A snake of five 2s from the landed top-left cell, four layers deep.
+        Board3x3({{2, 2, 2}, {1, 1, 2}, {1, 3, 2}});
+        // The board as the raise finds it, inside the frame: by the frame's end
+        // the late layer would have gone and hidden the fault.
+        std::vector<std::vector<int>> atRaise;
+        Messenger::SetTraceHook([&](std::string_view name, const nlohmann::json& args) {
+            broadcasts.push_back({std::string(name), args});
+            if (name == "OnCombo") atRaise = Board(3, 3);
+        });
+        const auto id = merge->StartCoroutine(merge->AfterFallMerge({At(0, 0)}));
+        const double frame = 1.0 / fps;
+        int frames = 0;
+        while (ArgsOf("OnCombo").empty() && frames < 10 * fps) {
+            world->Step(frame);
+            ++frames;
+        }
+        ASSERT_EQ(ArgsOf("OnCombo").size(), 1u);
+        EXPECT_EQ(atRaise, (std::vector<std::vector<int>>{{3, 0, 0}, {1, 1, 0}, {1, 3, 0}}));
+        for (int i = 0; i < 3 * fps; ++i)
+            world->Step(frame);
+        EXPECT_FALSE(merge->IsCoroutineRunning(id));
+    }
+}
+
 }  // namespace
 }  // namespace rules_test

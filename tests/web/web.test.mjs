@@ -696,9 +696,12 @@ for (const { how, init } of TAB_LOCKS) {
       await sleep(1000);
       assert.equal(await probe(second, "frame"), 0, "no game runs behind the notice");
       assert.ok((await probe(first, "frame")) > firstFrame, "the first tab plays on");
-      // What the first does after the second opened goes over too.
+      // What the first does after the second opened goes over too: played as
+      // a player would, in the tab in front (a tab behind gets few frames).
+      await first.bringToFront();
       rest = await raiseATile(first, rest);
 
+      await second.bringToFront();
       await playHere.tap();
       await first.locator("#elsewhere").waitFor({ state: "visible", timeout: 30000 });
       assert.equal((await first.locator("#elsewhere p").textContent()).trim(), ELSEWHERE_TEXT);
@@ -722,6 +725,7 @@ for (const { how, init } of TAB_LOCKS) {
 
       // And back: the first takes the game again and finds what the second played.
       const played = await raiseATile(second, taken);
+      await first.bringToFront();
       const reloaded = first.waitForEvent("load", { timeout: 30000 });
       await first.getByRole("button", { name: "Play here" }).tap();
       await reloaded;

@@ -57,11 +57,29 @@ lose="$board0"
 for i in $(seq 1 29); do lose+=$'\n'"tapcell $((i % 5)) $(((i * 7) % 6))"$'\n'"settle"; done
 lose+=$'\n'"wait 1"
 
-screens=(consent lesson1 lesson2 midrun combo reward lose)
+# The message box, as the game opens it for a notice.
+message="$board0
+message No video is ready right now.<br>Please try again later.
+wait 1"
+# The no-internet gate only exists in a build that asks for a network: the
+# shipped configuration with AllowPlayingWithoutInternet turned off.
+offline="$board0
+net off
+wait 7"
+offline_assets="$work/offline-assets"
+cp -r "$(dirname "$0")/../assets" "$offline_assets"
+sed -i 's/"AllowPlayingWithoutInternet": true/"AllowPlayingWithoutInternet": false/' \
+  "$offline_assets/_Configuration/NetworkConfiguration.json"
+grep -q '"AllowPlayingWithoutInternet": false' "$offline_assets/_Configuration/NetworkConfiguration.json" ||
+  { echo "contact-sheet: could not turn the network gate on in a copy of the assets" >&2; exit 1; }
+
+screens=(consent lesson1 lesson2 midrun combo reward lose message offline)
 declare -A caption=(
   [consent]="consent" [lesson1]="tutorial, first lesson" [lesson2]="tutorial, second lesson"
   [midrun]="board mid-run" [combo]="merge with combo" [reward]="reward: new building" [lose]="lose screen"
+  [message]="message box" [offline]="no internet (a build that needs it)"
 )
+declare -A extra=([offline]="--assets $offline_assets")
 
 # Python with PIL scales the pictures down and draws the grids; without it the
 # pictures keep the window's size and there is no grid.
@@ -80,7 +98,7 @@ for size in "${sizes[@]}"; do
     rm -rf "$work/data"
     mkdir -p "$work/data"
     xvfb-run -a -s "-screen 0 1920x1400x24" \
-      "$game" --data-dir "$work/data" --seed 1 --window "$size" --renderer software \
+      "$game" ${extra[$screen]:-} --data-dir "$work/data" --seed 1 --window "$size" --renderer software \
       --script "$work/$screen.txt" --frames 2 --screenshot "$raw" >"$work/$screen-$size.log" 2>&1 ||
       { echo "contact-sheet: $screen at $size failed:" >&2; tail -5 "$work/$screen-$size.log" >&2; exit 1; }
     printf '%s\t%s\t%s\n' "$raw" "$out/desktop-$screen-$size.png" "${caption[$screen]}" >>"$listing"

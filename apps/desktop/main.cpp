@@ -135,6 +135,8 @@ class Desktop {
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<rt::World> world_;
+    // Set only for a scripted window: the network a script can take offline.
+    std::shared_ptr<rt::HeadlessReachability> scriptNet_;
     rt::DrawList list_;
     bool quit_ = false;
     bool fixedStep_ = false;  // scripted or captured runs step 1/60 s
@@ -230,7 +232,15 @@ void Desktop::InstallServices() {
     rt::CurlHttpOptions http;
     http.timeoutMs = tilerise::NetworkConfiguration::instance().RequestTimeoutMilliseconds();
     rt::Services::SetHttp(std::make_shared<rt::CurlHttpClient>(http));
-    rt::Services::SetReachability(std::make_shared<rt::InterfaceReachability>());
+    auto interfaces = std::make_shared<rt::InterfaceReachability>();
+    if (o_.script.empty()) {
+        rt::Services::SetReachability(interfaces);
+    } else {
+        // A script may take the window offline (`net off`) to show what a
+        // player sees then; until it does, the interfaces answer.
+        scriptNet_ = std::make_shared<rt::HeadlessReachability>(interfaces);
+        rt::Services::SetReachability(scriptNet_);
+    }
 }
 
 void Desktop::Close() {
@@ -347,6 +357,7 @@ int Desktop::RunScript() {
     settings.seed = o_.seed;
     settings.fps = 60;
     host::ScriptRunner runner(*world_, std::cout, settings, [this] { Frame(); });
+    runner.UseHeadlessNetwork(scriptNet_);
     runner.RunLines(file);
     // A script that ends with `quit` ends the window too, through the quit moment.
     if (runner.QuitAsked()) quit_ = true;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "foundation/messaging/messenger.hpp"
+#include "interface/message_box_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/log/log.hpp"
 #include "platform/services/reachability.hpp"
@@ -165,6 +166,19 @@ bool ScriptRunner::Execute(const ScriptLine& line) {
         TraceLine out;
         out["echo"] = line.rest;
         trace_.Emit(out);
+    } else if (cmd == "message") {
+        // The box the game opens for a notice, shown on demand so its look can
+        // be checked on every window shape.
+        if (line.rest.empty()) {
+            LineError(line, "message wants a text");
+            return true;
+        }
+        auto* box = MessageBoxManager::instance();
+        if (box == nullptr) {
+            LineError(line, "message needs the game scene");
+            return true;
+        }
+        box->ShowMessageBox(line.rest);
     } else if (cmd == "net") {
         if (!wantArgs(1)) return true;
         if (arg(0) != "on" && arg(0) != "off") {

@@ -37,17 +37,39 @@ TEST(SimDriver, BadLinesAreReportedWithTheirNumberAndExitTwoAtTheEnd) {
         "net maybe\n"
         "dump everything\n"
         "press NoSlash\n"
+        "message\n"
         "echo still running\n");
     EXPECT_EQ(run.exitCode, 2);
     auto errors = run.With("error");
-    ASSERT_EQ(errors.size(), 6u);
-    const char* starts[] = {"line 1:", "line 2:", "line 3:", "line 4:", "line 5:", "line 6:"};
+    ASSERT_EQ(errors.size(), 7u);
+    const char* starts[] = {
+        "line 1:", "line 2:", "line 3:", "line 4:", "line 5:", "line 6:", "line 7:"};
     for (size_t i = 0; i < errors.size(); ++i) {
         EXPECT_EQ(errors[i]["error"].get<std::string>().rfind(starts[i], 0), 0u)
             << errors[i].dump();
     }
     // The script goes on after a bad line.
     EXPECT_EQ(run.With("echo").size(), 1u);
+}
+
+// `message` opens the game's own message box, markup and all, and its OK closes it.
+TEST(SimDriver, MessageOpensTheMessageBoxWithItsText) {
+    auto run = RunSim(std::string(scenario::kTutorial) +
+                      "message Nothing to watch.<br>Try later.\nwait 1\ndump ui\n"
+                      "press MessageBox/OkButton\nwait 1\ndump ui\n");
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    auto dumps = run.With("dump");
+    ASSERT_EQ(dumps.size(), 2u);
+    auto texts = [](const nlohmann::json& dump) {
+        std::string all;
+        for (const auto& e : dump["elements"]) {
+            if (e.contains("text")) all += e["text"].get<std::string>() + "|";
+        }
+        return all;
+    };
+    EXPECT_NE(texts(dumps[0]).find("Nothing to watch.\nTry later."), std::string::npos)
+        << texts(dumps[0]);
+    EXPECT_EQ(texts(dumps[1]).find("Nothing to watch."), std::string::npos) << texts(dumps[1]);
 }
 
 // Autoplay on a game that takes no taps ends with an error line, not a run

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <utility>
+
 namespace rt {
 
 enum class NetworkReachability {
@@ -17,18 +20,31 @@ class IReachability {
     virtual NetworkReachability Status() const = 0;
 };
 
-// Reachable over the local network until told otherwise.
+// Reachable over the local network until told otherwise. Given a real source
+// (a scripted desktop window), it answers as that source does until a script
+// sets the status, so a window can be driven offline on a machine that is not.
 class HeadlessReachability : public IReachability {
   public:
-    NetworkReachability Status() const override { return status_; }
-    void SetStatus(NetworkReachability status) { status_ = status; }
+    HeadlessReachability() = default;
+    explicit HeadlessReachability(std::shared_ptr<const IReachability> real)
+        : real_(std::move(real)) {}
+    NetworkReachability Status() const override {
+        if (set_ || !real_) return status_;
+        return real_->Status();
+    }
+    void SetStatus(NetworkReachability status) {
+        status_ = status;
+        set_ = true;
+    }
     void SetReachable(bool reachable) {
-        status_ = reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
-                            : NetworkReachability::NotReachable;
+        SetStatus(reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
+                            : NetworkReachability::NotReachable);
     }
 
   private:
+    std::shared_ptr<const IReachability> real_;
     NetworkReachability status_ = NetworkReachability::ReachableViaLocalAreaNetwork;
+    bool set_ = false;
 };
 
 // The system's "is the active network connected or connecting?" question (no

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,14 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 using scenario::DataDir;
 using scenario::RunSim;
+
+// The text of every error line the run logged, in order.
+std::vector<std::string> Errors(const scenario::SimRun& run) {
+    std::vector<std::string> errors;
+    for (const json& l : run.With("log"))
+        if (l["level"] == "error") errors.push_back(l["log"]);
+    return errors;
+}
 
 std::string Nested(size_t n) {
     return std::string(n, '[') + std::string(n, ']');
@@ -90,11 +99,9 @@ TEST(BadFiles, ADamagedConfigurationStopsStartUpWithOneLineNamingTheFile) {
         damaged.Write(c.className, c.bytes);
         auto run = RunSim("settle\nquit\n", damaged.Arg());
         EXPECT_EQ(run.exitCode, 1) << run.stderrText.substr(0, 400);
-        std::vector<json> errors;
-        for (const json& l : run.With("log"))
-            if (l["level"] == "error") errors.push_back(l);
+        const std::vector<std::string> errors = Errors(run);
         ASSERT_EQ(errors.size(), 1u);
-        const std::string text = errors[0]["log"];
+        const std::string& text = errors[0];
         EXPECT_EQ(text.rfind(std::string(c.className) + ".json: ", 0), 0u) << text;
         EXPECT_LT(text.size(), 320u);
         // No scene was started on it.
@@ -206,11 +213,9 @@ TEST(BadFiles, AFileThatCannotBeReadStopsStartUpWithOneLineAndIsLeftAsItWas) {
         }
         auto run = RunSim("settle\nquit\n", data.Arg());
         EXPECT_EQ(run.exitCode, 1) << run.stderrText.substr(0, 400);
-        std::vector<json> errors;
-        for (const json& l : run.With("log"))
-            if (l["level"] == "error") errors.push_back(l);
+        const std::vector<std::string> errors = Errors(run);
         ASSERT_EQ(errors.size(), 1u);
-        const std::string text = errors[0]["log"];
+        const std::string& text = errors[0];
         EXPECT_NE(text.find(path.string()), std::string::npos) << text;
         EXPECT_TRUE(run.With("scene").empty());
         EXPECT_EQ(fs::symlink_status(path).type(),
@@ -233,9 +238,7 @@ TEST(BadFiles, ASaveLargerThanTheFileSizeLimitFailsWithOneLineAndPlayGoesOn) {
     auto run = RunSim("settle\npause\nresume\nsettle\ndump state\nquit\n", data.Arg(), true,
                       "ulimit -f 1; ");
     EXPECT_EQ(run.exitCode, 0) << run.stderrText.substr(0, 400);
-    std::vector<std::string> errors;
-    for (const json& l : run.With("log"))
-        if (l["level"] == "error") errors.push_back(l["log"]);
+    const std::vector<std::string> errors = Errors(run);
     // One line for each save that failed: the pause, and the quit when the
     // record changed in between.
     ASSERT_GE(errors.size(), 1u);

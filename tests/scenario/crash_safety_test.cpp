@@ -14,8 +14,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -31,6 +29,7 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 using scenario::DataDir;
+using scenario::RowsOfSave;
 
 constexpr unsigned kKillSeed = 20240301;
 constexpr int kKills = 200;
@@ -112,6 +111,15 @@ Dumped DumpedSaves(const std::string& trace) {
     return dumped;
 }
 
+// Every whole line of a trace, parsed.
+std::vector<json> TraceLines(const std::string& trace) {
+    std::vector<json> lines;
+    size_t start = 0;
+    for (size_t end; (end = trace.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(json::parse(trace.substr(start, end - start), nullptr, false));
+    return lines;
+}
+
 std::vector<std::string> Temporaries(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) {
@@ -186,21 +194,52 @@ class CrashSafety : public ::testing::Test {
         fs::remove_all(scratch_, ec);
     }
 
+    // A script played to its end on a copy of the prepared folder, timed: how
+    // it started and ended, and its trace's lines.
+    struct WholeRun {
+        bool started = false;
+        int exitCode = -1;
+        double seconds = 0;
+        std::vector<json> lines;
+    };
+    WholeRun RunToTheEnd(const fs::path& script, const DataDir& data) const {
+        Prepare(data);
+        WholeRun run;
+        const auto begin = std::chrono::steady_clock::now();
+        SimProcess sim(script, data, scratch_ / "reference.trace");
+        run.started = sim.Started();
+        if (run.started) run.exitCode = sim.Wait();
+        run.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        run.lines = TraceLines(ReadAll(scratch_ / "reference.trace"));
+        return run;
+    }
+
+    // The script started on a copy of the prepared folder and killed after
+    // `delayUs`, its trace in KilledTrace(); counts a kill that stopped it
+    // mid-run.
+    void StartAndKill(const fs::path& script, const DataDir& data, int delayUs,
+                      int* killedMidRun) const {
+        Prepare(data);
+        // A kill before the driver opens its trace must not find the last one's.
+        fs::remove(KilledTrace());
+        SimProcess sim(script, data, KilledTrace());
+        ASSERT_TRUE(sim.Started());
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+        *killedMidRun += sim.Kill() ? 1 : 0;
+    }
+    fs::path KilledTrace() const { return scratch_ / "killed.trace"; }
+
     // One whole run: every record it wrote, in order (each pause's as its trace
     // dumped it, then the one written at quit), made plain.
     std::vector<json> ReferenceRecords(double* seconds) {
         DataDir data;
-        Prepare(data);
-        const auto begin = std::chrono::steady_clock::now();
-        SimProcess sim(script_, data, scratch_ / "reference.trace");
-        EXPECT_TRUE(sim.Started());
-        EXPECT_EQ(sim.Wait(), 0);
-        *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        const WholeRun run = RunToTheEnd(script_, data);
+        EXPECT_TRUE(run.started);
+        EXPECT_EQ(run.exitCode, 0);
+        *seconds = run.seconds;
         std::vector<json> records;
-        const std::string trace = ReadAll(scratch_ / "reference.trace");
-        size_t start = 0;
-        for (size_t end; (end = trace.find('\n', start)) != std::string::npos; start = end + 1) {
-            json line = json::parse(trace.substr(start, end - start), nullptr, false);
+        for (const json& line : run.lines) {
             if (line.value("dump", "") == "save") records.push_back(Plain(line["save"]));
         }
         records.push_back(Plain(DecodeSave(ReadAll(data.path / "qzpp"))));
@@ -238,16 +277,9 @@ TEST_F(CrashSafety, KilledAtRandomMomentsTheSaveIsAlwaysOneOfTheRecordsWritten) 
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay) +
                      " us (seed " + std::to_string(kKillSeed) + ")");
         DataDir data;
-        Prepare(data);
-        const fs::path trace = scratch_ / "killed.trace";
-        // A kill before the driver opens its trace must not find the last one's.
-        fs::remove(trace);
-        SimProcess sim(script_, data, trace);
-        ASSERT_TRUE(sim.Started());
-        std::this_thread::sleep_for(std::chrono::microseconds(delay));
-        killedMidRun += sim.Kill() ? 1 : 0;
+        ASSERT_NO_FATAL_FAILURE(StartAndKill(script_, data, delay, &killedMidRun));
 
-        const Dumped dumped = DumpedSaves(ReadAll(trace));
+        const Dumped dumped = DumpedSaves(ReadAll(KilledTrace()));
         const size_t n = dumped.count;
         ASSERT_LE(n, records.size() - 1);
         const bool temporaryLeft = !Temporaries(data.path).empty();
@@ -318,22 +350,6 @@ size_t StatesReported(const std::string& trace) {
     return count;
 }
 
-// The saved board as rows of numbers, top row first, as `dump board` prints them.
-json RowsOfSave(const json& plain) {
-    std::map<double, std::map<double, int>, std::greater<>> byRow;
-    for (const json& tile : plain["gameData"]["Tiles"])
-        byRow[tile["Position"]["y"].get<double>()][tile["Position"]["x"].get<double>()] =
-            tile["Number"].get<int>();
-    json rows = json::array();
-    for (const auto& [y, row] : byRow) {
-        json numbers = json::array();
-        for (const auto& [x, number] : row)
-            numbers.push_back(number);
-        rows.push_back(numbers);
-    }
-    return rows;
-}
-
 TEST_F(CrashSafety, PlayingWithoutAPauseAKillLosesAtMostTheBoardInPlay) {
     const fs::path script = scratch_ / "play.txt";
     std::ofstream(script) << PlayOnlyScript();
@@ -341,26 +357,16 @@ TEST_F(CrashSafety, PlayingWithoutAPauseAKillLosesAtMostTheBoardInPlay) {
     // The reference run: each board that came to rest is on disk at once, with
     // the taps and score it rested with.
     DataDir reference;
-    Prepare(reference);
-    const auto begin = std::chrono::steady_clock::now();
-    {
-        SimProcess sim(script, reference, scratch_ / "reference.trace");
-        ASSERT_TRUE(sim.Started());
-        ASSERT_EQ(sim.Wait(), 0);
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const WholeRun run = RunToTheEnd(script, reference);
+    ASSERT_TRUE(run.started);
+    ASSERT_EQ(run.exitCode, 0);
+    const double seconds = run.seconds;
     std::vector<json> boards, states, records;
-    {
-        const std::string trace = ReadAll(scratch_ / "reference.trace");
-        size_t start = 0;
-        for (size_t end; (end = trace.find('\n', start)) != std::string::npos; start = end + 1) {
-            json line = json::parse(trace.substr(start, end - start), nullptr, false);
-            const std::string kind = line.value("dump", "");
-            if (kind == "board") boards.push_back(line["rows"]);
-            if (kind == "state") states.push_back(line);
-            if (kind == "save") records.push_back(Plain(line["save"]));
-        }
+    for (const json& line : run.lines) {
+        const std::string kind = line.value("dump", "");
+        if (kind == "board") boards.push_back(line["rows"]);
+        if (kind == "state") states.push_back(line);
+        if (kind == "save") records.push_back(Plain(line["save"]));
     }
     ASSERT_EQ(records.size(), static_cast<size_t>(kSettledSteps));
     ASSERT_EQ(boards.size(), records.size());
@@ -371,7 +377,7 @@ TEST_F(CrashSafety, PlayingWithoutAPauseAKillLosesAtMostTheBoardInPlay) {
         ASSERT_TRUE(record.is_object());
         ASSERT_GE(states[i]["score"].get<int>(), 1) << "the run was lost: not one board per tap";
         EXPECT_TRUE(record["isLevelSaved"].get<bool>());
-        EXPECT_EQ(RowsOfSave(record), boards[i]);
+        EXPECT_EQ(RowsOfSave(record, /*plain=*/true), boards[i]);
         EXPECT_EQ(record["gameData"]["TapsLeft"], states[i]["energy"]);
         EXPECT_EQ(record["score"], states[i]["score"]);
         EXPECT_EQ(record["bestScore"], states[i]["best"]);
@@ -393,14 +399,8 @@ TEST_F(CrashSafety, PlayingWithoutAPauseAKillLosesAtMostTheBoardInPlay) {
         const int delay = delayUs(random);
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay) + " us");
         DataDir data;
-        Prepare(data);
-        const fs::path trace = scratch_ / "killed.trace";
-        fs::remove(trace);
-        SimProcess sim(script, data, trace);
-        ASSERT_TRUE(sim.Started());
-        std::this_thread::sleep_for(std::chrono::microseconds(delay));
-        midRun += sim.Kill() ? 1 : 0;
-        const size_t n = StatesReported(ReadAll(trace));
+        ASSERT_NO_FATAL_FAILURE(StartAndKill(script, data, delay, &midRun));
+        const size_t n = StatesReported(ReadAll(KilledTrace()));
         ASSERT_LE(n, static_cast<size_t>(kSettledSteps));
         const json onDisk = Plain(DecodeSave(ReadAll(data.path / "qzpp")));
         ASSERT_TRUE(onDisk.is_object());

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -27,7 +26,36 @@ namespace fs = std::filesystem;
 using scenario::kTutorial;
 
 using scenario::DataDir;
+using scenario::RowsOfSave;
 using scenario::Unmask;
+
+// A first launch played through the tutorial (then `more`) into `data`, and
+// the record it left there: the start of every run on a board of the test's own.
+void PlayTheTutorial(const DataDir& data, json* record, const std::string& more = "") {
+    ASSERT_EQ(RunSim(std::string(kTutorial) + more + "quit\n", data.Arg()).exitCode, 0);
+    *record = data.Save();
+}
+
+// A saved 5 x 6 board, cell by cell from the bottom-left: number(column, row).
+json SavedTiles(const std::function<int(int, int)>& number) {
+    json tiles = json::array();
+    for (int iy = 0; iy < 6; ++iy) {
+        for (int ix = 0; ix < 5; ++ix) {
+            tiles.push_back({{"Position", {{"x", ix - 2.0}, {"y", iy - 2.5}, {"z", 0.0}}},
+                             {"Number", number(ix, iy)}});
+        }
+    }
+    return tiles;
+}
+
+// A first launch played through the tutorial into `data`, then its record
+// saved again with this board in play and these taps left.
+void SaveBoardAfterTheTutorial(const DataDir& data, int taps, const json& tiles) {
+    json record;
+    ASSERT_NO_FATAL_FAILURE(PlayTheTutorial(data, &record));
+    record["gameData"] = {{"TapsLeft", taps}, {"Tiles", tiles}};
+    data.WriteSave(record);
+}
 
 int CountOf(const json& rows, int number) {
     int n = 0;
@@ -96,22 +124,6 @@ TEST(PlayLoop, QuitAndRelaunchRestoresTheSameBoardAndTaps) {
     EXPECT_EQ(second.Dump("state")["state"], "Gameplay");
 }
 
-// The saved board as rows of numbers, top row first, as `dump board` prints them.
-json RowsOfSave(const json& save) {
-    std::map<double, std::map<double, int>, std::greater<>> byRow;
-    for (const json& tile : save["gameData"]["Tiles"])
-        byRow[tile["Position"]["y"].get<double>()][tile["Position"]["x"].get<double>()] =
-            static_cast<int>(Unmask(tile["Number"]));
-    json rows = json::array();
-    for (const auto& [y, row] : byRow) {
-        json numbers = json::array();
-        for (const auto& [x, number] : row)
-            numbers.push_back(number);
-        rows.push_back(numbers);
-    }
-    return rows;
-}
-
 // The crafted board of the cascade's golden run: its tap in the corner sets off
 // merges, falls and refills that go on for about six seconds.
 void WriteCascadeBoard(const DataDir& data) {
@@ -157,8 +169,8 @@ TEST(PlayLoop, PausingWhileTilesFallKeepsTheLastSettledBoard) {
 
 TEST(PlayLoop, RelaunchAfterLeavingOnTheLoseWindowStartsAFreshRun) {
     DataDir data;
-    ASSERT_EQ(RunSim(std::string(kTutorial) + "quit\n", data.Arg()).exitCode, 0);
-    json record = data.Save();
+    json record;
+    ASSERT_NO_FATAL_FAILURE(PlayTheTutorial(data, &record));
     ASSERT_EQ(record["isLevelSaved"], true);
     // As the game leaves it when the player quits with the lose screen up.
     record["LoseScreenOpen"] = true;
@@ -175,20 +187,9 @@ TEST(PlayLoop, RelaunchAfterLeavingOnTheLoseWindowStartsAFreshRun) {
 
 TEST(PlayLoop, AnEnergyZeroTapThatMergesNothingAsksForTheLoseScreenOnce) {
     DataDir data;
-    ASSERT_EQ(RunSim(std::string(kTutorial) + "quit\n", data.Arg()).exitCode, 0);
-    json record = data.Save();
     // A board of distinct neighbours: no tap can merge.
-    json tiles = json::array();
-    int n = 0;
-    for (float y = -2.5f; y <= 2.5f; y += 1.0f) {
-        for (float x = -2.0f; x <= 2.0f; x += 1.0f) {
-            int number = 1 + ((static_cast<int>(x + 2) + 2 * static_cast<int>(y + 2.5f)) % 5) * 2;
-            tiles.push_back({{"Position", {{"x", x}, {"y", y}, {"z", 0.0}}}, {"Number", number}});
-            ++n;
-        }
-    }
-    record["gameData"] = {{"TapsLeft", 1}, {"Tiles", tiles}};
-    data.WriteSave(record);
+    ASSERT_NO_FATAL_FAILURE(SaveBoardAfterTheTutorial(
+        data, 1, SavedTiles([](int x, int y) { return 1 + ((x + 2 * y) % 5) * 2; })));
 
     auto run = RunSim("settle\ndump board\ntapcell 0 0\nsettle\ndump state\n", data.Arg());
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
@@ -200,23 +201,12 @@ TEST(PlayLoop, AnEnergyZeroTapThatMergesNothingAsksForTheLoseScreenOnce) {
 // A board of 1s, 3s and 5s with no two equal neighbours: a 3 raised to 4
 // merges nothing and stays below the board's 5.
 json NoMergeBoardUpToFive() {
-    json tiles = json::array();
-    for (int iy = 0; iy < 6; ++iy) {
-        for (int ix = 0; ix < 5; ++ix) {
-            const int number = 1 + 2 * ((ix + iy) % 3);
-            tiles.push_back(
-                {{"Position", {{"x", ix - 2.0}, {"y", iy - 2.5}, {"z", 0.0}}}, {"Number", number}});
-        }
-    }
-    return tiles;
+    return SavedTiles([](int x, int y) { return 1 + 2 * ((x + y) % 3); });
 }
 
 TEST(PlayLoop, ARestoredBoardKeepsItsBiggestNumberSoARaiseBelowItEarnsNothing) {
     DataDir data;
-    ASSERT_EQ(RunSim(std::string(kTutorial) + "quit\n", data.Arg()).exitCode, 0);
-    json record = data.Save();
-    record["gameData"] = {{"TapsLeft", 3}, {"Tiles", NoMergeBoardUpToFive()}};
-    data.WriteSave(record);
+    ASSERT_NO_FATAL_FAILURE(SaveBoardAfterTheTutorial(data, 3, NoMergeBoardUpToFive()));
 
     auto probe = RunSim("settle\ndump board\n", data.Arg());
     ASSERT_EQ(probe.exitCode, 0) << probe.stderrText;
@@ -252,8 +242,8 @@ TEST(PlayLoop, ARestoredBoardKeepsItsBiggestNumberSoARaiseBelowItEarnsNothing) {
 
 TEST(PlayLoop, ABoardSavedWithNoTapsLeftOpensTheLoseScreen) {
     DataDir data;
-    ASSERT_EQ(RunSim(std::string(kTutorial) + "quit\n", data.Arg()).exitCode, 0);
-    json record = data.Save();
+    json record;
+    ASSERT_NO_FATAL_FAILURE(PlayTheTutorial(data, &record));
     ASSERT_EQ(record["isLevelSaved"], true);
     record["gameData"]["TapsLeft"] = 0;
     data.WriteSave(record);
@@ -268,9 +258,8 @@ TEST(PlayLoop, ABoardSavedWithNoTapsLeftOpensTheLoseScreen) {
 
 TEST(PlayLoop, ABoardSavedAtAnotherSizeGivesAFreshFullBoard) {
     DataDir data;
-    ASSERT_EQ(RunSim(std::string(kTutorial) + "tapcell 0 0\nsettle\nquit\n", data.Arg()).exitCode,
-              0);
-    const json record = data.Save();
+    json record;
+    ASSERT_NO_FATAL_FAILURE(PlayTheTutorial(data, &record, "tapcell 0 0\nsettle\n"));
     ASSERT_EQ(record["isLevelSaved"], true);
     ASSERT_EQ(record["gameData"]["Tiles"].size(), 30u);
 
@@ -345,29 +334,20 @@ namespace {
 // the right edge, so its farthest tile is 8 cells from the tapped 1. The rest
 // of the board never matches a neighbour, so the merge is the whole chain.
 json SnakeGroupBoard() {
-    json tiles = json::array();
     const std::vector<std::pair<int, int>> snake{{1, 0}, {2, 0}, {3, 0}, {4, 0},
                                                  {4, 1}, {4, 2}, {4, 3}, {4, 4}};
-    for (int iy = 0; iy < 6; ++iy) {
-        for (int ix = 0; ix < 5; ++ix) {
-            int number = 4 + (ix + iy) % 3;
-            if (ix == 0 && iy == 0) number = 1;
-            if (std::find(snake.begin(), snake.end(), std::pair{ix, iy}) != snake.end()) number = 2;
-            tiles.push_back(
-                {{"Position", {{"x", ix - 2.0}, {"y", iy - 2.5}, {"z", 0.0}}}, {"Number", number}});
-        }
-    }
-    return tiles;
+    return SavedTiles([&](int x, int y) {
+        if (x == 0 && y == 0) return 1;
+        if (std::find(snake.begin(), snake.end(), std::pair{x, y}) != snake.end()) return 2;
+        return 4 + (x + y) % 3;
+    });
 }
 
 // A merge has to read in a glance: with the shipped timing, the last tile of a
 // group stretched 8 cells out lands (the group scores) within 0.8 s of the tap.
 TEST(PlayLoop, AGroupEightCellsLongLandsWithinEightTenthsOfASecond) {
     DataDir data;
-    ASSERT_EQ(RunSim(std::string(kTutorial) + "quit\n", data.Arg()).exitCode, 0);
-    json record = data.Save();
-    record["gameData"] = {{"TapsLeft", 5}, {"Tiles", SnakeGroupBoard()}};
-    data.WriteSave(record);
+    ASSERT_NO_FATAL_FAILURE(SaveBoardAfterTheTutorial(data, 5, SnakeGroupBoard()));
 
     auto run = RunSim("settle\necho tap\ntapcell 0 0\nsettle\ndump board\n", data.Arg());
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,26 @@ struct DataDir {
 // The plain value of an obscured field of the save file.
 inline int64_t Unmask(const nlohmann::json& obscured) {
     return obscured["hidden"].get<int64_t>() ^ obscured["key"].get<int64_t>();
+}
+
+// A saved board as rows of numbers, top row first, as `dump board` prints them.
+// The numbers are read as the file holds them (obscured), or with `plain` as
+// a record whose obscured fields were already made plain.
+inline nlohmann::json RowsOfSave(const nlohmann::json& save, bool plain = false) {
+    std::map<double, std::map<double, int>, std::greater<>> byRow;
+    for (const nlohmann::json& tile : save["gameData"]["Tiles"]) {
+        const nlohmann::json& number = tile["Number"];
+        byRow[tile["Position"]["y"].get<double>()][tile["Position"]["x"].get<double>()] =
+            plain ? number.get<int>() : static_cast<int>(Unmask(number));
+    }
+    nlohmann::json rows = nlohmann::json::array();
+    for (const auto& [y, row] : byRow) {
+        nlohmann::json numbers = nlohmann::json::array();
+        for (const auto& [x, n] : row)
+            numbers.push_back(n);
+        rows.push_back(numbers);
+    }
+    return rows;
 }
 
 }  // namespace scenario

@@ -644,6 +644,46 @@ function sameRun(now, saved, what) {
   assert.equal(now.state.score, saved.state.score, `${what}: the score`);
 }
 
+// The page has started and shows the game scene.
+async function gameSceneIn(page, where) {
+  await waitReady(page);
+  await waitUntil(`the game scene ${where}`, () => probe(page, "scene"), (s) => s === 1);
+}
+
+// A phone-sized context whose tabs all run `init` (if any) before the page's
+// own script. body({ context, open }) opens tabs on the game with open(); an
+// error on any of their pages fails the test.
+async function inPhoneContext(init, body) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  if (init) await context.addInitScript(init);
+  const pageErrors = [];
+  const open = async () => {
+    const page = await context.newPage();
+    page.on("pageerror", (e) => pageErrors.push(String(e)));
+    await page.goto(server.url);
+    return page;
+  };
+  try {
+    await body({ context, open });
+    assert.deepEqual(pageErrors, []);
+  } finally {
+    await context.close();
+  }
+}
+
+// Two tabs on one game: the first started (`started` looks at it then), played
+// into the real board and a tile raised; then the second opened, which waits
+// behind its notice. The board the first left is `rest`.
+async function firstPlaysSecondWaits(open, started = async () => {}) {
+  const first = await open();
+  await waitReady(first);
+  await started(first);
+  const rest = await raiseATile(first, await intoRealBoard(first));
+  const second = await open();
+  await second.locator("#elsewhere").waitFor({ state: "visible", timeout: 30000 });
+  return { first, second, rest };
+}
+
 // Counts what a page writes to IndexedDB and localStorage from now on.
 function countWrites() {
   window.__writes = [];
@@ -667,25 +707,15 @@ const TAB_LOCKS = [
 
 for (const { how, init } of TAB_LOCKS) {
   test(`two tabs, one game held by ${how}: the second waits behind a notice, and Play here carries the run over`, { timeout: 300000 }, async () => {
-    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-    if (init) await context.addInitScript(init);
-    const pageErrors = [];
-    const open = async () => {
-      const page = await context.newPage();
-      page.on("pageerror", (e) => pageErrors.push(String(e)));
-      await page.goto(server.url);
-      return page;
-    };
-    try {
-      const first = await open();
-      await waitReady(first);
-      assert.equal(await first.evaluate(() => typeof navigator.locks), init ? "undefined" : "object");
-      let rest = await raiseATile(first, await intoRealBoard(first));
+    await inPhoneContext(init, async ({ open }) => {
+      const lockKind = async (page) =>
+        assert.equal(await page.evaluate(() => typeof navigator.locks), init ? "undefined" : "object");
+      const tabs = await firstPlaysSecondWaits(open, lockKind);
+      const { first, second } = tabs;
+      let { rest } = tabs;
 
       // The second tab shows the notice and runs no game while the first plays on.
-      const second = await open();
       const notice = second.locator("#elsewhere");
-      await notice.waitFor({ state: "visible", timeout: 30000 });
       assert.equal((await notice.locator("p").textContent()).trim(), ELSEWHERE_TEXT);
       const playHere = second.getByRole("button", { name: "Play here" });
       const box = await playHere.boundingBox();
@@ -706,8 +736,7 @@ for (const { how, init } of TAB_LOCKS) {
       await first.locator("#elsewhere").waitFor({ state: "visible", timeout: 30000 });
       assert.equal((await first.locator("#elsewhere p").textContent()).trim(), ELSEWHERE_TEXT);
       await first.screenshot({ path: path.join(OUT, `elsewhere-taken-${init ? "channel" : "lock"}.png`) });
-      await waitReady(second);
-      await waitUntil("the game scene in the second tab", () => probe(second, "scene"), (s) => s === 1);
+      await gameSceneIn(second, "in the second tab");
       const taken = await boardAtRest(second, { cells: REAL_BOARD_CELLS });
       sameRun(taken, rest, "the second tab plays on from the first's run");
       assert.ok(await notice.isHidden(), "the second tab's notice is gone");
@@ -730,14 +759,10 @@ for (const { how, init } of TAB_LOCKS) {
       await first.getByRole("button", { name: "Play here" }).tap();
       await reloaded;
       await notice.waitFor({ state: "visible", timeout: 30000 });
-      await waitReady(first);
-      await waitUntil("the game scene in the first tab again", () => probe(first, "scene"), (s) => s === 1);
+      await gameSceneIn(first, "in the first tab again");
       sameRun(await boardAtRest(first, { cells: REAL_BOARD_CELLS }), played, "the first tab plays on from the second's run");
       assert.equal(await first.evaluate(() => location.hash), "", "the address is the game's own again");
-      assert.deepEqual(pageErrors, []);
-    } finally {
-      await context.close();
-    }
+    });
   });
 }
 
@@ -766,18 +791,9 @@ const NO_STORAGE = [
 
 for (const { what, remove, kept } of NO_STORAGE) {
   test(what, { timeout: 240000 }, async () => {
-    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-    await context.addInitScript(remove);
-    const pageErrors = [];
-    const open = async () => {
-      const opened = await context.newPage();
-      opened.on("pageerror", (e) => pageErrors.push(String(e)));
-      await opened.goto(server.url);
-      await waitReady(opened);
-      return opened;
-    };
-    try {
+    await inPhoneContext(remove, async ({ context, open }) => {
       let page = await open();
+      await waitReady(page);
       assert.equal(await page.evaluate(() => typeof indexedDB), "undefined", "the page finds no IndexedDB");
       const frame = await probe(page, "frame");
       await sleep(500);
@@ -804,7 +820,7 @@ for (const { what, remove, kept } of NO_STORAGE) {
         await crashed;
         await page.close().catch(() => {});
         page = await open();
-        await waitUntil("the game scene after the crash", () => probe(page, "scene"), (s) => s === 1);
+        await gameSceneIn(page, "after the crash");
         assert.ok(!(await probe(page, "buttons")).some((b) => b.screen === "Consent"), "no consent again");
       }
       let rest = await boardAtRest(page, { cells: 4 });
@@ -821,14 +837,10 @@ for (const { what, remove, kept } of NO_STORAGE) {
         }
         rest = await raiseATile(page, await skipOffers(page, await boardAtRest(page, { cells: REAL_BOARD_CELLS })));
         await page.reload();
-        await waitReady(page);
-        await waitUntil("the game scene after the reload", () => probe(page, "scene"), (s) => s === 1);
+        await gameSceneIn(page, "after the reload");
         sameRun(await boardAtRest(page, { cells: REAL_BOARD_CELLS }), rest, "the reload");
       }
-      assert.deepEqual(pageErrors, []);
-    } finally {
-      await context.close();
-    }
+    });
   });
 }
 
@@ -836,21 +848,8 @@ for (const { what, remove, kept } of NO_STORAGE) {
 // after a while; when it comes to, it stops without saving over the new run.
 for (const { how, init } of TAB_LOCKS) {
   test(`two tabs, one game held by ${how}: a holder that does not answer loses the game and writes nothing after`, { timeout: 240000 }, async () => {
-    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-    if (init) await context.addInitScript(init);
-    const pageErrors = [];
-    const open = async () => {
-      const page = await context.newPage();
-      page.on("pageerror", (e) => pageErrors.push(String(e)));
-      await page.goto(server.url);
-      return page;
-    };
-    try {
-      const first = await open();
-      await waitReady(first);
-      const saved = await raiseATile(first, await intoRealBoard(first));
-      const second = await open();
-      await second.locator("#elsewhere").waitFor({ state: "visible", timeout: 30000 });
+    await inPhoneContext(init, async ({ open }) => {
+      const { first, second, rest: saved } = await firstPlaysSecondWaits(open);
 
       // The first tab's pause moment saves; once that has gone out, its page
       // hangs for a while.
@@ -868,8 +867,7 @@ for (const { how, init } of TAB_LOCKS) {
       });
       await sleep(200);
       await second.getByRole("button", { name: "Play here" }).tap();
-      await waitReady(second);
-      await waitUntil("the game scene in the second tab", () => probe(second, "scene"), (s) => s === 1);
+      await gameSceneIn(second, "in the second tab");
       sameRun(await boardAtRest(second, { cells: REAL_BOARD_CELLS }), saved, "the second tab plays on from the first's last save");
 
       await hang;
@@ -878,10 +876,7 @@ for (const { how, init } of TAB_LOCKS) {
       await sleep(1000);
       assert.equal(await probe(first, "frame"), stoppedAt, "the first tab steps no more");
       assert.deepEqual(await first.evaluate(() => window.__writes), [], "the first tab wrote nothing after it hung");
-      assert.deepEqual(pageErrors, []);
-    } finally {
-      await context.close();
-    }
+    });
   });
 }
 // The canvas is drawn only when the picture changes: a settled board costs a

@@ -119,6 +119,35 @@ class GameManagerTest : public ::testing::Test {
         return p;
     }
 
+    // Closes any scene open, forgets what it announced and scored, and writes
+    // SavedRun(), changed by `change` if given, as the record the next scene reads.
+    PlayerProgress WriteRecord(void (*change)(PlayerProgress&) = nullptr) {
+        world.reset();
+        bus.entries.clear();
+        ScoreManager::ResetForTests();
+        PlayerProgress saved = SavedRun();
+        if (change != nullptr) change(saved);
+        PlayerProgressHelper::SavePlayerProgress(&saved);
+        return saved;
+    }
+
+    // The saved run written, the scene opened on it and run for two frames: by
+    // then a board that resumes is in play.
+    PlayerProgress ResumeSavedRun() {
+        PlayerProgress saved = WriteRecord();
+        BuildScene();
+        Frames(2);
+        return saved;
+    }
+
+    // What every start that cannot resume the record ends on.
+    void ExpectAFreshBoardWithFiveTaps(int score) const {
+        EXPECT_EQ(bus.ArgsOf(Message::OnEnergyUpdate), (std::vector<json>{{5}}));
+        EXPECT_EQ(TilesOnBoard(), kWidth * kHeight);
+        EXPECT_EQ(game->GameState(), GameState::Gameplay);
+        EXPECT_EQ(ScoreManager::Score(), score);
+    }
+
     std::vector<json> States(const char* name) const { return bus.ArgsOf(name); }
     int TilesOnBoard() const {
         int n = 0;
@@ -140,8 +169,7 @@ class GameManagerTest : public ::testing::Test {
 };
 
 TEST_F(GameManagerTest, StartUpReadsTheRecordAndSetsTheFramePacing) {
-    PlayerProgress saved = SavedRun();
-    PlayerProgressHelper::SavePlayerProgress(&saved);
+    WriteRecord();
     BuildScene();
     EXPECT_EQ(game->Progress.score, 120);
     EXPECT_EQ(ScoreManager::Score(), 120);
@@ -189,8 +217,7 @@ TEST_F(GameManagerTest, FirstLaunchBuildsTheTutorialBoardAndStaysInTutorial) {
 }
 
 TEST_F(GameManagerTest, SavedBoardResumesWithItsTapsAndEntersPlayOneFrameLater) {
-    PlayerProgress saved = SavedRun();
-    PlayerProgressHelper::SavePlayerProgress(&saved);
+    const PlayerProgress saved = WriteRecord();
     BuildScene();
     Frames(1);
     EXPECT_EQ(bus.ArgsOf(Message::OnEnergyUpdate), (std::vector<json>{{3}}));
@@ -233,18 +260,10 @@ TEST_F(GameManagerTest, BoardsThatCannotBeResumedGiveAFreshBoardWithFiveTaps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        world.reset();
-        bus.entries.clear();
-        ScoreManager::ResetForTests();
-        PlayerProgress saved = SavedRun();
-        c.change(saved);
-        PlayerProgressHelper::SavePlayerProgress(&saved);
+        WriteRecord(c.change);
         BuildScene();
         Frames(2);
-        EXPECT_EQ(bus.ArgsOf(Message::OnEnergyUpdate), (std::vector<json>{{5}}));
-        EXPECT_EQ(TilesOnBoard(), kWidth * kHeight);
-        EXPECT_EQ(game->GameState(), GameState::Gameplay);
-        EXPECT_EQ(ScoreManager::Score(), c.score);
+        ExpectAFreshBoardWithFiveTaps(c.score);
         EXPECT_FALSE(game->Progress.LoseScreenOpen);
     }
 }
@@ -275,19 +294,11 @@ TEST_F(GameManagerTest, SavedBoardsOfAnotherShapeGiveAFreshBoardWithOneWarning) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        world.reset();
-        bus.entries.clear();
-        ScoreManager::ResetForTests();
-        PlayerProgress saved = SavedRun();
-        c.change(saved);
-        PlayerProgressHelper::SavePlayerProgress(&saved);
+        WriteRecord(c.change);
         rt::LogCapture log;
         BuildScene();
         Frames(2);
-        EXPECT_EQ(bus.ArgsOf(Message::OnEnergyUpdate), (std::vector<json>{{5}}));
-        EXPECT_EQ(TilesOnBoard(), kWidth * kHeight);
-        EXPECT_EQ(game->GameState(), GameState::Gameplay);
-        EXPECT_EQ(ScoreManager::Score(), 120);
+        ExpectAFreshBoardWithFiveTaps(120);
         EXPECT_EQ(game->Progress.bestScore, 900);
         EXPECT_TRUE(game->Progress.tutorialDone);
         int warnings = 0;
@@ -300,10 +311,7 @@ TEST_F(GameManagerTest, SavedBoardsOfAnotherShapeGiveAFreshBoardWithOneWarning) 
 }
 
 TEST_F(GameManagerTest, SaveLevelDataKeepsOnlyFullBoardsInPlayWithAScore) {
-    PlayerProgress saved = SavedRun();
-    PlayerProgressHelper::SavePlayerProgress(&saved);
-    BuildScene();
-    Frames(2);
+    ResumeSavedRun();
     ASSERT_EQ(game->GameState(), GameState::Gameplay);
     tap->SetEnergyLeft(2);
 
@@ -357,10 +365,7 @@ TEST_F(GameManagerTest, SaveLevelDataKeepsOnlyFullBoardsInPlayWithAScore) {
 // the board as it last came to rest, with the taps and score it had then; the
 // next rest replaces it, and a new level never keeps the board of the last.
 TEST_F(GameManagerTest, WhileTheBoardMovesThePauseWritesTheBoardAsItLastSettled) {
-    PlayerProgress saved = SavedRun();
-    PlayerProgressHelper::SavePlayerProgress(&saved);
-    BuildScene();
-    Frames(2);
+    ResumeSavedRun();
     ASSERT_EQ(game->GameState(), GameState::Gameplay);
     auto numbers = [](const GameData& data) {
         std::vector<int> out;
@@ -424,10 +429,7 @@ TEST_F(GameManagerTest, WhileTheBoardMovesThePauseWritesTheBoardAsItLastSettled)
 // unscaled time: one that settles sooner waits and is written once the second
 // is up, with no event needed; a pause writes what is owed and settles it.
 TEST_F(GameManagerTest, SettledBoardsAreWrittenAtMostOnceASecondAndNoneIsLost) {
-    PlayerProgress saved = SavedRun();
-    PlayerProgressHelper::SavePlayerProgress(&saved);
-    BuildScene();
-    Frames(2);
+    ResumeSavedRun();
     ASSERT_EQ(game->GameState(), GameState::Gameplay);
     const int kSecond = static_cast<int>(std::lround(GameManager::kSettledSaveInterval / kFrame));
     auto settle = [&](int number, int score) {
@@ -481,10 +483,7 @@ TEST_F(GameManagerTest, SettledBoardsAreWrittenAtMostOnceASecondAndNoneIsLost) {
 }
 
 TEST_F(GameManagerTest, PauseAndQuitWriteTheRecordResumingDoesNot) {
-    PlayerProgress saved = SavedRun();
-    PlayerProgressHelper::SavePlayerProgress(&saved);
-    BuildScene();
-    Frames(2);
+    ResumeSavedRun();
     ScoreManager::SetScore(480);
     std::filesystem::remove(save.SaveFile());
 
@@ -507,10 +506,7 @@ TEST_F(GameManagerTest, PauseAndQuitWriteTheRecordResumingDoesNot) {
 }
 
 TEST_F(GameManagerTest, LosingARunAndRestartingBuildsAFreshBoard) {
-    PlayerProgress saved = SavedRun();
-    PlayerProgressHelper::SavePlayerProgress(&saved);
-    BuildScene();
-    Frames(2);
+    const PlayerProgress saved = ResumeSavedRun();
     calls.clear();
 
     game->OnLevelLose_ShowWindow();

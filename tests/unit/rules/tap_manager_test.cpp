@@ -13,17 +13,24 @@ class TapManagerTest : public RulesTest {
         broadcasts.clear();
         haptics->Clear();
     }
+
+    // A run with `energy` taps on a 3 x 3 board of these rows (top first), with
+    // no settling loop to answer a merge, and the biggest number so far put at
+    // 20 so that no raise here announces a new one.
+    void StartOn(const std::vector<std::vector<int>>& rows, int energy, bool tutorialDone = true) {
+        BuildScene(3, 3);
+        SilenceGrid();
+        spawn->BiggestNumber = 20;
+        SetBoard(rows);
+        game->Progress.tutorialDone = tutorialDone;
+        StartRun(energy);
+    }
 };
 
 // A refused tap costs nothing and announces nothing; one on a tile answers
 // with a light pulse and a shake of that tile, so the game never seems frozen.
 TEST_F(TapManagerTest, RefusedTapsCostNothingAndSayNothing) {
-    BuildScene(3, 3);
-    SilenceGrid();
-    spawn->BiggestNumber = 20;
-    SetBoard({{1, 2, 7}, {6, 7, 2}, {1, 0, 3}});
-    game->Progress.tutorialDone = false;
-    StartRun(5);
+    StartOn({{1, 2, 7}, {6, 7, 2}, {1, 0, 3}}, 5, /*tutorialDone=*/false);
 
     struct Case {
         const char* what;
@@ -79,12 +86,7 @@ class TapShakeTest : public TapManagerTest {
 };
 
 TEST_F(TapShakeTest, ARefusedTileShakesAndComesBackAnAcceptedOneDoesNot) {
-    BuildScene(3, 3);
-    SilenceGrid();
-    spawn->BiggestNumber = 20;
-    SetBoard({{1, 2, 7}, {5, 3, 2}, {1, 2, 3}});
-    game->Progress.tutorialDone = true;
-    StartRun(5);
+    StartOn({{1, 2, 7}, {5, 3, 2}, {1, 2, 3}}, 5);
 
     struct Case {
         const char* what;
@@ -117,12 +119,7 @@ TEST_F(TapShakeTest, ARefusedTileShakesAndComesBackAnAcceptedOneDoesNot) {
 // A tap accepted while another tile still shakes puts that tile back at once:
 // the moves that follow must not meet a shake that ends at the old place.
 TEST_F(TapShakeTest, AnAcceptedTapSettlesAShakeStillRunning) {
-    BuildScene(3, 3);
-    SilenceGrid();
-    spawn->BiggestNumber = 20;
-    SetBoard({{1, 2, 7}, {5, 3, 2}, {1, 2, 3}});
-    game->Progress.tutorialDone = true;
-    StartRun(5);
+    StartOn({{1, 2, 7}, {5, 3, 2}, {1, 2, 3}}, 5);
 
     const Tile& shaken = *At(2, 0)->GetTile();
     const glm::vec3 rest = shaken.transform().position();
@@ -135,11 +132,7 @@ TEST_F(TapShakeTest, AnAcceptedTapSettlesAShakeStillRunning) {
 }
 
 TEST_F(TapManagerTest, AcceptedTapSpendsOneUnitAndAnnouncesInOrder) {
-    BuildScene(3, 3);
-    SilenceGrid();
-    spawn->BiggestNumber = 20;
-    SetBoard({{1, 2, 7}, {5, 3, 2}, {1, 2, 3}});
-    StartRun(5);
+    StartOn({{1, 2, 7}, {5, 3, 2}, {1, 2, 3}}, 5);
 
     GridNode* tapped = At(1, 1);
     tap->CheckTap(HitOn(tapped));
@@ -157,11 +150,7 @@ TEST_F(TapManagerTest, AcceptedTapSpendsOneUnitAndAnnouncesInOrder) {
 }
 
 TEST_F(TapManagerTest, LastUnitWithoutMergeOpensTheLoseScreenOnce) {
-    BuildScene(3, 3);
-    SilenceGrid();
-    spawn->BiggestNumber = 20;
-    SetBoard({{1, 2, 7}, {5, 3, 2}, {1, 2, 3}});
-    StartRun(1);
+    StartOn({{1, 2, 7}, {5, 3, 2}, {1, 2, 3}}, 1);
 
     tap->CheckTap(HitOn(At(1, 1)));
     Seconds(1.0);
@@ -173,14 +162,10 @@ TEST_F(TapManagerTest, LastUnitWithoutMergeOpensTheLoseScreenOnce) {
 }
 
 TEST_F(TapManagerTest, LastUnitThatMergesKeepsTheRunWhenTheRewardArrives) {
-    BuildScene(3, 3);
-    SilenceGrid();
-    spawn->BiggestNumber = 20;
+    StartOn({{4, 4, 1}, {2, 3, 1}, {1, 2, 1}}, 1);
     // The gameplay display's part: one unit back per completed merge chain.
     Messenger::AddListener(Message::OnMergeComplete, this, 1,
                            [this](int, glm::vec3) { tap->AddOneEnergy(); });
-    SetBoard({{4, 4, 1}, {2, 3, 1}, {1, 2, 1}});
-    StartRun(1);
 
     tap->CheckTap(HitOn(At(1, 1)));
     EXPECT_EQ(tap->EnergyLeft(), 0);

@@ -1,5 +1,7 @@
 #include "host/board_lattice.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -22,6 +24,15 @@ BoardLattice LatticeOf(const std::vector<GridNode*>& nodes) {
         sy.insert(n->Position().y);
     }
     return {{sx.begin(), sx.end()}, {sy.begin(), sy.end()}};
+}
+
+LatticeCell CellOf(const BoardLattice& lattice, const GridNode& node) {
+    const glm::vec3 p = node.Position();
+    auto place = [](const std::vector<float>& sorted, float v) {
+        const auto it = std::find(sorted.begin(), sorted.end(), v);
+        return static_cast<int>(std::distance(sorted.begin(), it));
+    };
+    return {place(lattice.xs, p.x), place(lattice.ys, p.y)};
 }
 
 GridNode* NearestNode(float x, float y) {

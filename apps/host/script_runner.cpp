@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -240,6 +241,27 @@ bool ScriptRunner::Execute(const ScriptLine& line) {
         if (what == "save") DumpSave();
         if (what == "ui") DumpUi();
         if (what == "cells") DumpCells();
+    } else if (cmd == "screen") {
+        // The screen turns or its safe area changes under a running game.
+        if (argc != 2 && argc != 6) {
+            LineError(line, "screen wants W H, or W H LEFT TOP RIGHT BOTTOM");
+            return true;
+        }
+        long long v[6] = {0, 0, 0, 0, 0, 0};
+        for (size_t i = 0; i < argc; ++i) {
+            if (!ParseIntArg(arg(i), v[i]) || v[i] < 0 || v[i] > 100000 || (i < 2 && v[i] < 1)) {
+                LineError(line, "screen wants whole pixels, got '" + arg(i) + "'");
+                return true;
+            }
+        }
+        auto& screen = world_.screen();
+        screen.width = static_cast<int>(v[0]);
+        screen.height = static_cast<int>(v[1]);
+        // Insets wider than the screen leave an empty safe area, not a negative one.
+        const long long w = std::max(0LL, v[0] - v[2] - v[4]);
+        const long long h = std::max(0LL, v[1] - v[3] - v[5]);
+        screen.safeArea = {static_cast<float>(v[2]), static_cast<float>(v[5]),
+                           static_cast<float>(w), static_cast<float>(h)};
     } else if (cmd == "autoplay") {
         long long n = 0;
         if (!wantArgs(1)) return true;

@@ -1,13 +1,11 @@
 #include "host/tile_screen_points.hpp"
 
-#include <iterator>
-#include <set>
-
 #include <glm/vec3.hpp>
 
 #include "board/grid_manager.hpp"
 #include "board/grid_node.hpp"
 #include "board/tile.hpp"
+#include "host/board_lattice.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 
@@ -19,11 +17,7 @@ std::vector<TileOnScreen> TileScreenPoints(glm::vec2 offset) {
     if (camera == nullptr || rt::World::Current().FindObjectOfType<GridManager>() == nullptr)
         return out;
     const auto& nodes = GridManager::instance()->Nodes;
-    std::set<float> xs, ys;
-    for (const GridNode* n : nodes) {
-        xs.insert(n->Position().x);
-        ys.insert(n->Position().y);
-    }
+    const BoardLattice lattice = LatticeOf(nodes);
     for (const GridNode* n : nodes) {
         const Tile* tile = n->GetTile();
         if (tile == nullptr) continue;
@@ -31,9 +25,8 @@ std::vector<TileOnScreen> TileScreenPoints(glm::vec2 offset) {
         // The top face stands towards the camera by the block's depth.
         const glm::vec3 face(p.x + offset.x, p.y + offset.y, -Tile::BlockDepth(tile->Number));
         const glm::vec3 screen = camera->WorldToScreenPoint(face);
-        out.push_back({static_cast<int>(std::distance(xs.begin(), xs.find(p.x))),
-                       static_cast<int>(std::distance(ys.begin(), ys.find(p.y))), tile->Number,
-                       glm::vec2(screen.x, screen.y)});
+        const LatticeCell cell = CellOf(lattice, *n);
+        out.push_back({cell.column, cell.row, tile->Number, glm::vec2(screen.x, screen.y)});
     }
     return out;
 }

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <limits>
-#include <set>
 #include <string>
 #include <unordered_set>
 
@@ -13,6 +11,7 @@
 #include "board/grid_manager.hpp"
 #include "board/grid_node.hpp"
 #include "board/tile.hpp"
+#include "host/board_lattice.hpp"
 #include "host/screen_buttons.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
@@ -160,18 +159,12 @@ nlohmann::json CellRectsOnPicture(rt::World& world, int pictureHeight) {
     const rt::Camera* camera = rt::Camera::main();
     if (camera == nullptr || world.FindObjectOfType<GridManager>() == nullptr) return cells;
     const auto& nodes = GridManager::instance()->Nodes;
-    std::set<float> xs, ys;
-    for (const GridNode* n : nodes) {
-        xs.insert(n->Position().x);
-        ys.insert(n->Position().y);
-    }
+    const BoardLattice lattice = LatticeOf(nodes);
     for (const GridNode* n : nodes) {
         const Tile* tile = n->GetTile();
         if (tile == nullptr || !tile->gameObject().activeInHierarchy()) continue;
-        const glm::vec3 p = n->Position();
-        cells.push_back({{"cell",
-                          {static_cast<int>(std::distance(xs.begin(), xs.find(p.x))),
-                           static_cast<int>(std::distance(ys.begin(), ys.find(p.y)))}},
+        const LatticeCell cell = CellOf(lattice, *n);
+        cells.push_back({{"cell", {cell.column, cell.row}},
                          {"number", tile->Number},
                          {"rect", OnPicture(BlockOnScreen(*camera, *tile), pictureHeight)}});
     }

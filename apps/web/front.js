@@ -561,6 +561,9 @@
     window.addEventListener("resize", resize);
     window.addEventListener("orientationchange", resize);
     if (window.visualViewport) window.visualViewport.addEventListener("resize", resize);
+    // The safe-area insets may settle after start with no resize event (env()
+    // learnt late, a page that sets them): the probe's padded box changes then.
+    if (window.ResizeObserver) new ResizeObserver(() => resize()).observe(safeProbe, { box: "border-box" });
     // The background is the pause moment: the game saves there.
     document.addEventListener("visibilitychange", () =>
       pause(document.visibilityState === "hidden"));

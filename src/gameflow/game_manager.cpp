@@ -111,7 +111,6 @@ bool GameManager::TutorialDone() const {
 
 void GameManager::FinishTutorial() {
     Progress.tutorialDone = true;
-    scoreFromTutorial_ = ScoreManager::Score();
     StartLevel();
 }
 

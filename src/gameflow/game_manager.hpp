@@ -59,10 +59,12 @@ class GameManager : public SingletonBehaviour<GameManager>,
     bool TutorialDone() const override;
     // Marks the tutorial done and starts the real level.
     void FinishTutorial() override;
-    // The points the tutorial ended with, which the first run starts from; 0
-    // when no tutorial was played since launch. A record no higher than this
-    // was the tutorial's, not the player's.
-    int ScoreCarriedFromTutorial() const { return scoreFromTutorial_; }
+    // No run has ended yet. The first run starts from the tutorial's points
+    // with no best before it, so its score is the best all along: a record
+    // there (on the first board, or at every relaunch into that run) would be
+    // one the player never played for. Read from the record, so it holds
+    // over a relaunch.
+    bool InFirstRun() const { return Progress.globalLevelDoneCount == 0; }
     // Clears the board, builds the next one and, unless it is the tutorial's,
     // moves through PreGameplay to Gameplay one frame later.
     rt::Sequence LevelStart();
@@ -154,7 +156,6 @@ class GameManager : public SingletonBehaviour<GameManager>,
     tilerise::GameState _gameState = tilerise::GameState::Tutorial;
     // Set on a second manager, which removes itself and must do nothing else.
     bool duplicate_ = false;
-    int scoreFromTutorial_ = 0;
 
     // Between "DisableInput" and the board's rest; and a tap not yet seen settle.
     bool boardMoving_ = false;

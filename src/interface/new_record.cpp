@@ -1,6 +1,7 @@
 #include "interface/new_record.hpp"
 
 #include "gameflow/game_manager.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "rules/score_manager.hpp"
 
@@ -8,11 +9,12 @@ namespace tilerise {
 
 void NewRecord::Awake() {
     const int score = ScoreManager::Score();
-    // The first run starts from the tutorial's points, and a best made of
-    // those alone is no record of the player's.
+    // The first run has no earlier best to beat; a screen without a run
+    // (shown on its own) goes by the scores alone.
     const auto* game = world().FindObjectOfType<GameManager>();
-    const int fromTutorial = game != nullptr ? game->ScoreCarriedFromTutorial() : 0;
-    if (newRecordHeader != nullptr && score == ScoreManager::BestScore() && score > fromTutorial) {
+    const bool firstRun = game != nullptr && game->InFirstRun();
+    if (newRecordHeader != nullptr && score == ScoreManager::BestScore() && score > 0 &&
+        !firstRun) {
         newRecordHeader->SetActive(true);
     }
 }

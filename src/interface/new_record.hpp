@@ -5,8 +5,8 @@
 namespace tilerise {
 
 // Announces a new record on the end-of-run screen: the header shows when the
-// run's score is the best ever (and not 0, nor only the points the tutorial
-// handed to the first run).
+// run's score is the best ever and not 0, and a run ended before it: the first
+// run starts from the tutorial's points with no best to beat.
 class NewRecord : public rt::Component {
   public:
     rt::GameObject* newRecordHeader = nullptr;

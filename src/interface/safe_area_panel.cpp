@@ -13,10 +13,21 @@ void QZ_SafeAreaPanel::Start() {
     ApplySafeArea();
 }
 
+void QZ_SafeAreaPanel::Update() {
+    const rt::ScreenInfo& screen = world().screen();
+    if (screen.width == fittedWidth_ && screen.height == fittedHeight_ &&
+        screen.safeArea == fittedSafeArea_)
+        return;
+    ApplySafeArea();
+}
+
 void QZ_SafeAreaPanel::ApplySafeArea() {
     if (_rectTransform == nullptr) return;
     const rt::ScreenInfo& screen = world().screen();
     if (screen.width <= 0 || screen.height <= 0) return;
+    fittedWidth_ = screen.width;
+    fittedHeight_ = screen.height;
+    fittedSafeArea_ = screen.safeArea;
     const float w = static_cast<float>(screen.width);
     const float h = static_cast<float>(screen.height);
     const rt::PixelRect& sa = screen.safeArea;

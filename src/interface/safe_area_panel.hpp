@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/app/screen.hpp"
 #include "platform/core/component.hpp"
 
 namespace rt {
@@ -9,7 +10,9 @@ class RectTransform;
 namespace tilerise {
 
 // Fits a panel into the screen's safe area, away from notches and rounded
-// corners, once on its first frame. Offsets are left as authored. With
+// corners: on its first frame and again on any frame the screen's size or
+// safe area has changed (a turn of the phone, insets the page learns late).
+// Offsets are left as authored. With
 // maxAspect set, a safe area wider than that (width / height) keeps a centred
 // column of that aspect: a portrait layout on a landscape window stays a
 // portrait layout around the board instead of spreading to the window's edges.
@@ -23,6 +26,13 @@ class QZ_SafeAreaPanel : public rt::Component {
   protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
+
+  private:
+    // The screen the anchors were last fitted to.
+    int fittedWidth_ = -1;
+    int fittedHeight_ = -1;
+    rt::PixelRect fittedSafeArea_{};
 };
 
 }  // namespace tilerise

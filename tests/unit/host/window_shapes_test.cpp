@@ -131,7 +131,18 @@ struct Seen {
     std::string trace;
 };
 
-Seen Look(const Shape& shape, const Screen& screen) {
+// The screen as the driver's script sets it mid-run.
+std::string ScreenLine(const Shape& shape) {
+    std::ostringstream s;
+    s << "screen " << shape.w << " " << shape.h << " " << shape.left << " " << shape.top << " "
+      << shape.right << " " << shape.bottom;
+    return s.str();
+}
+
+// The screen at `shape` after the script; with `turn`, the screen then becomes
+// that shape (a turned phone, insets learnt late) and the picture is taken a
+// second later.
+Seen Look(const Shape& shape, const Screen& screen, const Shape* turn = nullptr) {
     Seen seen;
     std::ostringstream out;
     tilerise::host::HeadlessOptions options;
@@ -160,8 +171,13 @@ Seen Look(const Shape& shape, const Screen& screen) {
         run(line);
     if (screen.open) screen.open();
     run("wait 1");
-    seen.ui = tilerise::host::UiOnPicture(driver.world(), shape.h);
-    seen.cells = tilerise::host::CellRectsOnPicture(driver.world(), shape.h);
+    const Shape& last = turn != nullptr ? *turn : shape;
+    if (turn != nullptr) {
+        run(ScreenLine(*turn));
+        run("wait 1");
+    }
+    seen.ui = tilerise::host::UiOnPicture(driver.world(), last.h);
+    seen.cells = tilerise::host::CellRectsOnPicture(driver.world(), last.h);
     seen.trace = out.str();
     return seen;
 }
@@ -341,6 +357,50 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialShapes, ::testing::ValuesIn(kShapes),
 void PrintTo(const Shape& shape, std::ostream* os) {
     *os << shape.name;
 }
+
+// The screen changes under a running game: every screen follows its new safe
+// area (and size) as if it had started there.
+struct Turn {
+    const char* name;
+    Shape from, to;
+};
+
+void PrintTo(const Turn& turn, std::ostream* os) {
+    *os << turn.name;
+}
+
+const Turn kTurns[] = {
+    {"NotchLearntLate", kShapes[4], kShapes[5]},
+    {"NotchGoneAgain", kShapes[5], kShapes[4]},
+    {"PhoneTurnedOnItsSide", kShapes[5], {"Phone844x390Notch", 844, 390, 47, 0, 34, 21}},
+    {"WindowResized", kShapes[8], kShapes[9]},
+};
+
+class SafeAreaFollows : public ::testing::TestWithParam<Turn> {};
+
+TEST_P(SafeAreaFollows, EveryScreenFitsTheNewSafeArea) {
+    const Turn& turn = GetParam();
+    const Box safe{static_cast<double>(turn.to.left), static_cast<double>(turn.to.top),
+                   static_cast<double>(turn.to.w - turn.to.left - turn.to.right),
+                   static_cast<double>(turn.to.h - turn.to.top - turn.to.bottom)};
+    for (const Screen& screen : Screens()) {
+        SCOPED_TRACE(screen.name);
+        const Seen seen = Look(turn.from, screen, &turn.to);
+        ASSERT_TRUE(seen.ui.is_object()) << seen.trace;
+        const Box reported = BoxOf(seen.ui["safe"]);
+        EXPECT_TRUE(Inside(reported, safe) && Inside(safe, reported))
+            << "safe " << Text(reported) << " is not " << Text(safe);
+        std::string all;
+        for (const std::string& f : Faults(turn.to, screen, seen))
+            all += "\n  " + f;
+        EXPECT_TRUE(all.empty()) << "faults:" << all;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MidRun, SafeAreaFollows, ::testing::ValuesIn(kTurns),
+                         [](const ::testing::TestParamInfo<Turn>& param) {
+                             return std::string(param.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(AllScreens, WindowShapes, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<Case>& param) {

@@ -200,9 +200,12 @@ TEST_F(DisplayTest, BackgroundComesOnWhenPlayStartsAndStaysOn) {
 TEST_F(DisplayTest, RecordHeaderShowsForANonZeroBestScore) {
     struct Case {
         int score;
+        int runsEnded;
         bool shown;
     };
-    for (const Case c : {Case{0, false}, Case{40, true}}) {
+    // The first run (no run ended yet) has no earlier best to beat.
+    for (const Case c : {Case{0, 1, false}, Case{40, 1, true}, Case{40, 0, false}}) {
+        game->Progress.globalLevelDoneCount = c.runsEnded;
         ScoreManager::ResetForTests();
         ScoreManager::SetScore(c.score);
         rt::GameObject* header = nullptr;
@@ -212,7 +215,7 @@ TEST_F(DisplayTest, RecordHeaderShowsForANonZeroBestScore) {
             header->SetActive(false);
             go->AddComponent<NewRecord>()->newRecordHeader = header;
         });
-        EXPECT_EQ(header->activeSelf(), c.shown) << c.score;
+        EXPECT_EQ(header->activeSelf(), c.shown) << c.score << " after " << c.runsEnded;
     }
     // A score below the best is no record.
     ScoreManager::SetScore(10);

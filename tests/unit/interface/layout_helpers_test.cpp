@@ -79,7 +79,7 @@ TEST_F(InterfaceLockTest, ASecondLockRemovesItselfAndTheFirstKeepsTheRole) {
     EXPECT_EQ(world->FindObjectsOfType<QZ_GUIEventSystemLock>().size(), 1u);
 }
 
-TEST_F(ScreensTest, TheSafeAreaPanelTakesTheSafeAreaAsAnchorsOnItsFirstFrame) {
+TEST_F(ScreensTest, TheSafeAreaPanelTakesTheSafeAreaAsAnchorsOnItsFirstFrameAndEachChange) {
     world = std::make_unique<rt::World>();
     world->screen().width = 1080;
     world->screen().height = 2400;
@@ -102,10 +102,20 @@ TEST_F(ScreensTest, TheSafeAreaPanelTakesTheSafeAreaAsAnchorsOnItsFirstFrame) {
     EXPECT_FLOAT_EQ(rect->anchorMax.y, 0.95f);
     EXPECT_EQ(rect->anchoredPosition, glm::vec2(3, 4));
     EXPECT_EQ(rect->sizeDelta, glm::vec2(-10, -20));
-    // Applied once: a later change is not followed.
+    // A later change (the insets gone, the phone turned) is followed on the
+    // next frame, the authored offsets kept.
     world->screen().safeArea = {0, 0, 1080, 2400};
-    Frames(2);
-    EXPECT_FLOAT_EQ(rect->anchorMin.y, 0.0275f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(rect->anchorMin.y, 0.0f);
+    EXPECT_FLOAT_EQ(rect->anchorMax.y, 1.0f);
+    world->screen().width = 2400;
+    world->screen().height = 1080;
+    world->screen().safeArea = {120, 0, 2160, 1080};
+    Frames(1);
+    EXPECT_FLOAT_EQ(rect->anchorMin.x, 0.05f);
+    EXPECT_FLOAT_EQ(rect->anchorMax.x, 0.95f);
+    EXPECT_EQ(rect->anchoredPosition, glm::vec2(3, 4));
+    EXPECT_EQ(rect->sizeDelta, glm::vec2(-10, -20));
 }
 
 TEST_F(ScreensTest, TheSafeAreaPanelKeepsAPortraitColumnOnAWideScreen) {

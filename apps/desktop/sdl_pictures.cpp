@@ -75,10 +75,6 @@ Shape ShapeFor(const std::string& name) {
             return InPolygon(star, x, y) || InEllipse(x, y, 0.5f, 0.5f, 0.2f, 0.2f);
         };
     }
-    if (name == "disc") {
-        // Corners and round ends are cut from this at the size they are drawn.
-        return [](float x, float y) { return InEllipse(x, y, 0.5f, 0.5f, 0.5f, 0.5f); };
-    }
     if (name == "icons:4") {
         std::vector<P> bolt{{0.58f, 0.02f}, {0.18f, 0.56f}, {0.46f, 0.56f}, {0.36f, 0.98f},
                             {0.84f, 0.4f},  {0.56f, 0.4f},  {0.7f, 0.02f}};

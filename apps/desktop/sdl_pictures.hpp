@@ -12,8 +12,7 @@ namespace tilerise::desktop {
 // inline sprites draw untinted, and the game's mark ("logo") and the buildings,
 // drawn in their own colours. A name with no drawing of its own is flat white.
 // Plates that must keep their shape at any size (button, card, background) are
-// not stretched from these: the renderer draws them at their size, cutting
-// round corners from the "disc".
+// not stretched from these: the renderer draws each at its size on the screen.
 SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name);
 
 // The building designs' pictures, named as the designs are (they keep their own

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/render/vector_picture.hpp"
 #include "sdl_pictures.hpp"
 
 namespace tilerise::desktop {
@@ -68,8 +69,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
     : renderer_(renderer), fonts_(std::move(fonts)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const char* name : kPictureNames)
-        pictures_[name] = MakePicture(renderer_, name);
-    for (const std::string& name : BuildingPictureNames())
         pictures_[name] = MakePicture(renderer_, name);
 }
 
@@ -265,8 +264,13 @@ void SdlRenderer::DrawImage(const rt::DrawCommand& command, int height) {
 SDL_Texture* SdlRenderer::Picture(const std::string& name) {
     auto it = pictures_.find(name);
     if (it != pictures_.end()) return it->second;
-    pictures_.emplace(name, nullptr);  // flat from now on, without asking again
-    return nullptr;
+    // The game registers its pictures once it starts, after this renderer was
+    // made: each is drawn the first time it is named.
+    SDL_Texture* texture = nullptr;
+    if (const rt::VectorPicture* picture = rt::VectorPictures::Find(name))
+        texture = MakePicture(renderer_, *picture);
+    pictures_.emplace(name, texture);  // null: flat from now on, without asking again
+    return texture;
 }
 
 const SdlRenderer::CachedText* SdlRenderer::Text(const std::string& text, int pixels) {

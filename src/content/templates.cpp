@@ -27,15 +27,21 @@ rt::GameObject* BuildGridNode(rt::World& world, rt::Transform* parent) {
     return go;
 }
 
-// A trail: a ribbon that fades out behind the tile and a few sparks.
+// A trail: a short smear of the tile's own colour (the tile recolours it) that
+// fades out behind it, about as wide as the tile, so a fall reads as speed; a
+// narrow opaque ribbon read as a grey pole standing on the block.
+constexpr float kTrailWidth = 0.72f;  // of a tile's 1.0
+constexpr float kTrailHeadAlpha = 0.45f;
+
 rt::GameObject* BuildTrail(rt::World& world, rt::Transform* parent, const char* name,
                            float seconds) {
     rt::GameObject* trail = world.CreateGameObject(name, parent);
     rt::GameObject* ribbon = world.CreateGameObject("Ribbon", &trail->transform());
     auto* renderer = ribbon->AddComponent<rt::TrailRenderer>();
     renderer->time = seconds;
+    renderer->width = kTrailWidth;
     renderer->colorGradient.SetKeys({{glm::vec4(1.0f), 0.0f}, {glm::vec4(1.0f), 1.0f}},
-                                    {{1.0f, 0.0f}, {0.0f, 1.0f}});
+                                    {{kTrailHeadAlpha, 0.0f}, {0.0f, 1.0f}});
     auto* sparks = trail->AddComponent<rt::ParticleSystem>();
     sparks->main.startLifetime = seconds;
     return trail;
@@ -53,8 +59,8 @@ rt::GameObject* BuildTile(rt::World& world, rt::Transform* parent) {
     rt::GameObject* labelObject = world.CreateGameObject("Label", &go->transform());
     auto* label = labelObject->AddComponent<rt::TextLabel>();
     label->fontSize = 0.5f;
-    rt::GameObject* longTrail = BuildTrail(world, &go->transform(), "LongTrail", 0.35f);
-    rt::GameObject* shortTrail = BuildTrail(world, &go->transform(), "ShortTrail", 0.15f);
+    rt::GameObject* longTrail = BuildTrail(world, &go->transform(), "LongTrail", 0.2f);
+    rt::GameObject* shortTrail = BuildTrail(world, &go->transform(), "ShortTrail", 0.12f);
     longTrail->SetActive(false);
     rt::GameObject* scaffolding = world.CreateGameObject("Scaffolding", &go->transform());
     auto* burst = scaffolding->AddComponent<rt::ParticleSystem>();

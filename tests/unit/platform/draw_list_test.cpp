@@ -145,6 +145,43 @@ TEST_F(DrawListGame, TheBlockRisesWithTheNumber) {
     }
 }
 
+// A tile dropping in leaves a smear of its own colour about as wide as
+// itself, faint and fading: motion, not a grey pole standing on the block.
+TEST_F(DrawListGame, AFallingTilesTrailIsAFaintSmearOfItsOwnColour) {
+    tilerise::Tile* tile = nullptr;
+    for (auto* t : world_.FindObjectsOfType<tilerise::Tile>())
+        if (t->Number > 0 && tile == nullptr) tile = t;
+    ASSERT_NE(tile, nullptr);
+    const glm::vec4 material = tile->Render->material.color;
+    tile->ShowLongTrail();
+    const glm::vec3 start = tile->transform().position();
+    rt::DrawList list;
+    // A fall of a cell and a half over a quarter of a second.
+    for (int i = 0; i <= 15; ++i) {
+        tile->transform().SetPosition(start - glm::vec3(0, 0.1f * static_cast<float>(i), 0));
+        world_.Step(1.0 / 60);
+        rt::BuildDrawList(world_, list);
+    }
+    const rt::DrawCommand* label = FindText(list, std::to_string(tile->Number));
+    ASSERT_NE(label, nullptr);
+    float left = 1e9f, right = -1e9f, strongest = 0.0f;
+    int smeared = 0;
+    for (const auto& c : list.commands) {
+        if (c.kind != Kind::Triangles) continue;
+        for (const auto& v : c.vertices) {
+            if (v.color.w >= 1.0f || !SameRgb(v.color, material)) continue;
+            ++smeared;
+            left = std::min(left, v.position.x);
+            right = std::max(right, v.position.x);
+            strongest = std::max(strongest, v.color.w);
+        }
+    }
+    ASSERT_GT(smeared, 0) << "no trail in the tile's colour";
+    EXPECT_LE(strongest, 0.5f);
+    // The number is about half the tile's width: the smear is wider than that.
+    EXPECT_GE(right - left, label->size);
+}
+
 TEST(DrawListInk, LabelInkContrastsWithLightAndDarkMaterials) {
     const glm::vec4 white{1.0f};
     EXPECT_EQ(tilerise::Tile::LabelInk({0.96f, 0.96f, 0.15f, 1}), tilerise::Tile::LabelInk(white));

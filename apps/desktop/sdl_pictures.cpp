@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/vector_picture.hpp"
+
 namespace tilerise::desktop {
 namespace {
 
@@ -75,10 +77,6 @@ Shape ShapeFor(const std::string& name) {
             return InPolygon(star, x, y) || InEllipse(x, y, 0.5f, 0.5f, 0.2f, 0.2f);
         };
     }
-    if (name == "disc") {
-        // Corners and round ends are cut from this at the size they are drawn.
-        return [](float x, float y) { return InEllipse(x, y, 0.5f, 0.5f, 0.5f, 0.5f); };
-    }
     if (name == "icons:4") {
         std::vector<P> bolt{{0.58f, 0.02f}, {0.18f, 0.56f}, {0.46f, 0.56f}, {0.36f, 0.98f},
                             {0.84f, 0.4f},  {0.56f, 0.4f},  {0.7f, 0.02f}};
@@ -109,156 +107,6 @@ std::vector<Layer> LogoLayers() {
         {[roof](float x, float y) { return InPolygon(roof, x, y); }, 0xFF, 0xFF, 0xFF},
         {[spark](float x, float y) { return InPolygon(spark, x, y); }, 0xFF, 0xFF, 0xFF},
     };
-}
-
-Layer Rect(float x0, float y0, float x1, float y1, float r, uint8_t red, uint8_t green,
-           uint8_t blue) {
-    return {[=](float x, float y) { return InRoundedRect(x, y, x0, y0, x1, y1, r); }, red, green,
-            blue};
-}
-
-Layer Oval(float cx, float cy, float rx, float ry, uint8_t red, uint8_t green, uint8_t blue) {
-    return {[=](float x, float y) { return InEllipse(x, y, cx, cy, rx, ry); }, red, green, blue};
-}
-
-Layer Poly(std::vector<P> points, uint8_t red, uint8_t green, uint8_t blue) {
-    return {[points = std::move(points)](float x, float y) { return InPolygon(points, x, y); }, red,
-            green, blue};
-}
-
-// The twelve buildings as flat pictures in their own colours (the reward card
-// shows the one just reached): each a silhouette of its own with one accent.
-std::vector<Layer> BuildingLayers(const std::string& name) {
-    if (name == "House") {
-        return {
-            Rect(0.220f, 0.500f, 0.780f, 0.900f, 0.020f, 0xF2, 0xEB, 0xD6),
-            Poly({{0.140f, 0.520f}, {0.500f, 0.180f}, {0.860f, 0.520f}}, 0xC7, 0x3D, 0x2E),
-            Rect(0.440f, 0.660f, 0.560f, 0.900f, 0.020f, 0x47, 0x4D, 0x5C),
-            Rect(0.280f, 0.600f, 0.380f, 0.700f, 0.010f, 0x8C, 0xC7, 0xEB),
-            Rect(0.620f, 0.600f, 0.720f, 0.700f, 0.010f, 0x8C, 0xC7, 0xEB),
-        };
-    }
-    if (name == "Shop") {
-        return {
-            Rect(0.160f, 0.420f, 0.840f, 0.900f, 0.020f, 0xF2, 0xEB, 0xD6),
-            Poly({{0.100f, 0.520f}, {0.160f, 0.360f}, {0.840f, 0.360f}, {0.900f, 0.520f}}, 0xC7,
-                 0x3D, 0x2E),
-            Rect(0.300f, 0.240f, 0.700f, 0.340f, 0.020f, 0xF5, 0xC7, 0x47),
-            Rect(0.220f, 0.600f, 0.500f, 0.820f, 0.010f, 0x8C, 0xC7, 0xEB),
-            Rect(0.580f, 0.600f, 0.740f, 0.900f, 0.010f, 0x47, 0x4D, 0x5C),
-        };
-    }
-    if (name == "Tower") {
-        return {
-            Rect(0.360f, 0.300f, 0.640f, 0.920f, 0.020f, 0xB3, 0xB3, 0xAD),
-            Rect(0.320f, 0.260f, 0.680f, 0.320f, 0.010f, 0x47, 0x4D, 0x5C),
-            Poly({{0.300f, 0.280f}, {0.500f, 0.040f}, {0.700f, 0.280f}}, 0xC7, 0x3D, 0x2E),
-            Rect(0.450f, 0.440f, 0.550f, 0.560f, 0.040f, 0x47, 0x4D, 0x5C),
-            Rect(0.450f, 0.660f, 0.550f, 0.780f, 0.040f, 0x47, 0x4D, 0x5C),
-        };
-    }
-    if (name == "Dome") {
-        return {
-            Rect(0.160f, 0.580f, 0.840f, 0.920f, 0.020f, 0xF2, 0xEB, 0xD6),
-            Oval(0.500f, 0.580f, 0.300f, 0.260f, 0x4D, 0xA8, 0xA8),
-            Rect(0.160f, 0.580f, 0.840f, 0.920f, 0.020f, 0xF2, 0xEB, 0xD6),
-            Rect(0.470f, 0.180f, 0.530f, 0.340f, 0.020f, 0xF5, 0xC7, 0x47),
-            Rect(0.280f, 0.660f, 0.360f, 0.840f, 0.030f, 0x47, 0x4D, 0x5C),
-            Rect(0.460f, 0.660f, 0.540f, 0.840f, 0.030f, 0x47, 0x4D, 0x5C),
-            Rect(0.640f, 0.660f, 0.720f, 0.840f, 0.030f, 0x47, 0x4D, 0x5C),
-        };
-    }
-    if (name == "Factory") {
-        return {
-            Rect(0.120f, 0.560f, 0.880f, 0.920f, 0.020f, 0xA8, 0x5C, 0x42),
-            Poly({{0.120f, 0.580f}, {0.120f, 0.400f}, {0.380f, 0.580f}}, 0x47, 0x4D, 0x5C),
-            Poly({{0.380f, 0.580f}, {0.380f, 0.400f}, {0.640f, 0.580f}}, 0x47, 0x4D, 0x5C),
-            Rect(0.680f, 0.140f, 0.800f, 0.580f, 0.020f, 0xA8, 0x5C, 0x42),
-            Oval(0.800f, 0.080f, 0.080f, 0.050f, 0xDD, 0xE3, 0xEE),
-            Rect(0.200f, 0.700f, 0.320f, 0.800f, 0.010f, 0xF5, 0xC7, 0x47),
-            Rect(0.440f, 0.700f, 0.560f, 0.800f, 0.010f, 0xF5, 0xC7, 0x47),
-        };
-    }
-    if (name == "Apartments") {
-        return {
-            Rect(0.220f, 0.140f, 0.780f, 0.920f, 0.020f, 0xE6, 0xC7, 0x85),
-            Rect(0.180f, 0.100f, 0.820f, 0.160f, 0.010f, 0xB3, 0xB3, 0xAD),
-            Rect(0.300f, 0.240f, 0.420f, 0.340f, 0.010f, 0x8C, 0xC7, 0xEB),
-            Rect(0.440f, 0.240f, 0.560f, 0.340f, 0.010f, 0x8C, 0xC7, 0xEB),
-            Rect(0.580f, 0.240f, 0.700f, 0.340f, 0.010f, 0x8C, 0xC7, 0xEB),
-            Rect(0.300f, 0.420f, 0.420f, 0.520f, 0.010f, 0x8C, 0xC7, 0xEB),
-            Rect(0.440f, 0.420f, 0.560f, 0.520f, 0.010f, 0x8C, 0xC7, 0xEB),
-            Rect(0.580f, 0.420f, 0.700f, 0.520f, 0.010f, 0x8C, 0xC7, 0xEB),
-            Rect(0.300f, 0.600f, 0.420f, 0.700f, 0.010f, 0x8C, 0xC7, 0xEB),
-            Rect(0.440f, 0.600f, 0.560f, 0.700f, 0.010f, 0x8C, 0xC7, 0xEB),
-            Rect(0.580f, 0.600f, 0.700f, 0.700f, 0.010f, 0x8C, 0xC7, 0xEB),
-            Rect(0.440f, 0.760f, 0.560f, 0.920f, 0.010f, 0x47, 0x4D, 0x5C),
-        };
-    }
-    if (name == "Church") {
-        return {
-            Rect(0.120f, 0.560f, 0.580f, 0.920f, 0.020f, 0xF2, 0xEB, 0xD6),
-            Poly({{0.080f, 0.580f}, {0.350f, 0.360f}, {0.620f, 0.580f}}, 0xC7, 0x3D, 0x2E),
-            Rect(0.600f, 0.340f, 0.840f, 0.920f, 0.020f, 0xF2, 0xEB, 0xD6),
-            Poly({{0.580f, 0.360f}, {0.720f, 0.040f}, {0.860f, 0.360f}}, 0x47, 0x4D, 0x5C),
-            Oval(0.720f, 0.480f, 0.050f, 0.050f, 0xF5, 0xC7, 0x47),
-            Rect(0.300f, 0.720f, 0.400f, 0.920f, 0.040f, 0x47, 0x4D, 0x5C),
-        };
-    }
-    if (name == "Skyscraper") {
-        return {
-            Rect(0.320f, 0.160f, 0.680f, 0.940f, 0.020f, 0x8C, 0xC7, 0xEB),
-            Rect(0.400f, 0.080f, 0.600f, 0.160f, 0.010f, 0xB3, 0xB3, 0xAD),
-            Rect(0.490f, 0.000f, 0.510f, 0.080f, 0.000f, 0x47, 0x4D, 0x5C),
-            Rect(0.320f, 0.280f, 0.680f, 0.305f, 0.000f, 0x5A, 0x8F, 0xB5),
-            Rect(0.320f, 0.400f, 0.680f, 0.425f, 0.000f, 0x5A, 0x8F, 0xB5),
-            Rect(0.320f, 0.520f, 0.680f, 0.545f, 0.000f, 0x5A, 0x8F, 0xB5),
-            Rect(0.320f, 0.640f, 0.680f, 0.665f, 0.000f, 0x5A, 0x8F, 0xB5),
-            Rect(0.320f, 0.760f, 0.680f, 0.785f, 0.000f, 0x5A, 0x8F, 0xB5),
-        };
-    }
-    if (name == "Stadium") {
-        return {
-            Oval(0.500f, 0.620f, 0.420f, 0.260f, 0xB3, 0xB3, 0xAD),
-            Oval(0.500f, 0.600f, 0.280f, 0.150f, 0x5C, 0xB3, 0x57),
-            Rect(0.495f, 0.460f, 0.505f, 0.740f, 0.000f, 0xFF, 0xFF, 0xFF),
-            Rect(0.120f, 0.300f, 0.150f, 0.560f, 0.000f, 0xF5, 0xC7, 0x47),
-            Rect(0.850f, 0.300f, 0.880f, 0.560f, 0.000f, 0xF5, 0xC7, 0x47),
-        };
-    }
-    if (name == "Castle") {
-        return {
-            Rect(0.240f, 0.440f, 0.760f, 0.920f, 0.020f, 0xB3, 0xB3, 0xAD),
-            Rect(0.100f, 0.300f, 0.260f, 0.920f, 0.020f, 0xB3, 0xB3, 0xAD),
-            Rect(0.740f, 0.300f, 0.900f, 0.920f, 0.020f, 0xB3, 0xB3, 0xAD),
-            Poly({{0.080f, 0.320f}, {0.180f, 0.100f}, {0.280f, 0.320f}}, 0xC7, 0x3D, 0x2E),
-            Poly({{0.720f, 0.320f}, {0.820f, 0.100f}, {0.920f, 0.320f}}, 0xC7, 0x3D, 0x2E),
-            Rect(0.300f, 0.380f, 0.380f, 0.460f, 0.000f, 0xB3, 0xB3, 0xAD),
-            Rect(0.460f, 0.380f, 0.540f, 0.460f, 0.000f, 0xB3, 0xB3, 0xAD),
-            Rect(0.620f, 0.380f, 0.700f, 0.460f, 0.000f, 0xB3, 0xB3, 0xAD),
-            Rect(0.420f, 0.660f, 0.580f, 0.920f, 0.060f, 0x47, 0x4D, 0x5C),
-        };
-    }
-    if (name == "Lighthouse") {
-        return {
-            Poly({{0.380f, 0.920f}, {0.430f, 0.340f}, {0.570f, 0.340f}, {0.620f, 0.920f}}, 0xF2,
-                 0xEB, 0xD6),
-            Poly({{0.400f, 0.720f}, {0.410f, 0.600f}, {0.590f, 0.600f}, {0.600f, 0.720f}}, 0xC7,
-                 0x3D, 0x2E),
-            Rect(0.400f, 0.220f, 0.600f, 0.340f, 0.020f, 0xF5, 0xC7, 0x47),
-            Poly({{0.360f, 0.220f}, {0.500f, 0.080f}, {0.640f, 0.220f}}, 0xC7, 0x3D, 0x2E),
-            Poly({{0.600f, 0.240f}, {0.960f, 0.140f}, {0.960f, 0.340f}}, 0xFF, 0xE9, 0xA8),
-        };
-    }
-    if (name == "Pyramid") {
-        return {
-            Poly({{0.080f, 0.900f}, {0.500f, 0.160f}, {0.920f, 0.900f}}, 0xE6, 0xC7, 0x85),
-            Poly({{0.500f, 0.160f}, {0.920f, 0.900f}, {0.620f, 0.900f}}, 0xC9, 0xA8, 0x62),
-            Rect(0.440f, 0.760f, 0.560f, 0.900f, 0.000f, 0x47, 0x4D, 0x5C),
-            Oval(0.500f, 0.200f, 0.040f, 0.040f, 0xF5, 0xC7, 0x47),
-        };
-    }
-    return {};
 }
 
 float Coverage(const Shape& shape, int px, int py) {
@@ -301,11 +149,18 @@ void PaintLayers(SDL_Surface* surface, const std::vector<Layer>& layers) {
 
 }  // namespace
 
-const std::vector<std::string>& BuildingPictureNames() {
-    static const std::vector<std::string> names = {
-        "House",  "Shop",       "Tower",   "Dome",   "Factory",    "Apartments",
-        "Church", "Skyscraper", "Stadium", "Castle", "Lighthouse", "Pyramid"};
-    return names;
+SDL_Texture* MakePicture(SDL_Renderer* renderer, const rt::VectorPicture& picture) {
+    std::vector<uint8_t> pixels = rt::RasterisePicture(picture, kSize, kSamples);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32,
+                                                              kSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
 }
 
 SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name) {
@@ -317,7 +172,7 @@ SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name) {
     const bool bolt = name == "icons:4";
     const uint8_t red = 255, green = bolt ? 0xD0 : 255, blue = bolt ? 0x30 : 255;
     SDL_LockSurface(surface);
-    const std::vector<Layer> layers = name == "logo" ? LogoLayers() : BuildingLayers(name);
+    const std::vector<Layer> layers = name == "logo" ? LogoLayers() : std::vector<Layer>{};
     if (!layers.empty()) {
         PaintLayers(surface, layers);
         SDL_UnlockSurface(surface);

@@ -5,19 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/vector_picture.hpp"
+
 namespace tilerise::desktop {
 
 // The pictures the interface names, drawn once at start-up as white shapes (the
 // draw list tints them), except the energy icon, which keeps its own colour since
-// inline sprites draw untinted, and the game's mark ("logo") and the buildings,
-// drawn in their own colours. A name with no drawing of its own is flat white.
+// inline sprites draw untinted, and the game's mark ("logo"), drawn in its own
+// colours. A name with no drawing of its own is flat white.
 // Plates that must keep their shape at any size (button, card, background) are
-// not stretched from these: the renderer draws them at their size, cutting
-// round corners from the "disc".
+// not stretched from these: the renderer draws each at its size on the screen.
 SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name);
 
-// The building designs' pictures, named as the designs are (they keep their own
-// colours, like the game's mark).
-const std::vector<std::string>& BuildingPictureNames();
+// A picture of the runtime's table (the building designs among them), in its
+// own colours: the same shapes the page draws.
+SDL_Texture* MakePicture(SDL_Renderer* renderer, const rt::VectorPicture& picture);
 
 }  // namespace tilerise::desktop

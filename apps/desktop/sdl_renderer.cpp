@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/render/vector_picture.hpp"
 #include "sdl_pictures.hpp"
 
 namespace tilerise::desktop {
@@ -28,8 +29,8 @@ SDL_Vertex ToVertex(const rt::DrawVertex& v, int height) {
 }
 
 // The interface's pictures; anything else draws flat.
-const char* const kPictureNames[] = {"button", "card",    "plus", "video", "hand",
-                                     "logo",   "icons:4", "disc", "spark"};
+const char* const kPictureNames[] = {"button", "card", "plus",    "video",
+                                     "hand",   "logo", "icons:4", "spark"};
 
 // Shapes drawn at the size they are shown (see sdl_pictures.hpp for the looks).
 constexpr float kCardRadius = 0.045f;     // of the screen's shorter side
@@ -69,8 +70,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const char* name : kPictureNames)
         pictures_[name] = MakePicture(renderer_, name);
-    for (const std::string& name : BuildingPictureNames())
-        pictures_[name] = MakePicture(renderer_, name);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -79,6 +78,8 @@ SdlRenderer::~SdlRenderer() {
     }
     for (auto& [key, text] : texts_)
         SDL_DestroyTexture(text.texture);
+    for (auto& [size, texture] : plates_)
+        SDL_DestroyTexture(texture);
 }
 
 void SdlRenderer::Draw(const rt::DrawList& list) {
@@ -114,28 +115,66 @@ void SdlRenderer::DrawTriangles(const rt::DrawCommand& command, int height) {
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(n), nullptr, 0);
 }
 
-// A rectangle whose corners are quarter circles of radius r cut from the disc,
-// its edges and middle stretched: the corners keep their shape at any size.
+// A rounded plate as one picture of its own size on the screen, copied pixel
+// for pixel. Stitched from stretched slices, the software renderer left a row
+// and a column between the slices unfilled: a thin line across every card and
+// button. The picture is white coverage, tinted at the copy; edges on whole
+// pixels stay crisp and only the corners are smoothed.
 void SdlRenderer::DrawRounded(float x0, float y0, float x1, float y1, float r, SDL_Color c) {
-    SDL_Texture* disc = Picture("disc");
-    r = std::clamp(r, 0.0f, 0.5f * std::min(x1 - x0, y1 - y0));
-    const float xs[4] = {x0, x0 + r, x1 - r, x1};
-    const float ys[4] = {y0, y0 + r, y1 - r, y1};
-    const float uv[4] = {0.0f, 0.5f, 0.5f, 1.0f};
-    vertices_.clear();
-    indices_.clear();
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i)
-            vertices_.push_back(Corner(xs[i], ys[j], c, uv[i], uv[j]));
-    for (int j = 0; j < 3; ++j) {
-        for (int i = 0; i < 3; ++i) {
-            const int a = j * 4 + i;
-            for (int k : {a, a + 1, a + 5, a, a + 5, a + 4})
-                indices_.push_back(k);
+    const int left = static_cast<int>(std::lround(x0));
+    const int top = static_cast<int>(std::lround(y0));
+    const int width = static_cast<int>(std::lround(x1)) - left;
+    const int height = static_cast<int>(std::lround(y1)) - top;
+    if (width <= 0 || height <= 0) return;
+    SDL_Texture* plate = Plate(width, height, r);
+    if (plate == nullptr) return;
+    SDL_SetTextureColorMod(plate, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(plate, c.a);
+    const SDL_Rect dst{left, top, width, height};
+    SDL_RenderCopy(renderer_, plate, nullptr, &dst);
+}
+
+SDL_Texture* SdlRenderer::Plate(int width, int height, float r) {
+    r = std::clamp(r, 0.0f, 0.5f * static_cast<float>(std::min(width, height)));
+    const PlateKey key{width, height, static_cast<int>(std::lround(r * 4.0f))};
+    if (auto it = plates_.find(key); it != plates_.end()) return it->second;
+    // A pressed button passes through a few sizes; the cache starts afresh
+    // rather than growing with every one.
+    if (plates_.size() >= kPlateCacheLimit) {
+        for (auto& [size, texture] : plates_)
+            SDL_DestroyTexture(texture);
+        plates_.clear();
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return nullptr;
+    SDL_LockSurface(surface);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    for (int py = 0; py < height; ++py) {
+        auto* row =
+            reinterpret_cast<uint8_t*>(static_cast<char*>(surface->pixels) + py * surface->pitch);
+        for (int px = 0; px < width; ++px) {
+            // Distance outside the rounded rectangle at the pixel's centre; half a
+            // pixel either side of the edge is the smooth part.
+            const float x = static_cast<float>(px) + 0.5f;
+            const float y = static_cast<float>(py) + 0.5f;
+            const float dx = std::max(std::abs(x - 0.5f * w) - (0.5f * w - r), 0.0f);
+            const float dy = std::max(std::abs(y - 0.5f * h) - (0.5f * h - r), 0.0f);
+            const float inCorner = dx > 0.0f && dy > 0.0f ? std::hypot(dx, dy) - r : -1.0f;
+            const float coverage = std::clamp(0.5f - inCorner, 0.0f, 1.0f);
+            uint8_t* p = row + px * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(coverage * 255.0f));
         }
     }
-    SDL_RenderGeometry(renderer_, disc, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    SDL_UnlockSurface(surface);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (texture == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    plates_.emplace(key, texture);
+    return texture;
 }
 
 void SdlRenderer::DrawBackdrop(SDL_Color tint) {
@@ -225,8 +264,13 @@ void SdlRenderer::DrawImage(const rt::DrawCommand& command, int height) {
 SDL_Texture* SdlRenderer::Picture(const std::string& name) {
     auto it = pictures_.find(name);
     if (it != pictures_.end()) return it->second;
-    pictures_.emplace(name, nullptr);  // flat from now on, without asking again
-    return nullptr;
+    // The game registers its pictures once it starts, after this renderer was
+    // made: each is drawn the first time it is named.
+    SDL_Texture* texture = nullptr;
+    if (const rt::VectorPicture* picture = rt::VectorPictures::Find(name))
+        texture = MakePicture(renderer_, *picture);
+    pictures_.emplace(name, texture);  // null: flat from now on, without asking again
+    return texture;
 }
 
 const SdlRenderer::CachedText* SdlRenderer::Text(const std::string& text, int pixels) {

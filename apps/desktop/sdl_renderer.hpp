@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace tilerise::desktop {
 class SdlRenderer {
   public:
     static constexpr size_t kTextCacheLimit = 256;
+    static constexpr size_t kPlateCacheLimit = 64;
 
     SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts);
     ~SdlRenderer();
@@ -45,12 +47,17 @@ class SdlRenderer {
     void DrawBackdrop(SDL_Color tint);
     void DrawText(const rt::DrawCommand& command, int height);
     SDL_Texture* Picture(const std::string& name);
+    // A white rounded plate of this size in pixels, made once per size.
+    SDL_Texture* Plate(int width, int height, float r);
     const CachedText* Text(const std::string& text, int pixels);
 
     SDL_Renderer* renderer_;
     std::shared_ptr<FontSet> fonts_;
     std::map<std::string, SDL_Texture*> pictures_;  // null: a flat quad
     std::unordered_map<std::string, CachedText> texts_;
+    // Width, height and corner radius in quarter pixels.
+    using PlateKey = std::tuple<int, int, int>;
+    std::map<PlateKey, SDL_Texture*> plates_;
     std::list<std::string> textUse_;  // most recent first
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

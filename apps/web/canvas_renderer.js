@@ -20,25 +20,6 @@ class TileriseCanvas {
                       0.67, 0.71, 0.78, 0.83, 0.89, 0.94, 1.00];
   static SKYLINE_TOP = [0.12, 0.22, 0.15, 0.30, 0.09, 0.26, 0.36, 0.18, 0.27, 0.11, 0.32, 0.20, 0.38, 0.14, 0.24, 0.10, 0.21, 0.13];
 
-  // The twelve buildings as flat pictures in their own colours (the reward card
-  // shows the one just reached), in picture units: [kind, colour, shape] with
-  // r = rounded rectangle [x0, y0, x1, y1, radius], p = polygon, e = ellipse
-  // [cx, cy, rx, ry]. The desktop draws the same (sdl_pictures.cpp).
-  static BUILDINGS = {
-    House: [["r", "#F2EBD6", [0.22, 0.5, 0.78, 0.9, 0.02]], ["p", "#C73D2E", [[0.14, 0.52], [0.5, 0.18], [0.86, 0.52]]], ["r", "#474D5C", [0.44, 0.66, 0.56, 0.9, 0.02]], ["r", "#8CC7EB", [0.28, 0.6, 0.38, 0.7, 0.01]], ["r", "#8CC7EB", [0.62, 0.6, 0.72, 0.7, 0.01]]],
-    Shop: [["r", "#F2EBD6", [0.16, 0.42, 0.84, 0.9, 0.02]], ["p", "#C73D2E", [[0.1, 0.52], [0.16, 0.36], [0.84, 0.36], [0.9, 0.52]]], ["r", "#F5C747", [0.3, 0.24, 0.7, 0.34, 0.02]], ["r", "#8CC7EB", [0.22, 0.6, 0.5, 0.82, 0.01]], ["r", "#474D5C", [0.58, 0.6, 0.74, 0.9, 0.01]]],
-    Tower: [["r", "#B3B3AD", [0.36, 0.3, 0.64, 0.92, 0.02]], ["r", "#474D5C", [0.32, 0.26, 0.68, 0.32, 0.01]], ["p", "#C73D2E", [[0.3, 0.28], [0.5, 0.04], [0.7, 0.28]]], ["r", "#474D5C", [0.45, 0.44, 0.55, 0.56, 0.04]], ["r", "#474D5C", [0.45, 0.66, 0.55, 0.78, 0.04]]],
-    Dome: [["r", "#F2EBD6", [0.16, 0.58, 0.84, 0.92, 0.02]], ["e", "#4DA8A8", [0.5, 0.58, 0.3, 0.26]], ["r", "#F2EBD6", [0.16, 0.58, 0.84, 0.92, 0.02]], ["r", "#F5C747", [0.47, 0.18, 0.53, 0.34, 0.02]], ["r", "#474D5C", [0.28, 0.66, 0.36, 0.84, 0.03]], ["r", "#474D5C", [0.46, 0.66, 0.54, 0.84, 0.03]], ["r", "#474D5C", [0.64, 0.66, 0.72, 0.84, 0.03]]],
-    Factory: [["r", "#A85C42", [0.12, 0.56, 0.88, 0.92, 0.02]], ["p", "#474D5C", [[0.12, 0.58], [0.12, 0.4], [0.38, 0.58]]], ["p", "#474D5C", [[0.38, 0.58], [0.38, 0.4], [0.64, 0.58]]], ["r", "#A85C42", [0.68, 0.14, 0.8, 0.58, 0.02]], ["e", "#DDE3EE", [0.8, 0.08, 0.08, 0.05]], ["r", "#F5C747", [0.2, 0.7, 0.32, 0.8, 0.01]], ["r", "#F5C747", [0.44, 0.7, 0.56, 0.8, 0.01]]],
-    Apartments: [["r", "#E6C785", [0.22, 0.14, 0.78, 0.92, 0.02]], ["r", "#B3B3AD", [0.18, 0.1, 0.82, 0.16, 0.01]], ["r", "#8CC7EB", [0.3, 0.24, 0.42, 0.33999999999999997, 0.01]], ["r", "#8CC7EB", [0.44, 0.24, 0.56, 0.33999999999999997, 0.01]], ["r", "#8CC7EB", [0.58, 0.24, 0.7, 0.33999999999999997, 0.01]], ["r", "#8CC7EB", [0.3, 0.42, 0.42, 0.52, 0.01]], ["r", "#8CC7EB", [0.44, 0.42, 0.56, 0.52, 0.01]], ["r", "#8CC7EB", [0.58, 0.42, 0.7, 0.52, 0.01]], ["r", "#8CC7EB", [0.3, 0.6, 0.42, 0.7, 0.01]], ["r", "#8CC7EB", [0.44, 0.6, 0.56, 0.7, 0.01]], ["r", "#8CC7EB", [0.58, 0.6, 0.7, 0.7, 0.01]], ["r", "#474D5C", [0.44, 0.76, 0.56, 0.92, 0.01]]],
-    Church: [["r", "#F2EBD6", [0.12, 0.56, 0.58, 0.92, 0.02]], ["p", "#C73D2E", [[0.08, 0.58], [0.35, 0.36], [0.62, 0.58]]], ["r", "#F2EBD6", [0.6, 0.34, 0.84, 0.92, 0.02]], ["p", "#474D5C", [[0.58, 0.36], [0.72, 0.04], [0.86, 0.36]]], ["e", "#F5C747", [0.72, 0.48, 0.05, 0.05]], ["r", "#474D5C", [0.3, 0.72, 0.4, 0.92, 0.04]]],
-    Skyscraper: [["r", "#8CC7EB", [0.32, 0.16, 0.68, 0.94, 0.02]], ["r", "#B3B3AD", [0.4, 0.08, 0.6, 0.16, 0.01]], ["r", "#474D5C", [0.49, 0.0, 0.51, 0.08, 0.0]], ["r", "#5A8FB5", [0.32, 0.28, 0.68, 0.30500000000000005, 0.0]], ["r", "#5A8FB5", [0.32, 0.4, 0.68, 0.42500000000000004, 0.0]], ["r", "#5A8FB5", [0.32, 0.52, 0.68, 0.545, 0.0]], ["r", "#5A8FB5", [0.32, 0.64, 0.68, 0.665, 0.0]], ["r", "#5A8FB5", [0.32, 0.76, 0.68, 0.785, 0.0]]],
-    Stadium: [["e", "#B3B3AD", [0.5, 0.62, 0.42, 0.26]], ["e", "#5CB357", [0.5, 0.6, 0.28, 0.15]], ["r", "#FFFFFF", [0.495, 0.46, 0.505, 0.74, 0.0]], ["r", "#F5C747", [0.12, 0.3, 0.15, 0.56, 0.0]], ["r", "#F5C747", [0.85, 0.3, 0.88, 0.56, 0.0]]],
-    Castle: [["r", "#B3B3AD", [0.24, 0.44, 0.76, 0.92, 0.02]], ["r", "#B3B3AD", [0.1, 0.3, 0.26, 0.92, 0.02]], ["r", "#B3B3AD", [0.74, 0.3, 0.9, 0.92, 0.02]], ["p", "#C73D2E", [[0.08, 0.32], [0.18, 0.1], [0.28, 0.32]]], ["p", "#C73D2E", [[0.72, 0.32], [0.82, 0.1], [0.9199999999999999, 0.32]]], ["r", "#B3B3AD", [0.3, 0.38, 0.38, 0.46, 0.0]], ["r", "#B3B3AD", [0.46, 0.38, 0.54, 0.46, 0.0]], ["r", "#B3B3AD", [0.62, 0.38, 0.7, 0.46, 0.0]], ["r", "#474D5C", [0.42, 0.66, 0.58, 0.92, 0.06]]],
-    Lighthouse: [["p", "#F2EBD6", [[0.38, 0.92], [0.43, 0.34], [0.57, 0.34], [0.62, 0.92]]], ["p", "#C73D2E", [[0.4, 0.72], [0.41, 0.6], [0.59, 0.6], [0.6, 0.72]]], ["r", "#F5C747", [0.4, 0.22, 0.6, 0.34, 0.02]], ["p", "#C73D2E", [[0.36, 0.22], [0.5, 0.08], [0.64, 0.22]]], ["p", "#FFE9A8", [[0.6, 0.24], [0.96, 0.14], [0.96, 0.34]]]],
-    Pyramid: [["p", "#E6C785", [[0.08, 0.9], [0.5, 0.16], [0.92, 0.9]]], ["p", "#C9A862", [[0.5, 0.16], [0.92, 0.9], [0.62, 0.9]]], ["r", "#474D5C", [0.44, 0.76, 0.56, 0.9, 0.0]], ["e", "#F5C747", [0.5, 0.2, 0.04, 0.04]]],
-  };
-
   constructor(ctx, fontFamily) {
     this.ctx = ctx;
     this.fontFamily = fontFamily;
@@ -52,9 +33,7 @@ class TileriseCanvas {
     for (const name of ["button", "card", "plus", "video", "hand", "logo", "spark", "icons:4"]) {
       this.pictures.set(name, TileriseCanvas.makePicture(name));
     }
-    for (const name of Object.keys(TileriseCanvas.BUILDINGS)) {
-      this.pictures.set(name, TileriseCanvas.makePicture(name));
-    }
+    this.ownColours = new Set(["icons:4", "logo"]);
   }
 
   fontAt(pixels) {
@@ -64,6 +43,73 @@ class TileriseCanvas {
   measure(text, pixels) {
     this.measureCtx.font = this.fontAt(pixels);
     return this.measureCtx.measureText(text).width;
+  }
+
+  // The game's picture table (the building designs among them), sent once at
+  // start-up in the packed form of vector_picture.hpp; each is drawn in its own
+  // colours, like the desktop's.
+  setPictures(numbers, bytes) {
+    for (const picture of TileriseCanvas.unpackPictures(numbers, bytes)) {
+      this.pictures.set(picture.name, TileriseCanvas.makeVectorPicture(picture.shapes));
+      this.ownColours.add(picture.name);
+    }
+  }
+
+  // [{name, shapes: [{kind, color: [r, g, b, a], numbers}]}]; kind 0 is a rounded
+  // rectangle, 1 an ellipse, 2 a polygon. What cannot be read ends it early.
+  static unpackPictures(numbers, bytes) {
+    const decoder = new TextDecoder();
+    const pictures = [];
+    let i = 0;
+    const count = numbers.length > 0 ? numbers[i++] : 0;
+    for (let p = 0; p < count; ++p) {
+      if (i + 3 > numbers.length) break;
+      const offset = numbers[i++], length = numbers[i++], shapeCount = numbers[i++];
+      if (offset + length > bytes.length) break;
+      const picture = {name: decoder.decode(bytes.subarray(offset, offset + length)), shapes: []};
+      for (let s = 0; s < shapeCount; ++s) {
+        if (i + 6 > numbers.length) return pictures;
+        const kind = numbers[i++];
+        const color = Array.from(numbers.subarray(i, i + 4));
+        i += 4;
+        const n = numbers[i++];
+        if (i + n > numbers.length) return pictures;
+        picture.shapes.push({kind, color, numbers: Array.from(numbers.subarray(i, i + n))});
+        i += n;
+      }
+      pictures.push(picture);
+    }
+    return pictures;
+  }
+
+  static makeVectorPicture(shapes) {
+    const S = TileriseCanvas.PICTURE_SIZE;
+    const canvas = document.createElement("canvas");
+    canvas.width = canvas.height = S;
+    const p = canvas.getContext("2d");
+    p.scale(S, S);
+    for (const {kind, color, numbers: n} of shapes) {
+      p.fillStyle = TileriseCanvas.css(color[0], color[1], color[2], color[3]);
+      p.beginPath();
+      if (kind === 0) {
+        const r = Math.max(0, Math.min(n[4], 0.5 * Math.min(n[2] - n[0], n[3] - n[1])));
+        p.moveTo(n[0] + r, n[1]);
+        p.arcTo(n[2], n[1], n[2], n[3], r);
+        p.arcTo(n[2], n[3], n[0], n[3], r);
+        p.arcTo(n[0], n[3], n[0], n[1], r);
+        p.arcTo(n[0], n[1], n[2], n[1], r);
+      } else if (kind === 1) {
+        p.ellipse(n[0], n[1], n[2], n[3], 0, 0, 2 * Math.PI);
+      } else {
+        for (let k = 0; k + 1 < n.length; k += 2) {
+          if (k === 0) p.moveTo(n[k], n[k + 1]);
+          else p.lineTo(n[k], n[k + 1]);
+        }
+      }
+      p.closePath();
+      p.fill("evenodd");
+    }
+    return canvas;
   }
 
   static css(r, g, b, a) {
@@ -270,7 +316,7 @@ class TileriseCanvas {
   tintedPicture(name, r, g, b) {
     const base = this.pictures.get(name);
     if (!base) return null;
-    if (name === "icons:4" || name === "logo" || TileriseCanvas.BUILDINGS[name]) return base;
+    if (this.ownColours.has(name)) return base;
     const key = name + "|" + TileriseCanvas.colorKey(r, g, b, 1);
     let picture = this.tinted.get(key);
     if (picture) return picture;
@@ -308,18 +354,6 @@ class TileriseCanvas {
     };
     if (name === "logo") {
       TileriseCanvas.drawLogo(p, rounded, polygon);
-      return canvas;
-    }
-    const building = TileriseCanvas.BUILDINGS[name];
-    if (building) {
-      for (const [kind, fill, shape] of building) {
-        p.fillStyle = fill;
-        p.beginPath();
-        if (kind === "r") rounded(...shape);
-        else if (kind === "e") p.ellipse(shape[0], shape[1], shape[2], shape[3], 0, 0, 2 * Math.PI);
-        else polygon(shape);
-        p.fill("nonzero");
-      }
       return canvas;
     }
     p.beginPath();

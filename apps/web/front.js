@@ -496,6 +496,7 @@
   globalThis.tileriseWeb = {
     watchUpdates,
     draw: (numbers, bytes) => renderer.draw(numbers, bytes),
+    pictures: (numbers, bytes) => renderer.setPictures(numbers, bytes),
     measureText: (text, pixels) => renderer.measure(text, pixels),
     resize,
     syncOut,

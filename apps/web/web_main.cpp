@@ -24,6 +24,7 @@
 #include "platform/input/input_system.hpp"
 #include "platform/log/log.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/vector_picture.hpp"
 #include "platform/services/file_analytics.hpp"
 #include "platform/services/services.hpp"
 #include "platform/storage/persistent_data.hpp"
@@ -42,6 +43,10 @@ constexpr const char* kAssetsFolder = "/assets";
 EM_JS(void, JsDraw, (const float* numbers, int count, const char* bytes, int byteCount), {
     tileriseWeb.draw(HEAPF32.subarray(numbers >> 2, (numbers >> 2) + count),
                      HEAPU8.subarray(bytes, bytes + byteCount));
+});
+EM_JS(void, JsPictures, (const float* numbers, int count, const char* bytes, int byteCount), {
+    tileriseWeb.pictures(HEAPF32.subarray(numbers >> 2, (numbers >> 2) + count),
+                         HEAPU8.subarray(bytes, bytes + byteCount));
 });
 EM_JS(void, JsSyncOut, (), { tileriseWeb.syncOut(); });
 EM_JS(void, JsMeasureScreen, (), { tileriseWeb.resize(); });
@@ -116,6 +121,13 @@ bool WebApp::Start() {
         world_.reset();
         return false;
     }
+    // The game's pictures, registered while it started, go to the canvas once:
+    // the page draws them from the same table the desktop does.
+    std::vector<float> numbers;
+    std::string bytes;
+    rt::PackPictures(rt::VectorPictures::All(), numbers, bytes);
+    JsPictures(numbers.data(), static_cast<int>(numbers.size()), bytes.data(),
+               static_cast<int>(bytes.size()));
     last_ = emscripten_get_now();
     flushedGeneration_ = 0;  // the start-up writes go out with the first frame
     return true;

@@ -82,8 +82,8 @@ void Tile::ShapeBlock() {
     const float depth = BlockDepth(Number);
     if (auto* block = GetComponent<rt::MeshShape>()) block->size.z = depth;
     // The number stands on the near half of the top face, the building behind it.
-    Label->transform().SetLocalPosition({0.0f, -0.2f, -depth - 0.01f});
-    if (currentBuilding) currentBuilding->transform().SetLocalPosition({0.0f, 0.22f, -depth});
+    Label->transform().SetLocalPosition({0.0f, -0.22f, -depth - 0.01f});
+    if (currentBuilding) currentBuilding->transform().SetLocalPosition({0.0f, 0.23f, -depth});
     // Trails and the scaffolding burst start from the top of the block.
     longTrail->transform().SetLocalPosition({0.0f, 0.0f, -depth});
     shortTrail->transform().SetLocalPosition({0.0f, 0.0f, -depth});

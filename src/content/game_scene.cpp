@@ -74,25 +74,33 @@ void BuildSceneDisplay(rt::World& world) {
         combos->comboTexts.push_back(label);
     }
 
-    // The biggest building reached so far, shown as a small model in the top-left
-    // corner: one model per design, the biggest number picks which is on.
+    // The building of the board's biggest number, in the top-left corner, large
+    // enough to tell which it is: one picture per design, the number picks
+    // which is on.
     rt::GameObject* projection = world.CreateGameObject("BuildingProjection");
-    projection->transform().SetPosition({-2.1f, 4.35f, 0.0f});
-    projection->transform().SetLocalScale(glm::vec3(1.1f));
+    projection->transform().SetPosition({-2.1f, 4.3f, 0.0f});
+    projection->transform().SetLocalScale(glm::vec3(1.6f));
     auto* buildings = projection->AddComponent<BuildingProjection>();
+    // A faint plate behind picture and caption: the darker designs stand off the
+    // navy backdrop, and the two read as one sign.
+    rt::GameObject* plate = world.CreateGameObject("Plate", &projection->transform());
+    plate->transform().SetLocalPosition({0.0f, -0.06f, 0.05f});
+    plate->transform().SetLocalScale({0.78f, 0.86f, 1.0f});
+    plate->AddComponent<rt::SpriteRenderer>()->material = {"card", {0.75f, 0.82f, 1.0f, 0.14f}};
     for (const std::string& design : BuildingDesignNames()) {
         const rt::Prefab* model = rt::PrefabRegistry::Find(BuildingTemplateName(design));
         if (model == nullptr) continue;
         rt::GameObject* picture = model->Instantiate(world, &projection->transform());
+        // On until the projection's first frame: each picture starts with the
+        // scene rather than the first time it is shown.
         picture->SetName("Building picture: " + design);
-        picture->SetActive(false);
         buildings->buildingGO.push_back(picture);
     }
     // Named under the picture, so it does not read as a stray tile.
     rt::GameObject* caption = world.CreateGameObject("Caption", &projection->transform());
-    caption->transform().SetLocalPosition({0.0f, -0.42f, 0.0f});
+    caption->transform().SetLocalPosition({0.0f, -0.33f, 0.0f});
     buildings->caption = caption->AddComponent<rt::TextLabel>();
-    buildings->caption->fontSize = 0.26f;
+    buildings->caption->fontSize = 0.2f;
     buildings->caption->color = {0.75f, 0.82f, 1.0f, 1.0f};
 
     rt::GameObject* background = world.CreateGameObject("BlueBackground");

@@ -98,9 +98,12 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
         Panel(world, area, "BottomBar", {{0, 0}, {1, 0}, {0.5f, 0}}, {0, 40}, {0, 220});
     rt::Button* addEnergy = Button(world, &bottom->transform(), "AddEnergyButton", kBottomLeft,
                                    {60, 20}, {300, 160}, "+5", kAction);
-    rt::GameObject* plus = &Image(world, &addEnergy->transform(), "PlusIcon", kTopRight, {10, 10},
-                                  {64, 64}, InkOn(kAction), "plus")
+    // While the first refill costs nothing, a badge on the button's corner says
+    // so: a dark pill with its word, as a badge reads, not a loose glyph.
+    rt::GameObject* plus = &Image(world, &addEnergy->transform(), "PlusIcon", kTopRight, {2, 8},
+                                  {132, 60}, kActionInk, "button")
                                 ->gameObject();
+    Label(world, &plus->transform(), "Free", kStretch, {0, 3}, {0, 0}, "FREE", 34.0f, kText);
     rt::GameObject* rvIcon = &Image(world, &addEnergy->transform(), "RVIcon", kTopRight, {10, 10},
                                     {64, 64}, kText, "video")
                                   ->gameObject();

@@ -3,6 +3,7 @@
 #include "board/grid_node.hpp"
 #include "board/tile.hpp"
 #include "content/building_design.hpp"
+#include "content/building_pictures.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/box_collider.hpp"
@@ -26,15 +27,21 @@ rt::GameObject* BuildGridNode(rt::World& world, rt::Transform* parent) {
     return go;
 }
 
-// A trail: a ribbon that fades out behind the tile and a few sparks.
+// A trail: a short smear of the tile's own colour (the tile recolours it) that
+// fades out behind it, about as wide as the tile, so a fall reads as speed; a
+// narrow opaque ribbon read as a grey pole standing on the block.
+constexpr float kTrailWidth = 0.72f;  // of a tile's 1.0
+constexpr float kTrailHeadAlpha = 0.45f;
+
 rt::GameObject* BuildTrail(rt::World& world, rt::Transform* parent, const char* name,
                            float seconds) {
     rt::GameObject* trail = world.CreateGameObject(name, parent);
     rt::GameObject* ribbon = world.CreateGameObject("Ribbon", &trail->transform());
     auto* renderer = ribbon->AddComponent<rt::TrailRenderer>();
     renderer->time = seconds;
+    renderer->width = kTrailWidth;
     renderer->colorGradient.SetKeys({{glm::vec4(1.0f), 0.0f}, {glm::vec4(1.0f), 1.0f}},
-                                    {{1.0f, 0.0f}, {0.0f, 1.0f}});
+                                    {{kTrailHeadAlpha, 0.0f}, {0.0f, 1.0f}});
     auto* sparks = trail->AddComponent<rt::ParticleSystem>();
     sparks->main.startLifetime = seconds;
     return trail;
@@ -52,8 +59,8 @@ rt::GameObject* BuildTile(rt::World& world, rt::Transform* parent) {
     rt::GameObject* labelObject = world.CreateGameObject("Label", &go->transform());
     auto* label = labelObject->AddComponent<rt::TextLabel>();
     label->fontSize = 0.5f;
-    rt::GameObject* longTrail = BuildTrail(world, &go->transform(), "LongTrail", 0.35f);
-    rt::GameObject* shortTrail = BuildTrail(world, &go->transform(), "ShortTrail", 0.15f);
+    rt::GameObject* longTrail = BuildTrail(world, &go->transform(), "LongTrail", 0.2f);
+    rt::GameObject* shortTrail = BuildTrail(world, &go->transform(), "ShortTrail", 0.12f);
     longTrail->SetActive(false);
     rt::GameObject* scaffolding = world.CreateGameObject("Scaffolding", &go->transform());
     auto* burst = scaffolding->AddComponent<rt::ParticleSystem>();
@@ -74,119 +81,23 @@ rt::GameObject* BuildSpriteMask(rt::World& world, rt::Transform* parent) {
 }
 
 // --- the building designs ------------------------------------------------------
-// Each stands on the tile's top face in a footprint of about 0.5 x 0.36, rising
-// towards -z, built from a few solids in a small palette of its own so that it
-// reads on every tile colour.
+// Each is a flat picture of the runtime's picture table (building_pictures.cpp),
+// named as the design is, standing on the back half of the tile's top face
+// with the number in front of it. Lying on the face, it reads face-on through
+// the camera's slight tilt: a silhouette at phone size, where solids showed
+// only their roofs.
 
-namespace palette {
-constexpr glm::vec4 kWall{0.95f, 0.92f, 0.84f, 1.0f};
-constexpr glm::vec4 kRoof{0.78f, 0.24f, 0.18f, 1.0f};
-constexpr glm::vec4 kStone{0.70f, 0.70f, 0.68f, 1.0f};
-constexpr glm::vec4 kDark{0.28f, 0.30f, 0.36f, 1.0f};
-constexpr glm::vec4 kGlass{0.55f, 0.78f, 0.92f, 1.0f};
-constexpr glm::vec4 kBrick{0.66f, 0.36f, 0.26f, 1.0f};
-constexpr glm::vec4 kGold{0.96f, 0.78f, 0.28f, 1.0f};
-constexpr glm::vec4 kGreen{0.36f, 0.70f, 0.34f, 1.0f};
-constexpr glm::vec4 kSand{0.90f, 0.78f, 0.52f, 1.0f};
-constexpr glm::vec4 kTeal{0.30f, 0.66f, 0.66f, 1.0f};
-constexpr glm::vec4 kSmoke{0.92f, 0.94f, 0.97f, 1.0f};
-}  // namespace palette
+// The picture's side, in tile units (the face is 0.9 across).
+constexpr float kBuildingSide = 0.5f;
+// Raised off the face towards the camera, so the face behind it never sorts in
+// front: the camera's tilt puts the back half of the face a little farther away.
+constexpr float kBuildingLift = 0.08f;
 
-using Kind = rt::MeshShape::Kind;
-
-void Part(rt::World& world, rt::GameObject* building, Kind kind, glm::vec3 size, glm::vec3 offset,
-          const glm::vec4& color, int segments = 8) {
-    rt::GameObject* go = world.CreateGameObject("Part", &building->transform());
-    auto* shape = go->AddComponent<rt::MeshShape>();
-    shape->kind = kind;
-    shape->size = size;
-    shape->offset = offset;
-    shape->segments = segments;
-    go->AddComponent<rt::Renderer>()->material = {"building", color};
-}
-
-void BuildDesign(rt::World& world, rt::GameObject* b, int design) {
-    using namespace palette;
-    switch (design) {
-        case 0:  // house with a gable roof and a chimney
-            Part(world, b, Kind::Box, {0.40f, 0.30f, 0.22f}, {0, 0, 0}, kWall);
-            Part(world, b, Kind::Prism, {0.46f, 0.36f, 0.17f}, {0, 0, -0.22f}, kRoof);
-            Part(world, b, Kind::Box, {0.06f, 0.06f, 0.14f}, {0.12f, 0.06f, -0.22f}, kBrick);
-            break;
-        case 1:  // shop with an awning and a green sign
-            Part(world, b, Kind::Box, {0.46f, 0.30f, 0.24f}, {0, 0, 0}, kWall);
-            Part(world, b, Kind::Box, {0.48f, 0.32f, 0.03f}, {0, 0, -0.24f}, kDark);
-            Part(world, b, Kind::Prism, {0.48f, 0.12f, 0.05f}, {0, -0.19f, -0.14f}, kRoof);
-            Part(world, b, Kind::Box, {0.24f, 0.05f, 0.09f}, {0, 0.0f, -0.27f}, kGreen);
-            break;
-        case 2:  // tower with a copper spire
-            Part(world, b, Kind::Box, {0.24f, 0.24f, 0.70f}, {0, 0, 0}, kStone);
-            Part(world, b, Kind::Box, {0.28f, 0.28f, 0.05f}, {0, 0, -0.62f}, kDark);
-            Part(world, b, Kind::Pyramid, {0.28f, 0.28f, 0.18f}, {0, 0, -0.70f}, kTeal);
-            break;
-        case 3:  // dome with a gold finial
-            Part(world, b, Kind::Cylinder, {0.44f, 0.34f, 0.14f}, {0, 0, 0}, kWall, 10);
-            Part(world, b, Kind::Dome, {0.38f, 0.30f, 0.24f}, {0, 0, -0.14f}, kTeal, 10);
-            Part(world, b, Kind::Cylinder, {0.04f, 0.04f, 0.08f}, {0, 0, -0.38f}, kGold, 6);
-            break;
-        case 4:  // factory: sawtooth skylights, a chimney and its smoke
-            Part(world, b, Kind::Box, {0.46f, 0.30f, 0.20f}, {0, 0, 0}, kBrick);
-            Part(world, b, Kind::Prism, {0.23f, 0.30f, 0.10f}, {-0.115f, 0, -0.20f}, kGlass);
-            Part(world, b, Kind::Prism, {0.23f, 0.30f, 0.10f}, {0.115f, 0, -0.20f}, kGlass);
-            Part(world, b, Kind::Cylinder, {0.08f, 0.08f, 0.52f}, {0.17f, 0.09f, 0}, kBrick, 8);
-            Part(world, b, Kind::Dome, {0.14f, 0.12f, 0.10f}, {0.17f, 0.09f, -0.52f}, kSmoke, 8);
-            break;
-        case 5:  // apartments with a roof garden and a water tank
-            Part(world, b, Kind::Box, {0.44f, 0.30f, 0.56f}, {0, 0, 0}, kSand);
-            Part(world, b, Kind::Box, {0.40f, 0.04f, 0.05f}, {0, -0.16f, -0.16f}, kDark);
-            Part(world, b, Kind::Box, {0.40f, 0.04f, 0.05f}, {0, -0.16f, -0.34f}, kDark);
-            Part(world, b, Kind::Box, {0.46f, 0.32f, 0.04f}, {0, 0, -0.56f}, kStone);
-            Part(world, b, Kind::Box, {0.22f, 0.22f, 0.04f}, {-0.08f, 0, -0.60f}, kGreen);
-            Part(world, b, Kind::Cylinder, {0.10f, 0.10f, 0.12f}, {0.14f, 0.05f, -0.60f}, kDark, 8);
-            break;
-        case 6:  // church: slate roof, a spire and its gold cross
-            Part(world, b, Kind::Box, {0.30f, 0.30f, 0.22f}, {-0.07f, 0, 0}, kWall);
-            Part(world, b, Kind::Prism, {0.32f, 0.34f, 0.14f}, {-0.07f, 0, -0.22f}, kDark);
-            Part(world, b, Kind::Box, {0.14f, 0.14f, 0.42f}, {0.17f, 0, 0}, kWall);
-            Part(world, b, Kind::Pyramid, {0.16f, 0.16f, 0.30f}, {0.17f, 0, -0.42f}, kDark);
-            Part(world, b, Kind::Box, {0.02f, 0.02f, 0.10f}, {0.17f, 0, -0.70f}, kGold);
-            Part(world, b, Kind::Box, {0.07f, 0.02f, 0.02f}, {0.17f, 0, -0.76f}, kGold);
-            break;
-        case 7:  // skyscraper with a red light on its mast
-            Part(world, b, Kind::Box, {0.30f, 0.26f, 0.95f}, {0, 0, 0}, kGlass);
-            Part(world, b, Kind::Box, {0.22f, 0.18f, 0.22f}, {0, 0, -0.95f}, kStone);
-            Part(world, b, Kind::Cylinder, {0.03f, 0.03f, 0.22f}, {0, 0, -1.17f}, kDark, 6);
-            Part(world, b, Kind::Dome, {0.06f, 0.06f, 0.04f}, {0, 0, -1.39f}, kRoof, 6);
-            break;
-        case 8:  // stadium: a green pitch and four gold floodlights
-            Part(world, b, Kind::Cylinder, {0.52f, 0.38f, 0.14f}, {0, 0, 0}, kStone, 14);
-            Part(world, b, Kind::Cylinder, {0.36f, 0.24f, 0.01f}, {0, 0, -0.14f}, kGreen, 14);
-            for (float x : {-0.22f, 0.22f})
-                for (float y : {-0.15f, 0.15f})
-                    Part(world, b, Kind::Box, {0.03f, 0.03f, 0.26f}, {x, y, 0}, kGold);
-            break;
-        case 9:  // castle: turrets with slate cones, a red flag on one
-            Part(world, b, Kind::Box, {0.34f, 0.26f, 0.28f}, {0, 0, 0}, kStone);
-            for (float x : {-0.19f, 0.19f}) {
-                for (float y : {-0.13f, 0.13f}) {
-                    Part(world, b, Kind::Cylinder, {0.11f, 0.11f, 0.38f}, {x, y, 0}, kStone, 8);
-                    Part(world, b, Kind::Pyramid, {0.13f, 0.13f, 0.12f}, {x, y, -0.38f}, kDark);
-                }
-            }
-            Part(world, b, Kind::Box, {0.10f, 0.02f, 0.06f}, {0.24f, 0.13f, -0.56f}, kRoof);
-            break;
-        case 10:  // lighthouse
-            Part(world, b, Kind::Cylinder, {0.22f, 0.22f, 0.62f}, {0, 0, 0}, kWall, 10);
-            Part(world, b, Kind::Cylinder, {0.23f, 0.23f, 0.12f}, {0, 0, -0.24f}, kRoof, 10);
-            Part(world, b, Kind::Cylinder, {0.16f, 0.16f, 0.10f}, {0, 0, -0.62f}, kGold, 10);
-            Part(world, b, Kind::Dome, {0.20f, 0.20f, 0.09f}, {0, 0, -0.72f}, kRoof, 10);
-            break;
-        default:  // pyramid with a pale capstone and a dark door
-            Part(world, b, Kind::Pyramid, {0.50f, 0.36f, 0.40f}, {0, 0, 0}, kSand);
-            Part(world, b, Kind::Pyramid, {0.12f, 0.09f, 0.10f}, {0, 0, -0.32f}, kWall);
-            Part(world, b, Kind::Box, {0.08f, 0.03f, 0.10f}, {0, -0.17f, 0}, kDark);
-            break;
-    }
+void BuildDesign(rt::World& world, rt::GameObject* building, const std::string& design) {
+    rt::GameObject* go = world.CreateGameObject("Picture", &building->transform());
+    go->transform().SetLocalPosition({0.0f, 0.0f, -kBuildingLift});
+    go->transform().SetLocalScale({kBuildingSide, kBuildingSide, 1.0f});
+    go->AddComponent<rt::SpriteRenderer>()->material = {design, glm::vec4(1.0f)};
 }
 
 }  // namespace
@@ -203,6 +114,7 @@ std::string BuildingTemplateName(const std::string& design) {
 }
 
 void RegisterBoardTemplates() {
+    RegisterBuildingPictures();
     rt::PrefabRegistry::Register(rt::Prefab(kGridNodeTemplate, BuildGridNode));
     rt::PrefabRegistry::Register(rt::Prefab(kTileTemplate, BuildTile));
     rt::PrefabRegistry::Register(rt::Prefab(kSpriteMaskTemplate, BuildSpriteMask));
@@ -216,7 +128,7 @@ void RegisterBoardTemplates() {
                 auto* model = go->AddComponent<BuildingDesign>();
                 model->design = index;
                 model->designName = design;
-                BuildDesign(world, go, index);
+                BuildDesign(world, go, design);
                 return go;
             }));
     }

@@ -1,7 +1,9 @@
 #include "interface/building_projection.hpp"
 
 #include "foundation/messaging/messenger.hpp"
+#include "foundation/singleton/scene_lookup.hpp"
 #include "platform/render/text_label.hpp"
+#include "rules/spawn_manager.hpp"
 
 namespace tilerise {
 
@@ -16,11 +18,38 @@ void BuildingProjection::OnDisable() {
 }
 
 std::string BuildingProjection::CaptionFor(int number) {
-    return "TOP " + std::to_string(number);
+    return "TOP TILE " + std::to_string(number);
 }
 
 void BuildingProjection::OnNewBiggestNumber(int number, bool newHighest) {
-    if (!newHighest || buildingGO.empty()) return;
+    if (!newHighest) return;
+    Show(number);
+}
+
+// The spawner's biggest number moves when a board starts (a fresh run starts
+// below the last one's, a restored board at its own) and when a refill settles:
+// the picture follows each move, so it never names a number the board lacks.
+// Within a chain the spawner still holds the old number while the message has
+// already shown the new one; only a move of the spawner's own number counts.
+void BuildingProjection::Update() {
+    const SpawnManager* spawner = FindInScene<SpawnManager>();
+    const int number = spawner != nullptr ? spawner->BiggestNumber : 0;
+    if (looked_ && number == spawnerNumber_) return;
+    looked_ = true;
+    spawnerNumber_ = number;
+    if (number > 0 && number != shownNumber_) {
+        Show(number);
+    } else if (shownNumber_ == 0) {
+        // The pictures come in switched on, so that each has started before
+        // it is first shown: none is on until there is a number to show.
+        for (rt::GameObject* go : buildingGO) {
+            if (go != nullptr) go->SetActive(false);
+        }
+    }
+}
+
+void BuildingProjection::Show(int number) {
+    if (buildingGO.empty()) return;
     for (rt::GameObject* go : buildingGO) {
         if (go != nullptr) go->SetActive(false);
     }
@@ -29,6 +58,7 @@ void BuildingProjection::OnNewBiggestNumber(int number, bool newHighest) {
     const int index = (((number - 1) % count) + count) % count;
     if (rt::GameObject* chosen = buildingGO[static_cast<size_t>(index)]) {
         chosen->SetActive(true);
+        shownNumber_ = number;
         if (caption != nullptr) caption->text = CaptionFor(number);
     }
 }

@@ -11,8 +11,8 @@ class TextLabel;
 
 namespace tilerise {
 
-// Shows the building picture of the biggest number reached on the board; the
-// pictures repeat once the list runs out.
+// Shows the building picture of the biggest number on the board, captioned
+// with that number; the pictures repeat once the list runs out.
 class BuildingProjection : public rt::Component {
   public:
     std::vector<rt::GameObject*> buildingGO;
@@ -28,6 +28,13 @@ class BuildingProjection : public rt::Component {
   protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
+
+  private:
+    void Show(int number);
+    int shownNumber_ = 0;    // none yet
+    int spawnerNumber_ = 0;  // the spawner's biggest number when last looked at
+    bool looked_ = false;
 };
 
 }  // namespace tilerise

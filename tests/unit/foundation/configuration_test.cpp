@@ -26,8 +26,8 @@
 #include "platform/core/prefab.hpp"
 #include "platform/core/world.hpp"
 #include "platform/log/log.hpp"
-#include "platform/render/mesh_shape.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/vector_picture.hpp"
 #include "platform/storage/persistent_data.hpp"
 #include "platform/storage/settings_store.hpp"
 
@@ -649,48 +649,55 @@ TEST_F(ShippedAssets, MergeCurveEasesInAndOut) {
     EXPECT_GT(curve.Evaluate(0.9f), 0.9f);
 }
 
-// The camera looks at the board from a little above, so at phone size a
-// building reads by what its top shows: every design has a top of its own (the
-// colour of its highest part, or a clearly different height) and at least
-// three colours, one of them an accent beside walls and roof.
-TEST_F(ShippedAssets, EveryBuildingDesignShowsATopOfItsOwnAndAnAccent) {
+// A building lies on its tile as a flat picture of the runtime's table, about
+// 30 px across on a phone: drawn that small, each design's silhouette still
+// differs from every other's, and it shows at least three colours (walls, roof,
+// one accent).
+TEST_F(ShippedAssets, EveryBuildingDesignIsAPictureOfItsOwnAtTileSize) {
     LoadAllConfigurations();
     const auto& buildings = AssetsConfiguration::instance().BuildingPrefabs;
     ASSERT_EQ(buildings.size(), 12u);
+    constexpr int kTileSize = 32;
     rt::World world;
     struct Look {
         std::string name;
-        glm::vec4 top;
-        float height;
+        std::vector<bool> silhouette;
     };
     std::vector<Look> looks;
     for (const rt::Prefab& prefab : buildings) {
         rt::GameObject* go = prefab.Instantiate(world, nullptr);
         ASSERT_NE(go, nullptr) << prefab.name();
-        Look look{prefab.name(), glm::vec4(0.0f), 0.0f};
-        std::vector<glm::vec4> colours;
-        for (const auto* shape : go->GetComponentsInChildren<rt::MeshShape>(true)) {
-            const auto* renderer = shape->GetComponent<rt::Renderer>();
-            ASSERT_NE(renderer, nullptr) << prefab.name();
-            const glm::vec4 colour = renderer->material.color;
-            if (std::find(colours.begin(), colours.end(), colour) == colours.end())
-                colours.push_back(colour);
-            // Parts rise towards -z from their base at offset.z.
-            const float top = shape->size.z - shape->offset.z;
-            if (top > look.height) {
-                look.height = top;
-                look.top = colour;
+        const auto sprites = go->GetComponentsInChildren<rt::SpriteRenderer>(true);
+        ASSERT_EQ(sprites.size(), 1u) << prefab.name();
+        const rt::VectorPicture* picture = rt::VectorPictures::Find(sprites[0]->material.name);
+        ASSERT_NE(picture, nullptr) << prefab.name() << " names " << sprites[0]->material.name;
+        const std::vector<uint8_t> pixels = rt::RasterisePicture(*picture, kTileSize);
+        Look look{prefab.name(), {}};
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            // Solid pixels only: the soft ground shadow and smoothed edges are no colour.
+            look.silhouette.push_back(pixels[i + 3] >= 200);
+            if (pixels[i + 3] == 255) {
+                // Near shades count once: a colour is what a player tells apart.
+                colours.insert(static_cast<uint32_t>(pixels[i] / 32) << 16 |
+                               static_cast<uint32_t>(pixels[i + 1] / 32) << 8 |
+                               static_cast<uint32_t>(pixels[i + 2] / 32));
             }
         }
         EXPECT_GE(colours.size(), 3u) << prefab.name();
-        looks.push_back(look);
+        const auto solid = std::count(look.silhouette.begin(), look.silhouette.end(), true);
+        // Big enough to read on the tile, and not a square block either.
+        EXPECT_GE(solid, kTileSize * kTileSize / 6) << prefab.name();
+        EXPECT_LE(solid, kTileSize * kTileSize * 3 / 4) << prefab.name();
+        looks.push_back(std::move(look));
     }
     for (size_t i = 0; i < looks.size(); ++i) {
         for (size_t j = i + 1; j < looks.size(); ++j) {
-            const bool sameTop = looks[i].top == looks[j].top;
-            const bool sameHeight = std::abs(looks[i].height - looks[j].height) < 0.15f;
-            EXPECT_FALSE(sameTop && sameHeight)
-                << looks[i].name << " and " << looks[j].name << " look alike from above";
+            size_t differ = 0;
+            for (size_t k = 0; k < looks[i].silhouette.size(); ++k)
+                differ += looks[i].silhouette[k] != looks[j].silhouette[k] ? 1 : 0;
+            EXPECT_GE(differ, looks[i].silhouette.size() / 10)
+                << looks[i].name << " and " << looks[j].name << " share a silhouette";
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_text.hpp"
+#include "rules/spawn_manager.hpp"
 
 namespace display_test {
 namespace {
@@ -164,7 +165,7 @@ TEST_P(BuildingProjectionTest, ShowsTheBuildingOfTheNumberCycled) {
     }
     // The caption names the number whose building is shown, and only then.
     EXPECT_EQ(projection->caption->text,
-              c.shown >= 0 ? "TOP " + std::to_string(c.number) : std::string());
+              c.shown >= 0 ? "TOP TILE " + std::to_string(c.number) : std::string());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,6 +179,48 @@ INSTANTIATE_TEST_SUITE_P(
         return std::to_string(c.buildings) + "BuildingsNumber" + std::to_string(c.number) +
                (c.newHighest ? "" : "NotHighest");
     });
+
+// A new run starts below the last run's biggest number, and a restored board
+// may hold any: the picture follows the spawner's biggest number when it moves,
+// but a new highest shown within a chain stays while the spawner catches up.
+TEST_F(DisplayTest, BuildingProjectionFollowsTheBoardsBiggestNumber) {
+    BuildingProjection* projection = nullptr;
+    SpawnManager* spawner = nullptr;
+    world->Build([&] {
+        spawner = world->CreateGameObject("SpawnManager")->AddComponent<SpawnManager>();
+        rt::GameObject* root = world->CreateGameObject("Buildings");
+        projection = root->AddComponent<BuildingProjection>();
+        for (int i = 0; i < 12; ++i) {
+            rt::GameObject* b =
+                world->CreateGameObject("B" + std::to_string(i), &root->transform());
+            b->SetActive(false);
+            projection->buildingGO.push_back(b);
+        }
+        projection->caption =
+            world->CreateGameObject("Caption", &root->transform())->AddComponent<rt::TextLabel>();
+    });
+    auto shown = [&] {
+        int on = -1;
+        for (size_t i = 0; i < projection->buildingGO.size(); ++i)
+            if (projection->buildingGO[i]->activeSelf()) on = static_cast<int>(i);
+        return on;
+    };
+    spawner->BiggestNumber = 6;
+    world->Step(kFrame);
+    EXPECT_EQ(shown(), 5);
+    // A chain goes past it: shown at once, and kept while the spawner lags.
+    Messenger::Broadcast(Message::OnNewBiggestNumber, 7, true);
+    world->Step(kFrame);
+    EXPECT_EQ(shown(), 6);
+    EXPECT_EQ(projection->caption->text, BuildingProjection::CaptionFor(7));
+    // A new run, then a restored board.
+    for (int biggest : {3, 9}) {
+        spawner->BiggestNumber = biggest;
+        world->Step(kFrame);
+        EXPECT_EQ(shown(), biggest - 1);
+        EXPECT_EQ(projection->caption->text, BuildingProjection::CaptionFor(biggest));
+    }
+}
 
 // --- background and record header ---------------------------------------------
 

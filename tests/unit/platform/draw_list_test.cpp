@@ -95,23 +95,40 @@ TEST_F(DrawListGame, EveryTileShowsItsBlockLabelAndBuilding) {
         const float body = glm::dot(glm::vec3(material), glm::vec3(0.2126f, 0.7152f, 0.0722f));
         EXPECT_GT(std::abs(ink - body), 0.25f);
 
-        // The block in its material, and the building's parts in theirs.
+        // The block in its material.
         bool block = false;
-        bool building = false;
-        ASSERT_TRUE(tile->currentBuilding);
-        auto parts = tile->currentBuilding->GetComponentsInChildren<rt::MeshShape>();
-        ASSERT_FALSE(parts.empty());
-        const glm::vec4 part =
-            parts.front()->gameObject().GetComponent<rt::Renderer>()->material.color;
         for (const auto& c : list.commands) {
             if (c.kind != Kind::Triangles) continue;
-            for (const auto& v : c.vertices) {
+            for (const auto& v : c.vertices)
                 block = block || ShadedFrom(v.color, material);
-                building = building || ShadedFrom(v.color, part);
-            }
         }
         EXPECT_TRUE(block);
-        EXPECT_TRUE(building);
+
+        // The building: its design's picture, upright on the block's face, right
+        // above the number and clear of it.
+        ASSERT_TRUE(tile->currentBuilding);
+        const auto pictures = tile->currentBuilding->GetComponentsInChildren<rt::SpriteRenderer>();
+        ASSERT_EQ(pictures.size(), 1u);
+        const std::string& design = pictures.front()->material.name;
+        EXPECT_FALSE(design.empty());
+        // The label's run spans no more than a size per character.
+        const float labelLeft = label->origin.x;
+        const float labelRight =
+            label->origin.x + label->size * static_cast<float>(label->text.size());
+        const float labelMiddle = label->origin.y + 0.6f * label->size;
+        const float labelTop = label->origin.y + 1.2f * label->size;
+        bool standing = false;
+        for (const auto& c : list.commands) {
+            if (c.kind != Kind::Image || c.texture != design || c.vertices.size() != 4) continue;
+            const glm::vec2 bl = c.vertices[0].position;
+            const glm::vec2 tr = c.vertices[2].position;
+            const float side = tr.x - bl.x;
+            const float middle = (bl.x + tr.x) * 0.5f;
+            if (middle < labelLeft || middle > labelRight) continue;
+            if (bl.y < labelMiddle || bl.y > labelTop) continue;
+            standing = side > label->size && tr.y - bl.y > 0.9f * side;
+        }
+        EXPECT_TRUE(standing) << design;
     }
     EXPECT_EQ(tiles, 30);
 }
@@ -126,6 +143,43 @@ TEST_F(DrawListGame, TheBlockRisesWithTheNumber) {
         EXPECT_LT(tile->Label->transform().localPosition().z, -block->size.z);
         EXPECT_GT(tile->Label->transform().localPosition().z, -block->size.z - 0.05f);
     }
+}
+
+// A tile dropping in leaves a smear of its own colour about as wide as
+// itself, faint and fading: motion, not a grey pole standing on the block.
+TEST_F(DrawListGame, AFallingTilesTrailIsAFaintSmearOfItsOwnColour) {
+    tilerise::Tile* tile = nullptr;
+    for (auto* t : world_.FindObjectsOfType<tilerise::Tile>())
+        if (t->Number > 0 && tile == nullptr) tile = t;
+    ASSERT_NE(tile, nullptr);
+    const glm::vec4 material = tile->Render->material.color;
+    tile->ShowLongTrail();
+    const glm::vec3 start = tile->transform().position();
+    rt::DrawList list;
+    // A fall of a cell and a half over a quarter of a second.
+    for (int i = 0; i <= 15; ++i) {
+        tile->transform().SetPosition(start - glm::vec3(0, 0.1f * static_cast<float>(i), 0));
+        world_.Step(1.0 / 60);
+        rt::BuildDrawList(world_, list);
+    }
+    const rt::DrawCommand* label = FindText(list, std::to_string(tile->Number));
+    ASSERT_NE(label, nullptr);
+    float left = 1e9f, right = -1e9f, strongest = 0.0f;
+    int smeared = 0;
+    for (const auto& c : list.commands) {
+        if (c.kind != Kind::Triangles) continue;
+        for (const auto& v : c.vertices) {
+            if (v.color.w >= 1.0f || !SameRgb(v.color, material)) continue;
+            ++smeared;
+            left = std::min(left, v.position.x);
+            right = std::max(right, v.position.x);
+            strongest = std::max(strongest, v.color.w);
+        }
+    }
+    ASSERT_GT(smeared, 0) << "no trail in the tile's colour";
+    EXPECT_LE(strongest, 0.5f);
+    // The number is about half the tile's width: the smear is wider than that.
+    EXPECT_GE(right - left, label->size);
 }
 
 TEST(DrawListInk, LabelInkContrastsWithLightAndDarkMaterials) {

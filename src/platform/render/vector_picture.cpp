@@ -1,0 +1,187 @@
+#include "platform/render/vector_picture.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace rt {
+namespace {
+
+std::vector<VectorPicture>& Table() {
+    static std::vector<VectorPicture> table;
+    return table;
+}
+
+bool InRoundedRect(const std::vector<float>& n, float x, float y) {
+    if (n.size() < 5) return false;
+    const float x0 = n[0], y0 = n[1], x1 = n[2], y1 = n[3];
+    if (x < x0 || x > x1 || y < y0 || y > y1) return false;
+    const float r = std::clamp(n[4], 0.0f, 0.5f * std::min(x1 - x0, y1 - y0));
+    const float dx = x - std::clamp(x, x0 + r, x1 - r);
+    const float dy = y - std::clamp(y, y0 + r, y1 - r);
+    return dx * dx + dy * dy <= r * r;
+}
+
+bool InEllipse(const std::vector<float>& n, float x, float y) {
+    if (n.size() < 4 || n[2] <= 0.0f || n[3] <= 0.0f) return false;
+    const float dx = (x - n[0]) / n[2];
+    const float dy = (y - n[1]) / n[3];
+    return dx * dx + dy * dy <= 1.0f;
+}
+
+bool InPolygon(const std::vector<float>& n, float x, float y) {
+    const size_t corners = n.size() / 2;
+    if (corners < 3) return false;
+    bool inside = false;
+    for (size_t i = 0, j = corners - 1; i < corners; j = i++) {
+        const float ax = n[2 * i], ay = n[2 * i + 1];
+        const float bx = n[2 * j], by = n[2 * j + 1];
+        if ((ay > y) != (by > y) && x < (bx - ax) * (y - ay) / (by - ay) + ax) inside = !inside;
+    }
+    return inside;
+}
+
+}  // namespace
+
+void VectorPictures::Register(VectorPicture picture) {
+    auto& table = Table();
+    for (VectorPicture& held : table) {
+        if (held.name == picture.name) {
+            held = std::move(picture);
+            return;
+        }
+    }
+    table.push_back(std::move(picture));
+}
+
+const VectorPicture* VectorPictures::Find(std::string_view name) {
+    for (const VectorPicture& held : Table()) {
+        if (held.name == name) return &held;
+    }
+    return nullptr;
+}
+
+const std::vector<VectorPicture>& VectorPictures::All() {
+    return Table();
+}
+
+void VectorPictures::Clear() {
+    Table().clear();
+}
+
+bool Covers(const PictureShape& shape, float x, float y) {
+    switch (shape.kind) {
+        case PictureShape::Kind::RoundedRect:
+            return InRoundedRect(shape.numbers, x, y);
+        case PictureShape::Kind::Ellipse:
+            return InEllipse(shape.numbers, x, y);
+        case PictureShape::Kind::Polygon:
+            return InPolygon(shape.numbers, x, y);
+    }
+    return false;
+}
+
+std::vector<uint8_t> RasterisePicture(const VectorPicture& picture, int size, int samples) {
+    size = std::max(size, 0);
+    samples = std::max(samples, 1);
+    std::vector<uint8_t> pixels(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
+    const float step = 1.0f / static_cast<float>(samples);
+    const float total = static_cast<float>(samples * samples);
+    for (int py = 0; py < size; ++py) {
+        for (int px = 0; px < size; ++px) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (const PictureShape& shape : picture.shapes) {
+                int covered = 0;
+                for (int sy = 0; sy < samples; ++sy) {
+                    for (int sx = 0; sx < samples; ++sx) {
+                        const float x =
+                            (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) * step) /
+                            static_cast<float>(size);
+                        const float y =
+                            (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) * step) /
+                            static_cast<float>(size);
+                        if (Covers(shape, x, y)) ++covered;
+                    }
+                }
+                if (covered == 0) continue;
+                // Straight colour "over" straight colour.
+                const float c = static_cast<float>(covered) / total * shape.color.w;
+                const float out = c + a * (1.0f - c);
+                if (out <= 0.0f) continue;
+                r = (shape.color.x * c + r * a * (1.0f - c)) / out;
+                g = (shape.color.y * c + g * a * (1.0f - c)) / out;
+                b = (shape.color.z * c + b * a * (1.0f - c)) / out;
+                a = out;
+            }
+            uint8_t* p = &pixels[(static_cast<size_t>(py) * static_cast<size_t>(size) +
+                                  static_cast<size_t>(px)) *
+                                 4];
+            auto channel = [](float v) {
+                return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            };
+            p[0] = channel(r);
+            p[1] = channel(g);
+            p[2] = channel(b);
+            p[3] = channel(a);
+        }
+    }
+    return pixels;
+}
+
+void PackPictures(const std::vector<VectorPicture>& pictures, std::vector<float>& numbers,
+                  std::string& bytes) {
+    numbers.clear();
+    bytes.clear();
+    numbers.push_back(static_cast<float>(pictures.size()));
+    for (const VectorPicture& picture : pictures) {
+        numbers.push_back(static_cast<float>(bytes.size()));
+        numbers.push_back(static_cast<float>(picture.name.size()));
+        bytes += picture.name;
+        numbers.push_back(static_cast<float>(picture.shapes.size()));
+        for (const PictureShape& shape : picture.shapes) {
+            numbers.push_back(static_cast<float>(shape.kind));
+            for (int i = 0; i < 4; ++i)
+                numbers.push_back(shape.color[i]);
+            numbers.push_back(static_cast<float>(shape.numbers.size()));
+            numbers.insert(numbers.end(), shape.numbers.begin(), shape.numbers.end());
+        }
+    }
+}
+
+std::vector<VectorPicture> UnpackPictures(const std::vector<float>& numbers,
+                                          const std::string& bytes) {
+    std::vector<VectorPicture> pictures;
+    size_t i = 0;
+    auto next = [&](float& v) {
+        if (i >= numbers.size()) return false;
+        v = numbers[i++];
+        return true;
+    };
+    auto count = [](float v) { return v >= 0.0f ? static_cast<size_t>(v) : size_t{0}; };
+    float n = 0;
+    if (!next(n)) return pictures;
+    for (size_t p = 0, pictureCount = count(n); p < pictureCount; ++p) {
+        float offset = 0, length = 0, shapes = 0;
+        if (!next(offset) || !next(length) || !next(shapes)) return pictures;
+        if (count(offset) + count(length) > bytes.size()) return pictures;
+        VectorPicture picture{bytes.substr(count(offset), count(length)), {}};
+        for (size_t s = 0, shapeCount = count(shapes); s < shapeCount; ++s) {
+            PictureShape shape;
+            float kind = 0, values = 0;
+            if (!next(kind) || count(kind) > 2) return pictures;
+            shape.kind = static_cast<PictureShape::Kind>(count(kind));
+            for (int c = 0; c < 4; ++c) {
+                if (!next(shape.color[c])) return pictures;
+            }
+            if (!next(values) || i + count(values) > numbers.size()) return pictures;
+            shape.numbers.assign(numbers.begin() + static_cast<std::ptrdiff_t>(i),
+                                 numbers.begin() + static_cast<std::ptrdiff_t>(i + count(values)));
+            i += count(values);
+            picture.shapes.push_back(std::move(shape));
+        }
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
+}  // namespace rt

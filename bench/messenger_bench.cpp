@@ -57,7 +57,7 @@ void BM_BroadcastInt10Traced(benchmark::State& state) {
                   [](const char* n, Counter& c) { Messenger::AddListener(n, &c, &Counter::Add); });
     std::size_t traced = 0;
     Messenger::SetTraceHook(
-        [&traced](std::string_view, const nlohmann::json& args) { traced += args.size(); });
+        [&traced](std::string_view, const nlohmann::ordered_json& args) { traced += args.size(); });
     int value = 0;
     for (auto _ : state) {
         Messenger::Broadcast("Bench.Traced", ++value);

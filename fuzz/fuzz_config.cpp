@@ -23,7 +23,7 @@
 namespace {
 
 template <class T>
-void ReadAs(const nlohmann::json& json) {
+void ReadAs(const nlohmann::ordered_json& json) {
     const std::string fileName = std::string(T::kClassName) + ".json";
     try {
         T asset;
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    nlohmann::json json;
+    nlohmann::ordered_json json;
     try {
         json = rt::AssetStore::ParseConfiguration("Fuzzed", text);
     } catch (const rt::ConfigError&) {

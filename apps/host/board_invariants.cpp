@@ -247,7 +247,7 @@ std::optional<BrokenInvariant> CheckSaveRoundTrip(const PlayerProgress& progress
     }
 }
 
-void InvariantChecker::OnBroadcast(std::string_view name, const nlohmann::json& args) {
+void InvariantChecker::OnBroadcast(std::string_view name, const nlohmann::ordered_json& args) {
     // "OnTapUpdate" (the energy's absolute value) and "OnScoreChanged" (score,
     // best, daily best) carry whole numbers in the trace.
     if (name == "OnTapUpdate" && args.size() == 1 && args[0].is_number_integer()) {

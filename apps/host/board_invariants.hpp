@@ -57,7 +57,7 @@ class InvariantChecker {
   public:
     // Every broadcast, as the trace hook sees it: the checker keeps the last
     // announced energy ("OnTapUpdate") and score ("OnScoreChanged").
-    void OnBroadcast(std::string_view name, const nlohmann::json& args);
+    void OnBroadcast(std::string_view name, const nlohmann::ordered_json& args);
     std::vector<BrokenInvariant> CheckScene() const;
 
     std::optional<int> AnnouncedEnergy() const { return energy_; }

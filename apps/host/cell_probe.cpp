@@ -6,10 +6,10 @@
 
 namespace tilerise::host {
 
-nlohmann::json CellsOnPicture(int pictureHeight, glm::vec2 onFace) {
-    nlohmann::json cells = nlohmann::json::array();
+nlohmann::ordered_json CellsOnPicture(int pictureHeight, glm::vec2 onFace) {
+    nlohmann::ordered_json cells = nlohmann::ordered_json::array();
     for (const TileOnScreen& t : TileScreenPoints(onFace)) {
-        nlohmann::json cell;
+        nlohmann::ordered_json cell;
         cell["cell"] = {t.column, t.row};
         cell["number"] = t.number;
         cell["x"] = static_cast<int>(std::lround(t.screen.x));

@@ -16,6 +16,6 @@ inline constexpr glm::vec2 kFaceClearCorner{-0.34f, 0.34f};
 // column and row counted from the bottom-left, the point `onFace` of its block's
 // top face in picture pixels with the origin at the top-left. [] without a board.
 // For tests that tap tiles and read the board on screen.
-nlohmann::json CellsOnPicture(int pictureHeight, glm::vec2 onFace);
+nlohmann::ordered_json CellsOnPicture(int pictureHeight, glm::vec2 onFace);
 
 }  // namespace tilerise::host

@@ -144,8 +144,8 @@ std::string ScreenOf(rt::World& world, const rt::Button& button) {
     return "";
 }
 
-nlohmann::json ButtonsOnPicture(rt::World& world, int pictureHeight) {
-    nlohmann::json buttons = nlohmann::json::array();
+nlohmann::ordered_json ButtonsOnPicture(rt::World& world, int pictureHeight) {
+    nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
     for (rt::Button* button : world.FindObjectsOfType<rt::Button>()) {
         if (!button->gameObject().activeInHierarchy() || !button->IsInteractable()) continue;
         const auto* rect = button->gameObject().GetComponent<rt::RectTransform>();

@@ -42,6 +42,6 @@ std::string ScreenOf(rt::World& world, const rt::Button& button);
 
 // [{"name","screen","x","y","w","h"}] for every active, interactable button,
 // its rectangle in picture pixels with the origin at the top-left.
-nlohmann::json ButtonsOnPicture(rt::World& world, int pictureHeight);
+nlohmann::ordered_json ButtonsOnPicture(rt::World& world, int pictureHeight);
 
 }  // namespace tilerise::host

@@ -65,7 +65,7 @@ void ScriptRunner::InstallHooks() {
         line["level"] = rt::LogLevelName(level);
         trace_.Emit(line);
     });
-    Messenger::SetTraceHook([this](std::string_view name, const nlohmann::json& args) {
+    Messenger::SetTraceHook([this](std::string_view name, const nlohmann::ordered_json& args) {
         TraceLine line;
         line["frame"] = world_.clock().frameCount;
         line["time"] = std::round(world_.clock().gameTime * 1e6) / 1e6;

@@ -7,7 +7,7 @@
 namespace tilerise::host {
 
 void TraceWriter::Emit(const TraceLine& line) {
-    out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
 void TraceWriter::Error(std::string_view text) {

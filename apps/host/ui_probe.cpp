@@ -34,7 +34,7 @@ double Pixels(float v) {
 }
 
 // A rectangle in screen pixels (origin bottom-left) as picture pixels (top-left).
-nlohmann::json OnPicture(const rt::UiRect& r, int pictureHeight) {
+nlohmann::ordered_json OnPicture(const rt::UiRect& r, int pictureHeight) {
     return {{"x", Pixels(r.x)},
             {"y", Pixels(static_cast<float>(pictureHeight) - r.yMax())},
             {"w", Pixels(r.width)},
@@ -107,11 +107,11 @@ rt::UiRect BlockOnScreen(const rt::Camera& camera, const Tile& tile) {
 
 }  // namespace
 
-nlohmann::json UiOnPicture(rt::World& world, int pictureHeight) {
+nlohmann::ordered_json UiOnPicture(rt::World& world, int pictureHeight) {
     const rt::ScreenInfo& screen = world.screen();
     const rt::UiRect safe{screen.safeArea.x, screen.safeArea.y, screen.safeArea.width,
                           screen.safeArea.height};
-    nlohmann::json elements = nlohmann::json::array();
+    nlohmann::ordered_json elements = nlohmann::ordered_json::array();
     for (const rt::Canvas* canvas : rt::Canvas::AllByDrawOrder(world)) {
         // A second canvas on one object owns nothing of its own.
         if (canvas->gameObject().GetComponent<rt::Canvas>() != canvas) continue;
@@ -125,7 +125,7 @@ nlohmann::json UiOnPicture(rt::World& world, int pictureHeight) {
             const float alpha = graphic->EffectiveAlpha();
             const rt::UiRect r = rect->ScreenRect();
             if (alpha <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) continue;
-            nlohmann::json e;
+            nlohmann::ordered_json e;
             e["path"] = PathOf(go);
             e["rect"] = OnPicture(r, pictureHeight);
             e["alpha"] = Pixels(alpha);
@@ -147,15 +147,15 @@ nlohmann::json UiOnPicture(rt::World& world, int pictureHeight) {
             elements.push_back(std::move(e));
         }
     }
-    nlohmann::json out;
+    nlohmann::ordered_json out;
     out["screen"] = {{"w", screen.width}, {"h", screen.height}};
     out["safe"] = OnPicture(safe, pictureHeight);
     out["elements"] = std::move(elements);
     return out;
 }
 
-nlohmann::json CellRectsOnPicture(rt::World& world, int pictureHeight) {
-    nlohmann::json cells = nlohmann::json::array();
+nlohmann::ordered_json CellRectsOnPicture(rt::World& world, int pictureHeight) {
+    nlohmann::ordered_json cells = nlohmann::ordered_json::array();
     const rt::Camera* camera = rt::Camera::main();
     if (camera == nullptr || world.FindObjectOfType<GridManager>() == nullptr) return cells;
     const auto& nodes = GridManager::instance()->Nodes;

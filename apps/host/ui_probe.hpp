@@ -23,11 +23,11 @@ namespace tilerise::host {
 // system live, the button interactable and its plate the topmost hit there).
 // An element counts as visible when it is active, enabled, covers some area
 // and its alpha is above zero; a label only with some text.
-nlohmann::json UiOnPicture(rt::World& world, int pictureHeight);
+nlohmann::ordered_json UiOnPicture(rt::World& world, int pictureHeight);
 
 // [{"cell":[col,row],"number":n,"rect":{...}}] for every board cell that has
 // a tile: the rectangle the tile's block covers on screen, wherever the tile
 // is now (falling, flying or at rest). [] without a board.
-nlohmann::json CellRectsOnPicture(rt::World& world, int pictureHeight);
+nlohmann::ordered_json CellRectsOnPicture(rt::World& world, int pictureHeight);
 
 }  // namespace tilerise::host

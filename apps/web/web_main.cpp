@@ -246,7 +246,7 @@ void WebApp::Stop(bool save) {
 
 std::string WebApp::FrameStats() const {
     const host::FrameStats::Summary stats = cpu_.Summarise();
-    nlohmann::json out;
+    nlohmann::ordered_json out;
     out["frames"] = stats.frames;
     out["medianMs"] = stats.medianMs;
     out["p99Ms"] = stats.p99Ms;
@@ -257,7 +257,7 @@ std::string WebApp::FrameStats() const {
 // state() of the page contract: the game at a glance, under the page's names.
 std::string StateJson(rt::World& world) {
     const host::GameGlance glance = host::TakeGlance(world);
-    nlohmann::json out;
+    nlohmann::ordered_json out;
     out["scene"] = glance.scene;
     out["state"] = glance.state;
     out["taps"] = glance.energy;

@@ -68,7 +68,7 @@ WebHttpClient* WebHttpClient::Current() {
 void WebHttpClient::Get(std::string_view url, const rt::HttpHeaders& headers, Callback callback) {
     const int id = nextId_++;
     waiting_.emplace(id, std::move(callback));
-    nlohmann::json list = nlohmann::json::array();
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& [name, value] : headers)
         list.push_back({name, value});
     // Never answered inside Get: fetch resolves on a later turn of the page's loop.

@@ -44,14 +44,14 @@ double Shortest(float value) {
 }
 }  // namespace
 
-void BusTypeTraits<GridNode*>::ToJson(GridNode* const& value, nlohmann::json& out) {
-    out = nlohmann::json::object();
+void BusTypeTraits<GridNode*>::ToJson(GridNode* const& value, nlohmann::ordered_json& out) {
+    out = nlohmann::ordered_json::object();
     if (value == nullptr) {
         out["node"] = nullptr;
         return;
     }
     const glm::vec3& p = value->Position();
-    out["node"] = nlohmann::json::array({Shortest(p.x), Shortest(p.y)});
+    out["node"] = nlohmann::ordered_json::array({Shortest(p.x), Shortest(p.y)});
 }
 
 }  // namespace tilerise

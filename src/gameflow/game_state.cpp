@@ -7,7 +7,7 @@
 
 namespace tilerise {
 
-void BusTypeTraits<GameState>::ToJson(const GameState& value, nlohmann::json& out) {
+void BusTypeTraits<GameState>::ToJson(const GameState& value, nlohmann::ordered_json& out) {
     out = GameStateName(value);
 }
 

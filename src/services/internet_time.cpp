@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kErrorPrefix = "Error While Sending: ";
 
 template <class T>
-void Take(const nlohmann::json& object, const char* key, T& out) {
+void Take(const nlohmann::ordered_json& object, const char* key, T& out) {
     auto it = object.find(key);
     if (it == object.end()) return;
     if constexpr (std::is_same_v<T, int>) {
@@ -36,7 +36,8 @@ void LogFailure(std::string_view why) {
 }  // namespace
 
 std::optional<RealTime> RealTime::Parse(std::string_view body, std::string* why) {
-    nlohmann::json json = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+    nlohmann::ordered_json json =
+        nlohmann::ordered_json::parse(body, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded()) {
         if (why != nullptr) *why = "the answer is not JSON";
         return std::nullopt;

@@ -21,7 +21,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 using scenario::DataDir;
 using scenario::RunSim;

@@ -4,7 +4,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // The build that needs a network to play; the shipped one plays offline.
 constexpr const char* kNeedsNetwork =

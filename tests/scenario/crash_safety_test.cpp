@@ -26,7 +26,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 using scenario::DataDir;
 using scenario::RowsOfSave;

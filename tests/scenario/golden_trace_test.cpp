@@ -21,7 +21,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 const fs::path kGoldenDir = fs::path(TILERISE_SCENARIO_DIR) / "golden";

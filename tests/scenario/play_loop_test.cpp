@@ -19,7 +19,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 using scenario::RunSim;
 namespace fs = std::filesystem;
 
@@ -378,14 +378,14 @@ TEST(PlayLoop, GoldenRun) {
                                 "--seed 7");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     EXPECT_EQ(run.Dump("board")["rows"],
-              nlohmann::json::parse("[[1,2,2,3,3],[2,3,2,2,2],[4,2,3,1,2],[2,2,1,4,1],"
-                                    "[2,4,4,2,3],[4,3,1,4,2]]"));
+              nlohmann::ordered_json::parse("[[1,2,2,3,3],[2,3,2,2,2],[4,2,3,1,2],[2,2,1,4,1],"
+                                            "[2,4,4,2,3],[4,3,1,4,2]]"));
     auto state = run.Dump("state");
     EXPECT_EQ(state["score"], 4200);
     EXPECT_EQ(state["energy"], 1);
     EXPECT_EQ(state["biggest"], 4);
     auto summary = run.With("autoplay").back()["autoplay"];
-    EXPECT_EQ(summary, nlohmann::json::parse(
+    EXPECT_EQ(summary, nlohmann::ordered_json::parse(
                            R"({"taps":60,"runs":6,"merges":23,"best":7110,"frames":4075})"));
 }
 

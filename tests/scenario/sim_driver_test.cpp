@@ -85,7 +85,7 @@ TEST(SimDriver, AutoplayThatCannotTapEndsWithAnErrorLine) {
             RunSim(std::string(scenario::kTutorial) + stopper + "autoplay 5\necho after\n", args);
         EXPECT_EQ(run.exitCode, 2);
         // Besides the settles that time out on the way, one line names the command.
-        std::vector<nlohmann::json> errors;
+        std::vector<nlohmann::ordered_json> errors;
         for (const auto& e : run.With("error")) {
             if (e["error"].get<std::string>().rfind("line ", 0) == 0) errors.push_back(e);
         }
@@ -135,9 +135,9 @@ TEST(SimDriver, TheSafeAreaOptionKeepsTheInterfaceOutOfTheInsets) {
     auto run = RunSim("settle\nwait 1\ndump ui\n",
                       "--screen 390x844 --safe-area 0,47,0,34 --text-metrics font");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    const nlohmann::json ui = run.Dump("ui");
+    const nlohmann::ordered_json ui = run.Dump("ui");
     ASSERT_TRUE(ui.is_object());
-    EXPECT_EQ(ui["safe"], nlohmann::json::parse(R"({"x":0,"y":47,"w":390,"h":763})"));
+    EXPECT_EQ(ui["safe"], nlohmann::ordered_json::parse(R"({"x":0,"y":47,"w":390,"h":763})"));
     int seen = 0;
     for (const auto& e : ui["elements"]) {
         const std::string path = e["path"];

@@ -19,13 +19,13 @@ namespace scenario {
 
 struct SimRun {
     int exitCode = -1;
-    std::vector<nlohmann::json> lines;  // every stdout line, parsed
-    std::vector<std::string> rawLines;  // the same lines as printed
+    std::vector<nlohmann::ordered_json> lines;  // every stdout line, parsed
+    std::vector<std::string> rawLines;          // the same lines as printed
     std::string stderrText;
 
     // The lines that have this key, in order.
     // The broadcasts, in order.
-    std::vector<nlohmann::json> Events() const { return With("event"); }
+    std::vector<nlohmann::ordered_json> Events() const { return With("event"); }
     std::vector<std::string> EventNames() const {
         std::vector<std::string> names;
         for (const auto& l : With("event"))
@@ -33,8 +33,8 @@ struct SimRun {
         return names;
     }
     // The answer of the n-th dump of this kind (0 = first, -1 = last).
-    nlohmann::json Dump(const std::string& kind, int n = -1) const {
-        std::vector<nlohmann::json> found;
+    nlohmann::ordered_json Dump(const std::string& kind, int n = -1) const {
+        std::vector<nlohmann::ordered_json> found;
         for (const auto& l : lines) {
             if (l.contains("dump") && l["dump"] == kind) found.push_back(l);
         }
@@ -43,8 +43,8 @@ struct SimRun {
         if (index < 0 || index >= static_cast<int>(found.size())) return nullptr;
         return found[static_cast<size_t>(index)];
     }
-    std::vector<nlohmann::json> With(const std::string& key) const {
-        std::vector<nlohmann::json> out;
+    std::vector<nlohmann::ordered_json> With(const std::string& key) const {
+        std::vector<nlohmann::ordered_json> out;
         for (const auto& l : lines) {
             if (l.contains(key)) out.push_back(l);
         }
@@ -83,7 +83,7 @@ inline SimRun RunSim(const std::string& script, const std::string& args = "", bo
         if (end == std::string::npos) end = current.size();
         std::string line = current.substr(start, end - start);
         if (!line.empty()) {
-            run.lines.push_back(nlohmann::json::parse(line, nullptr, false));
+            run.lines.push_back(nlohmann::ordered_json::parse(line, nullptr, false));
             run.rawLines.push_back(line);
         }
         start = end + 1;
@@ -120,19 +120,20 @@ struct DataDir {
     DataDir& operator=(const DataDir&) = delete;
 
     std::string Arg() const { return "--data-dir " + path.string(); }
-    nlohmann::json Save() const {
+    nlohmann::ordered_json Save() const {
         std::ifstream in(path / "qzpp");
         std::string text((std::istreambuf_iterator<char>(in)), {});
         auto decoded = rt::Base64::Decode(text);
-        return decoded ? nlohmann::json::parse(*decoded, nullptr, false) : nlohmann::json();
+        return decoded ? nlohmann::ordered_json::parse(*decoded, nullptr, false)
+                       : nlohmann::ordered_json();
     }
-    void WriteSave(const nlohmann::json& record) const {
+    void WriteSave(const nlohmann::ordered_json& record) const {
         std::ofstream(path / "qzpp") << rt::Base64::Encode(record.dump());
     }
 };
 
 // The plain value of an obscured field of the save file.
-inline int64_t Unmask(const nlohmann::json& obscured) {
+inline int64_t Unmask(const nlohmann::ordered_json& obscured) {
     return obscured["hidden"].get<int64_t>() ^ obscured["key"].get<int64_t>();
 }
 

@@ -6,7 +6,7 @@ namespace tilerise {
 
 void AssetsConfiguration::ReadFields(rt::ConfigReader& reader, const ConfigurationLoad& load) {
     std::string themeName{kDefaultColorTheme};
-    reader.ReadWith("ColorThemeSO", themeName, [](const nlohmann::json& v) {
+    reader.ReadWith("ColorThemeSO", themeName, [](const nlohmann::ordered_json& v) {
         if (!v.is_string())
             throw rt::FieldError("must name a colour theme file (got " +
                                  rt::ConfigReader::Describe(v) + ")");

@@ -1,14 +1,16 @@
 #include "foundation/configuration/color_theme.hpp"
 
+#include "platform/storage/bounded_json.hpp"
+
 namespace tilerise {
 namespace {
 
 // {"name": "Tile 1", "color": "#RRGGBB" or "#RRGGBBAA"}
-rt::Material ReadMaterial(const nlohmann::json& value) {
+rt::Material ReadMaterial(const nlohmann::ordered_json& value) {
     if (!value.is_object())
         throw rt::FieldError("must be an object with name and color (got " +
                              rt::ConfigReader::Describe(value) + ")");
-    for (const auto& [key, field] : value.items()) {
+    for (const auto& [key, field] : rt::SortedMembers(value)) {
         if (key != "name" && key != "color") throw rt::FieldError("unknown field", "." + key);
     }
     auto name = value.find("name");
@@ -35,7 +37,7 @@ rt::Material ReadMaterial(const nlohmann::json& value) {
 void ColorTheme::ReadFields(rt::ConfigReader& reader, const ConfigurationLoad&) {
     reader.ReadWith("GridNodePrefab", GridNodePrefab, config_fields::TemplateByName);
     reader.ReadWith("TilePrefab", TilePrefab, config_fields::TemplateByName);
-    reader.ReadWith("TileMaterials", TileMaterials, [](const nlohmann::json& v) {
+    reader.ReadWith("TileMaterials", TileMaterials, [](const nlohmann::ordered_json& v) {
         return rt::ConfigReader::ListOf<rt::Material>(v, ReadMaterial);
     });
     // A tile's material is TileMaterials[level mod count]: an empty list has none.

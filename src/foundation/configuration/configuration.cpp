@@ -14,17 +14,18 @@ std::optional<ConfigOverride> ConfigOverride::Parse(std::string_view text) {
                           std::string(text.substr(eq + 1))};
 }
 
-nlohmann::json ConfigOverride::Value() const {
+nlohmann::ordered_json ConfigOverride::Value() const {
     // `--set X.Url=https://...` should not need shell-proof JSON quoting.
     // Nesting no configuration field needs stays text, which the field then refuses.
-    std::optional<nlohmann::json> parsed = rt::ParseBoundedJson<nlohmann::json>(value);
+    std::optional<nlohmann::ordered_json> parsed =
+        rt::ParseBoundedJson<nlohmann::ordered_json>(value);
     if (!parsed) return value;
     return std::move(*parsed);
 }
 
 namespace config_fields {
 
-rt::Prefab TemplateByName(const nlohmann::json& value) {
+rt::Prefab TemplateByName(const nlohmann::ordered_json& value) {
     if (!value.is_string())
         throw rt::FieldError("must name a template (got " + rt::ConfigReader::Describe(value) +
                              ")");
@@ -34,7 +35,7 @@ rt::Prefab TemplateByName(const nlohmann::json& value) {
     return *prefab;
 }
 
-std::vector<rt::Prefab> TemplateList(const nlohmann::json& value) {
+std::vector<rt::Prefab> TemplateList(const nlohmann::ordered_json& value) {
     return rt::ConfigReader::ListOf<rt::Prefab>(value, TemplateByName);
 }
 

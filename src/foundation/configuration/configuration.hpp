@@ -26,7 +26,7 @@ struct ConfigOverride {
     // "Class.Field=VALUE" split at the first '.' and the first '='; nullopt when a
     // part is missing.
     static std::optional<ConfigOverride> Parse(std::string_view text);
-    nlohmann::json Value() const;
+    nlohmann::ordered_json Value() const;
 };
 using Overrides = std::vector<ConfigOverride>;
 
@@ -89,10 +89,10 @@ class ConfigurationAsset : public Configuration {
 template <class T>
 std::shared_ptr<const T> Configuration::LoadAsset(std::string_view fileStem,
                                                   const ConfigurationLoad& load) {
-    std::optional<nlohmann::json> json = rt::AssetStore::ReadConfiguration(fileStem);
+    std::optional<nlohmann::ordered_json> json = rt::AssetStore::ReadConfiguration(fileStem);
     const bool missing = !json.has_value();
     if (missing && !load.missingIsDefaults) return nullptr;
-    if (missing) json = nlohmann::json::object();
+    if (missing) json = nlohmann::ordered_json::object();
 
     const std::string fileName = std::string(fileStem) + ".json";
     std::set<std::string, std::less<>> overridden;
@@ -115,8 +115,8 @@ std::shared_ptr<const T> Configuration::LoadAsset(std::string_view fileStem,
 // Field converters shared by the configuration classes.
 namespace config_fields {
 // A template named in JSON, resolved through the template registry.
-rt::Prefab TemplateByName(const nlohmann::json& value);
-std::vector<rt::Prefab> TemplateList(const nlohmann::json& value);
+rt::Prefab TemplateByName(const nlohmann::ordered_json& value);
+std::vector<rt::Prefab> TemplateList(const nlohmann::ordered_json& value);
 }  // namespace config_fields
 
 }  // namespace tilerise

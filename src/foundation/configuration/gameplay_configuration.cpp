@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/log/log.hpp"
+#include "platform/storage/bounded_json.hpp"
 #include "platform/storage/persistent_data.hpp"
 #include "platform/storage/settings_store.hpp"
 
@@ -15,14 +16,14 @@ constexpr float kShortestMergeTime = 1.0f / 60.0f;
 constexpr int kLargestReward = 1000;
 
 // [{"time", "value", "inTangent", "outTangent"}, ...]; tangents default to 0.
-rt::Keyframe ReadKeyframe(const nlohmann::json& value) {
+rt::Keyframe ReadKeyframe(const nlohmann::ordered_json& value) {
     if (!value.is_object())
         throw rt::FieldError("must be a key object with time and value (got " +
                              rt::ConfigReader::Describe(value) + ")");
     rt::Keyframe key;
     bool hasTime = false;
     bool hasValue = false;
-    for (const auto& [name, field] : value.items()) {
+    for (const auto& [name, field] : rt::SortedMembers(value)) {
         float* target = name == "time"         ? &key.time
                         : name == "value"      ? &key.value
                         : name == "inTangent"  ? &key.inTangent
@@ -30,7 +31,7 @@ rt::Keyframe ReadKeyframe(const nlohmann::json& value) {
                                                : nullptr;
         if (target == nullptr) throw rt::FieldError("unknown field", "." + name);
         try {
-            *target = rt::ConfigReader::ToFloat(field);
+            *target = rt::ConfigReader::ToFloat(*field);
         } catch (const rt::FieldError& e) {
             throw rt::FieldError(e.what(), "." + name);
         }
@@ -42,7 +43,7 @@ rt::Keyframe ReadKeyframe(const nlohmann::json& value) {
     return key;
 }
 
-rt::AnimationCurve ReadCurve(const nlohmann::json& value) {
+rt::AnimationCurve ReadCurve(const nlohmann::ordered_json& value) {
     return rt::AnimationCurve(rt::ConfigReader::ListOf<rt::Keyframe>(value, ReadKeyframe));
 }
 

@@ -2,16 +2,17 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/storage/bounded_json.hpp"
 
 namespace tilerise {
 namespace {
 
-RectOffset ReadRectOffset(const nlohmann::json& value) {
+RectOffset ReadRectOffset(const nlohmann::ordered_json& value) {
     if (!value.is_object())
         throw rt::FieldError("must be an object with left, right, top and bottom (got " +
                              rt::ConfigReader::Describe(value) + ")");
     RectOffset out;
-    for (const auto& [key, side] : value.items()) {
+    for (const auto& [key, side] : rt::SortedMembers(value)) {
         int* target = key == "left"     ? &out.left
                       : key == "right"  ? &out.right
                       : key == "top"    ? &out.top
@@ -19,7 +20,7 @@ RectOffset ReadRectOffset(const nlohmann::json& value) {
                                         : nullptr;
         if (target == nullptr) throw rt::FieldError("unknown field", "." + key);
         try {
-            *target = rt::ConfigReader::ToInt(side);
+            *target = rt::ConfigReader::ToInt(*side);
         } catch (const rt::FieldError& e) {
             throw rt::FieldError(e.what(), "." + key);
         }

@@ -7,25 +7,26 @@
 
 namespace tilerise {
 
-void BusTypeTraits<int>::ToJson(const int& value, nlohmann::json& out) {
+void BusTypeTraits<int>::ToJson(const int& value, nlohmann::ordered_json& out) {
     out = value;
 }
 
-void BusTypeTraits<bool>::ToJson(const bool& value, nlohmann::json& out) {
+void BusTypeTraits<bool>::ToJson(const bool& value, nlohmann::ordered_json& out) {
     out = value;
 }
 
-void BusTypeTraits<float>::ToJson(const float& value, nlohmann::json& out) {
+void BusTypeTraits<float>::ToJson(const float& value, nlohmann::ordered_json& out) {
     out = value;
 }
 
-void BusTypeTraits<glm::vec3>::ToJson(const glm::vec3& value, nlohmann::json& out) {
-    out = nlohmann::json::array({value.x, value.y, value.z});
+void BusTypeTraits<glm::vec3>::ToJson(const glm::vec3& value, nlohmann::ordered_json& out) {
+    out = nlohmann::ordered_json::array({value.x, value.y, value.z});
 }
 
-void BusTypeTraits<rt::RaycastHit>::ToJson(const rt::RaycastHit& value, nlohmann::json& out) {
+void BusTypeTraits<rt::RaycastHit>::ToJson(const rt::RaycastHit& value,
+                                           nlohmann::ordered_json& out) {
     const rt::GameObject* hit = value.gameObject();
-    out = nlohmann::json::object();
+    out = nlohmann::ordered_json::object();
     if (hit != nullptr) {
         out["hit"] = hit->name();
     } else {

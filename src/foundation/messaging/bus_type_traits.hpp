@@ -35,26 +35,26 @@ struct BusTypeTraits;
 template <>
 struct BusTypeTraits<int> {
     static constexpr std::string_view name = "Int32";
-    static void ToJson(const int& value, nlohmann::json& out);
+    static void ToJson(const int& value, nlohmann::ordered_json& out);
 };
 
 template <>
 struct BusTypeTraits<bool> {
     static constexpr std::string_view name = "Boolean";
-    static void ToJson(const bool& value, nlohmann::json& out);
+    static void ToJson(const bool& value, nlohmann::ordered_json& out);
 };
 
 template <>
 struct BusTypeTraits<float> {
     static constexpr std::string_view name = "Single";
-    static void ToJson(const float& value, nlohmann::json& out);
+    static void ToJson(const float& value, nlohmann::ordered_json& out);
 };
 
 // A world position; traced as [x, y, z].
 template <>
 struct BusTypeTraits<glm::vec3> {
     static constexpr std::string_view name = "Vector3";
-    static void ToJson(const glm::vec3& value, nlohmann::json& out);
+    static void ToJson(const glm::vec3& value, nlohmann::ordered_json& out);
 };
 
 // A pointer-ray hit record; traced as {"hit": "<name of the hit object>"}, or
@@ -62,7 +62,7 @@ struct BusTypeTraits<glm::vec3> {
 template <>
 struct BusTypeTraits<rt::RaycastHit> {
     static constexpr std::string_view name = "RaycastHit";
-    static void ToJson(const rt::RaycastHit& value, nlohmann::json& out);
+    static void ToJson(const rt::RaycastHit& value, nlohmann::ordered_json& out);
 };
 
 // The run's phase; traced by name. ToJson is defined by the game flow, which
@@ -70,7 +70,7 @@ struct BusTypeTraits<rt::RaycastHit> {
 template <>
 struct BusTypeTraits<model::GameState> {
     static constexpr std::string_view name = "GameState";
-    static void ToJson(const model::GameState& value, nlohmann::json& out);
+    static void ToJson(const model::GameState& value, nlohmann::ordered_json& out);
 };
 
 // A board cell; traced as {"node": [x, y]}. ToJson is defined next to GridNode by
@@ -78,7 +78,7 @@ struct BusTypeTraits<model::GameState> {
 template <>
 struct BusTypeTraits<GridNode*> {
     static constexpr std::string_view name = "GridNode";
-    static void ToJson(GridNode* const& value, nlohmann::json& out);
+    static void ToJson(GridNode* const& value, nlohmann::ordered_json& out);
 };
 
 }  // namespace tilerise

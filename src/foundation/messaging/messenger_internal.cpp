@@ -124,7 +124,7 @@ void MessengerInternal::Trace(std::string_view eventType, std::initializer_list<
     // A copy, so a hook that replaces itself does not pull the rug from under its call.
     const TraceHook hook = traceHook;
     if (!hook) return;
-    nlohmann::json encoded = nlohmann::json::array();
+    nlohmann::ordered_json encoded = nlohmann::ordered_json::array();
     for (const TraceArg& arg : args) {
         arg.encode(arg.value, encoded.emplace_back());
     }

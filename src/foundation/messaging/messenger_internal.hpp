@@ -152,11 +152,11 @@ class InvocationList {
 // broadcast path depend on the json library.
 struct TraceArg {
     const void* value;
-    void (*encode)(const void* value, nlohmann::json& out);
+    void (*encode)(const void* value, nlohmann::ordered_json& out);
 
     template <class T>
     static TraceArg Of(const T& value) {
-        return {&value, [](const void* v, nlohmann::json& out) {
+        return {&value, [](const void* v, nlohmann::ordered_json& out) {
                     BusTypeTraits<T>::ToJson(*static_cast<const T*>(v), out);
                 }};
     }
@@ -175,7 +175,8 @@ class MessengerInternal {
         using std::runtime_error::runtime_error;
     };
 
-    using TraceHook = std::function<void(std::string_view name, const nlohmann::json& args)>;
+    using TraceHook =
+        std::function<void(std::string_view name, const nlohmann::ordered_json& args)>;
 
     static constexpr MessengerMode DEFAULT_MODE = MessengerMode::DONT_REQUIRE_LISTENER;
 

@@ -66,7 +66,7 @@ std::filesystem::path AssetStore::ConfigurationPath(std::string_view className) 
     return Root() / kConfigurationFolder / (std::string(className) + ".json");
 }
 
-std::optional<nlohmann::json> AssetStore::ReadConfiguration(std::string_view className) {
+std::optional<nlohmann::ordered_json> AssetStore::ReadConfiguration(std::string_view className) {
     const std::string fileName = std::string(className) + ".json";
     if (Root().empty()) return std::nullopt;
     const auto path = ConfigurationPath(className);
@@ -94,12 +94,13 @@ std::optional<nlohmann::json> AssetStore::ReadConfiguration(std::string_view cla
     return ParseConfiguration(className, text);
 }
 
-nlohmann::json AssetStore::ParseConfiguration(std::string_view className, const std::string& text) {
+nlohmann::ordered_json AssetStore::ParseConfiguration(std::string_view className,
+                                                      const std::string& text) {
     // Not only syntax errors: a number out of range ("1e999") and nesting deeper
     // than any configuration needs are refused too. The parser's message already
     // carries "line L, column C" where it has one.
     std::string error;
-    if (auto json = ParseBoundedJson<nlohmann::json>(text, &error)) return std::move(*json);
+    if (auto json = ParseBoundedJson<nlohmann::ordered_json>(text, &error)) return std::move(*json);
     throw ConfigError(fmt::format("{}.json: not valid JSON: {}", className,
                                   ConfigReader::CleanJsonMessage(error)));
 }

@@ -34,11 +34,12 @@ class AssetStore {
     // The parsed file of a configuration class, or nullopt when there is no such
     // file. A file that exists but cannot be read or parsed is a ConfigError that
     // names the file (and the parser's line and column).
-    static std::optional<nlohmann::json> ReadConfiguration(std::string_view className);
+    static std::optional<nlohmann::ordered_json> ReadConfiguration(std::string_view className);
     // The text of a configuration class's file as JSON; text that is not JSON (a
     // syntax error, a number too large for a double, or nesting deeper than
     // kMaxJsonDepth) is a ConfigError that names the file.
-    static nlohmann::json ParseConfiguration(std::string_view className, const std::string& text);
+    static nlohmann::ordered_json ParseConfiguration(std::string_view className,
+                                                     const std::string& text);
 };
 
 }  // namespace rt

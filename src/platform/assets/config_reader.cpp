@@ -1,5 +1,6 @@
 #include "platform/assets/config_reader.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -7,7 +8,7 @@
 
 namespace rt {
 
-ConfigReader::ConfigReader(std::string fileName, const nlohmann::json& object,
+ConfigReader::ConfigReader(std::string fileName, const nlohmann::ordered_json& object,
                            std::set<std::string, std::less<>> overridden, bool fileMissing)
     : fileName_(std::move(fileName)),
       object_(object),
@@ -16,13 +17,13 @@ ConfigReader::ConfigReader(std::string fileName, const nlohmann::json& object,
     RequireObject(fileName_, object_);
 }
 
-void ConfigReader::RequireObject(const std::string& fileName, const nlohmann::json& value) {
+void ConfigReader::RequireObject(const std::string& fileName, const nlohmann::ordered_json& value) {
     if (!value.is_object())
         throw ConfigError(fmt::format("{}: must hold a JSON object of fields (got {})", fileName,
                                       Describe(value)));
 }
 
-const nlohmann::json* ConfigReader::Find(std::string_view field) const {
+const nlohmann::ordered_json* ConfigReader::Find(std::string_view field) const {
     auto it = object_.find(field);
     return it == object_.end() ? nullptr : &*it;
 }
@@ -31,12 +32,12 @@ bool ConfigReader::Has(std::string_view field) const {
     return Find(field) != nullptr;
 }
 
-const nlohmann::json* ConfigReader::Raw(std::string_view field) {
+const nlohmann::ordered_json* ConfigReader::Raw(std::string_view field) {
     known_.emplace(field);
     return Find(field);
 }
 
-int ConfigReader::ToInt(const nlohmann::json& v) {
+int ConfigReader::ToInt(const nlohmann::ordered_json& v) {
     if (!v.is_number_integer()) throw FieldError("must be an integer (got " + Describe(v) + ")");
     constexpr auto lo = std::numeric_limits<int>::min();
     constexpr auto hi = std::numeric_limits<int>::max();
@@ -50,7 +51,7 @@ bool ConfigReader::Read(std::string_view field, int& out) {
     return ReadWith(field, out, ToInt);
 }
 
-float ConfigReader::ToFloat(const nlohmann::json& v) {
+float ConfigReader::ToFloat(const nlohmann::ordered_json& v) {
     if (!v.is_number()) throw FieldError("must be a number (got " + Describe(v) + ")");
     double d = v.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
@@ -63,26 +64,27 @@ bool ConfigReader::Read(std::string_view field, float& out) {
 }
 
 bool ConfigReader::Read(std::string_view field, bool& out) {
-    return ReadWith(field, out, [](const nlohmann::json& v) {
+    return ReadWith(field, out, [](const nlohmann::ordered_json& v) {
         if (!v.is_boolean()) throw FieldError("must be true or false (got " + Describe(v) + ")");
         return v.get<bool>();
     });
 }
 
 bool ConfigReader::Read(std::string_view field, std::string& out) {
-    return ReadWith(field, out, [](const nlohmann::json& v) {
+    return ReadWith(field, out, [](const nlohmann::ordered_json& v) {
         if (!v.is_string()) throw FieldError("must be a string (got " + Describe(v) + ")");
         return v.get<std::string>();
     });
 }
 
 bool ConfigReader::Read(std::string_view field, std::vector<float>& out) {
-    return ReadWith(field, out, [](const nlohmann::json& v) { return ListOf<float>(v, ToFloat); });
+    return ReadWith(field, out,
+                    [](const nlohmann::ordered_json& v) { return ListOf<float>(v, ToFloat); });
 }
 
 bool ConfigReader::Read(std::string_view field, std::vector<std::string>& out) {
-    return ReadWith(field, out, [](const nlohmann::json& v) {
-        return ListOf<std::string>(v, [](const nlohmann::json& e) {
+    return ReadWith(field, out, [](const nlohmann::ordered_json& v) {
+        return ListOf<std::string>(v, [](const nlohmann::ordered_json& e) {
             if (!e.is_string()) throw FieldError("must be a string (got " + Describe(e) + ")");
             return e.get<std::string>();
         });
@@ -132,6 +134,8 @@ std::vector<std::string> ConfigReader::UnknownFields() const {
     for (const auto& [name, value] : object_.items()) {
         if (known_.count(name) == 0) unknown.push_back(name);
     }
+    // By name, so the first one reported is the same however the file is laid out.
+    std::sort(unknown.begin(), unknown.end());
     return unknown;
 }
 
@@ -140,7 +144,7 @@ void ConfigReader::Finish() const {
     if (!unknown.empty()) FailAt(unknown.front(), {}, "unknown field");
 }
 
-std::string ConfigReader::Describe(const nlohmann::json& value) {
+std::string ConfigReader::Describe(const nlohmann::ordered_json& value) {
     std::string text = value.dump();
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     if (value.is_string() || value.is_number() || value.is_boolean() || value.is_null())

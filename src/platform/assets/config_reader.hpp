@@ -46,13 +46,13 @@ class ConfigReader {
     // `overridden` names the fields whose value came from an override instead of
     // the file, so that a bad override is not blamed on the file. `fileMissing`
     // says the file does not exist (the object then holds only overrides).
-    ConfigReader(std::string fileName, const nlohmann::json& object,
+    ConfigReader(std::string fileName, const nlohmann::ordered_json& object,
                  std::set<std::string, std::less<>> overridden = {}, bool fileMissing = false);
 
     const std::string& fileName() const { return fileName_; }
     bool Has(std::string_view field) const;
     // The raw value of a field, or null when absent; marks the field as known.
-    const nlohmann::json* Raw(std::string_view field);
+    const nlohmann::ordered_json* Raw(std::string_view field);
 
     // Each returns true when the field was present (and read).
     bool Read(std::string_view field, int& out);
@@ -62,12 +62,12 @@ class ConfigReader {
     bool Read(std::string_view field, std::vector<float>& out);
     bool Read(std::string_view field, std::vector<std::string>& out);
 
-    // Reads a field through `convert(const nlohmann::json&) -> T`. The converter
+    // Reads a field through `convert(const nlohmann::ordered_json&) -> T`. The converter
     // reports a bad value by throwing FieldError; a json or standard exception it
     // lets through is reported the same way.
     template <class T, class Convert>
     bool ReadWith(std::string_view field, T& out, Convert&& convert) {
-        const nlohmann::json* value = Raw(field);
+        const nlohmann::ordered_json* value = Raw(field);
         if (value == nullptr) return false;
         try {
             out = convert(*value);
@@ -75,7 +75,7 @@ class ConfigReader {
             FailAt(field, e.path(), e.what());
         } catch (const ConfigError&) {
             throw;
-        } catch (const nlohmann::json::exception& e) {
+        } catch (const nlohmann::ordered_json::exception& e) {
             FailAt(field, {}, CleanJsonMessage(e.what()));
         } catch (const std::exception& e) {
             FailAt(field, {}, e.what());
@@ -101,35 +101,35 @@ class ConfigReader {
 
     // Throws the error the constructor gives for a file whose top level is not an
     // object of fields.
-    static void RequireObject(const std::string& fileName, const nlohmann::json& value);
+    static void RequireObject(const std::string& fileName, const nlohmann::ordered_json& value);
 
     // Helpers shared by converters.
-    // A JSON list through `element(const nlohmann::json&) -> T`; a FieldError of an
+    // A JSON list through `element(const nlohmann::ordered_json&) -> T`; a FieldError of an
     // element is located by its index ("[2]").
     template <class T, class Element>
-    static std::vector<T> ListOf(const nlohmann::json& value, Element&& element);
-    static std::string Describe(const nlohmann::json& value);
+    static std::vector<T> ListOf(const nlohmann::ordered_json& value, Element&& element);
+    static std::string Describe(const nlohmann::ordered_json& value);
     // A JSON integer that fits an int; FieldError otherwise.
-    static int ToInt(const nlohmann::json& value);
+    static int ToInt(const nlohmann::ordered_json& value);
     // Any finite JSON number that fits a float; FieldError otherwise.
-    static float ToFloat(const nlohmann::json& value);
+    static float ToFloat(const nlohmann::ordered_json& value);
     // A parser's message as one line of at most a few hundred characters.
     static std::string CleanJsonMessage(std::string_view what);
     // "#RRGGBB" or "#RRGGBBAA" into a colour with channels in [0, 1].
     static std::optional<glm::vec4> ParseHexColor(std::string_view text);
 
   private:
-    const nlohmann::json* Find(std::string_view field) const;
+    const nlohmann::ordered_json* Find(std::string_view field) const;
 
     std::string fileName_;
-    nlohmann::json object_;
+    nlohmann::ordered_json object_;
     std::set<std::string, std::less<>> overridden_;
     bool fileMissing_ = false;
     std::set<std::string, std::less<>> known_;
 };
 
 template <class T, class Element>
-std::vector<T> ConfigReader::ListOf(const nlohmann::json& value, Element&& element) {
+std::vector<T> ConfigReader::ListOf(const nlohmann::ordered_json& value, Element&& element) {
     if (!value.is_array()) throw FieldError("must be a list (got " + Describe(value) + ")");
     std::vector<T> out;
     out.reserve(value.size());

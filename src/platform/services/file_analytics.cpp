@@ -30,7 +30,7 @@ const char* StatusText(ProgressionStatus status) {
 // Keys stay in the order written, so the lines read "type" first.
 std::string Line(const nlohmann::ordered_json& object) {
     // Bad UTF-8 in a name is replaced rather than thrown over.
-    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +20,7 @@ inline constexpr int kMaxJsonDepth = 64;
 
 // Text parsed as JSON, or nothing with the reason in *error: a syntax error, a
 // number beyond a double, a NUL byte, or nesting deeper than maxDepth. Never throws a parser
-// exception. Works for nlohmann::json and nlohmann::ordered_json.
+// exception.
 template <class Json>
 std::optional<Json> ParseBoundedJson(std::string_view text, std::string* error = nullptr,
                                      int maxDepth = kMaxJsonDepth) {
@@ -43,6 +46,21 @@ std::optional<Json> ParseBoundedJson(std::string_view text, std::string* error =
         if (error != nullptr) *error = e.what();
     }
     return std::nullopt;
+}
+
+// The members of an object by key, in the order a sorted map would walk them.
+// The game keeps one JSON type, which remembers the order keys were written in;
+// a reader that reports the first bad member walks them sorted, so which of
+// several a message names does not depend on how the file was laid out.
+template <class Json>
+std::vector<std::pair<std::string, const Json*>> SortedMembers(const Json& object) {
+    std::vector<std::pair<std::string, const Json*>> members;
+    members.reserve(object.size());
+    for (auto it = object.begin(); it != object.end(); ++it)
+        members.emplace_back(it.key(), &it.value());
+    std::sort(members.begin(), members.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return members;
 }
 
 }  // namespace rt

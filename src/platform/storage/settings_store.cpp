@@ -30,18 +30,19 @@ State& Store() {
 // The values of a settings file, or the reason it is not one.
 std::optional<std::map<std::string, int, std::less<>>> Parse(const std::string& text,
                                                              std::string& reason) {
-    std::optional<nlohmann::json> parsed = ParseBoundedJson<nlohmann::json>(text);
+    std::optional<nlohmann::ordered_json> parsed = ParseBoundedJson<nlohmann::ordered_json>(text);
     if (!parsed) {
         reason = "not valid JSON";
         return std::nullopt;
     }
-    const nlohmann::json& doc = *parsed;
+    const nlohmann::ordered_json& doc = *parsed;
     if (!doc.is_object()) {
         reason = "not a JSON object";
         return std::nullopt;
     }
     std::map<std::string, int, std::less<>> values;
-    for (const auto& [key, value] : doc.items()) {
+    for (const auto& [key, member] : SortedMembers(doc)) {
+        const nlohmann::ordered_json& value = *member;
         bool fits = false;
         if (value.is_number_unsigned()) {
             fits = value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
@@ -135,12 +136,13 @@ void SettingsStore::DeleteAll() {
 bool SettingsStore::Save() {
     State& s = Loaded();
     if (s.savesOff) return false;
-    nlohmann::json doc = nlohmann::json::object();
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
     for (const auto& [key, value] : s.values)
         doc[key] = value;
     std::string error;
     // Keys are the game's own constants; replacing a broken byte beats throwing.
-    std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string text =
+        doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     if (!Files::WriteAllTextAtomic(s.file, text, &error)) {
         Log::Warning("Settings not saved: " + error);
         return false;

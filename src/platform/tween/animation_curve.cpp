@@ -48,25 +48,25 @@ float AnimationCurve::Evaluate(float time) const {
     return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
 }
 
-void from_json(const nlohmann::json& j, Keyframe& key) {
+void from_json(const nlohmann::ordered_json& j, Keyframe& key) {
     key.time = j.at("time").get<float>();
     key.value = j.at("value").get<float>();
     key.inTangent = j.value("inTangent", 0.0f);
     key.outTangent = j.value("outTangent", 0.0f);
 }
 
-void to_json(nlohmann::json& j, const Keyframe& key) {
-    j = nlohmann::json{{"time", key.time},
-                       {"value", key.value},
-                       {"inTangent", key.inTangent},
-                       {"outTangent", key.outTangent}};
+void to_json(nlohmann::ordered_json& j, const Keyframe& key) {
+    j = nlohmann::ordered_json{{"time", key.time},
+                               {"value", key.value},
+                               {"inTangent", key.inTangent},
+                               {"outTangent", key.outTangent}};
 }
 
-void from_json(const nlohmann::json& j, AnimationCurve& curve) {
+void from_json(const nlohmann::ordered_json& j, AnimationCurve& curve) {
     curve = AnimationCurve(j.get<std::vector<Keyframe>>());
 }
 
-void to_json(nlohmann::json& j, const AnimationCurve& curve) {
+void to_json(nlohmann::ordered_json& j, const AnimationCurve& curve) {
     j = curve.keys();
 }
 

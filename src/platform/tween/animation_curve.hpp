@@ -45,9 +45,9 @@ class AnimationCurve {
 
 // JSON form: a list of {"time", "value", "inTangent", "outTangent"} objects; a
 // missing tangent reads 0.
-void from_json(const nlohmann::json& j, Keyframe& key);
-void to_json(nlohmann::json& j, const Keyframe& key);
-void from_json(const nlohmann::json& j, AnimationCurve& curve);
-void to_json(nlohmann::json& j, const AnimationCurve& curve);
+void from_json(const nlohmann::ordered_json& j, Keyframe& key);
+void to_json(nlohmann::ordered_json& j, const Keyframe& key);
+void from_json(const nlohmann::ordered_json& j, AnimationCurve& curve);
+void to_json(nlohmann::ordered_json& j, const AnimationCurve& curve);
 
 }  // namespace rt

@@ -48,16 +48,17 @@ class BoardTest : public ::testing::Test {
 
     struct Broadcast {
         std::string name;
-        nlohmann::json args;
+        nlohmann::ordered_json args;
     };
 
     void SetUp() override {
         savedTable_ = tilerise::MessengerInternal::eventTable;
         savedHook_ = tilerise::MessengerInternal::traceHook;
         tilerise::MessengerInternal::eventTable.clear();
-        tilerise::Messenger::SetTraceHook([this](std::string_view name, const nlohmann::json& a) {
-            broadcasts.push_back({std::string(name), a});
-        });
+        tilerise::Messenger::SetTraceHook(
+            [this](std::string_view name, const nlohmann::ordered_json& a) {
+                broadcasts.push_back({std::string(name), a});
+            });
         rt::Random::InitState(12345);
         InstallConfiguration();
     }

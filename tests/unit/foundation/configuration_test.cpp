@@ -214,6 +214,19 @@ const BadFile kBadFiles[] = {
      "GUIConfiguration.json: privacyPolicyURL: must be a string (got number 7)"},
     {"UnknownField", "LevelsConfiguration", R"({"Width": 5, "Height": 6, "Depth": 2})",
      "LevelsConfiguration.json: Depth: unknown field"},
+    // Of several bad fields the one first by name is reported, however the file orders them.
+    {"UnknownFieldsOutOfOrder", "LevelsConfiguration",
+     R"({"Width": 5, "Height": 6, "Zeta": 1, "Alpha": 2})",
+     "LevelsConfiguration.json: Alpha: unknown field"},
+    {"MaterialUnknownFieldsOutOfOrder", "ColorTheme",
+     R"({"TileMaterials": [{"name": "a", "color": "#112233", "shine": 1, "gloss": 1}]})",
+     "ColorTheme.json: TileMaterials[0].gloss: unknown field"},
+    {"PaddingBadSidesOutOfOrder", "GUIConfiguration",
+     R"({"SafeAreaPadding": {"top": 0.5, "left": 1.5}})",
+     "GUIConfiguration.json: SafeAreaPadding.left: must be an integer (got number 1.5)"},
+    {"CurveKeyBadFieldsOutOfOrder", "GameplayConfiguration",
+     R"({"NumberToMerge": 2, "MergeSpeedCurve": [{"value": true, "time": 0, "inTangent": "x"}]})",
+     R"(GameplayConfiguration.json: MergeSpeedCurve[0].inTangent: must be a number (got string "x"))"},
     {"NegativeMergeTime", "GameplayConfiguration", R"({"NumberToMerge": 2, "MergeTime": -0.1})",
      "GameplayConfiguration.json: MergeTime: must not be negative (got -0.1)"},
     {"MergeTimeZero", "GameplayConfiguration", R"({"NumberToMerge": 2, "MergeTime": 0})",
@@ -392,15 +405,15 @@ TEST(ConfigOverride, SplitsClassFieldAndValue) {
 
 TEST(ConfigOverride, ValueIsJsonWhenItParsesElseText) {
     auto value = [](const char* text) { return ConfigOverride{"C", "F", text}.Value(); };
-    EXPECT_EQ(value("2"), nlohmann::json(2));
+    EXPECT_EQ(value("2"), nlohmann::ordered_json(2));
     EXPECT_TRUE(value("2").is_number_integer());
     EXPECT_TRUE(value("0.15").is_number_float());
-    EXPECT_EQ(value("true"), nlohmann::json(true));
-    EXPECT_EQ(value("\"5\""), nlohmann::json("5"));
-    EXPECT_EQ(value("[1, 2]"), nlohmann::json::array({1, 2}));
-    EXPECT_EQ(value("https://x.example"), nlohmann::json("https://x.example"));
-    EXPECT_EQ(value("five"), nlohmann::json("five"));
-    EXPECT_EQ(value(""), nlohmann::json(""));
+    EXPECT_EQ(value("true"), nlohmann::ordered_json(true));
+    EXPECT_EQ(value("\"5\""), nlohmann::ordered_json("5"));
+    EXPECT_EQ(value("[1, 2]"), nlohmann::ordered_json::array({1, 2}));
+    EXPECT_EQ(value("https://x.example"), nlohmann::ordered_json("https://x.example"));
+    EXPECT_EQ(value("five"), nlohmann::ordered_json("five"));
+    EXPECT_EQ(value(""), nlohmann::ordered_json(""));
 }
 
 using ConfigurationOverrides = ConfigFolderTest;

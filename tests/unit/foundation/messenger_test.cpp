@@ -427,7 +427,7 @@ TEST_F(MessengerTest, ResultsReachTheCallbackBeforeTheNextListener) {
 
 TEST_F(MessengerTest, TraceHookSeesEveryBroadcastFirstWithEncodedArguments) {
     std::vector<std::string> trace;
-    Messenger::SetTraceHook([&](std::string_view name, const nlohmann::json& args) {
+    Messenger::SetTraceHook([&](std::string_view name, const nlohmann::ordered_json& args) {
         trace.push_back(std::string(name) + " " + args.dump());
         log.push_back("trace");
     });

@@ -43,7 +43,7 @@
 namespace {
 
 using namespace tilerise;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWidth = 4;

@@ -19,16 +19,17 @@ class BusRecorder {
   public:
     struct Entry {
         std::string name;
-        nlohmann::json args;
+        nlohmann::ordered_json args;
     };
 
     BusRecorder()
         : savedTable_(tilerise::MessengerInternal::eventTable),
           savedHook_(tilerise::MessengerInternal::traceHook) {
         tilerise::MessengerInternal::eventTable.clear();
-        tilerise::Messenger::SetTraceHook([this](std::string_view name, const nlohmann::json& a) {
-            entries.push_back({std::string(name), a});
-        });
+        tilerise::Messenger::SetTraceHook(
+            [this](std::string_view name, const nlohmann::ordered_json& a) {
+                entries.push_back({std::string(name), a});
+            });
     }
     ~BusRecorder() {
         tilerise::MessengerInternal::eventTable = savedTable_;
@@ -37,8 +38,8 @@ class BusRecorder {
     BusRecorder(const BusRecorder&) = delete;
     BusRecorder& operator=(const BusRecorder&) = delete;
 
-    std::vector<nlohmann::json> ArgsOf(const std::string& name) const {
-        std::vector<nlohmann::json> out;
+    std::vector<nlohmann::ordered_json> ArgsOf(const std::string& name) const {
+        std::vector<nlohmann::ordered_json> out;
         for (const Entry& e : entries)
             if (e.name == name) out.push_back(e.args);
         return out;

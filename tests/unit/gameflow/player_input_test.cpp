@@ -48,8 +48,8 @@ class PlayerInputTest : public ::testing::Test {
     }
 
     // The hit records announced since the last call, as traced.
-    std::vector<nlohmann::json> Clicks() {
-        std::vector<nlohmann::json> out = bus.ArgsOf(Message::OnClick);
+    std::vector<nlohmann::ordered_json> Clicks() {
+        std::vector<nlohmann::ordered_json> out = bus.ArgsOf(Message::OnClick);
         bus.entries.clear();
         return out;
     }
@@ -92,9 +92,9 @@ TEST_F(PlayerInputTest, PressAnnouncesWhatTheRayHitAndAMissAsAnEmptyRecord) {
 
     const auto clicks = Clicks();
     ASSERT_EQ(clicks.size(), 3u);
-    EXPECT_EQ(clicks[0], nlohmann::json::parse(R"([{"hit":"Box"}])"));
-    EXPECT_EQ(clicks[1], nlohmann::json::parse(R"([{"hit":null}])"));
-    EXPECT_EQ(clicks[2], nlohmann::json::parse(R"([{"hit":"Box"}])"));
+    EXPECT_EQ(clicks[0], nlohmann::ordered_json::parse(R"([{"hit":"Box"}])"));
+    EXPECT_EQ(clicks[1], nlohmann::ordered_json::parse(R"([{"hit":null}])"));
+    EXPECT_EQ(clicks[2], nlohmann::ordered_json::parse(R"([{"hit":"Box"}])"));
 }
 
 // The map and the lock are two separate switches, each driven only by its own

@@ -175,14 +175,14 @@ TEST_F(InvariantBoardTest, EnergyAndScoreAreComparedWithTheLastAnnouncement) {
     tilerise::host::InvariantChecker checker;
     EXPECT_TRUE(checker.CheckScene().empty());
 
-    checker.OnBroadcast("OnTapUpdate", nlohmann::json::array({4}));
+    checker.OnBroadcast("OnTapUpdate", nlohmann::ordered_json::array({4}));
     taps->SetEnergyLeft(4);
     tilerise::ScoreManager::SetScore(60);
-    checker.OnBroadcast("OnScoreChanged", nlohmann::json::array({60, 60, 60}));
+    checker.OnBroadcast("OnScoreChanged", nlohmann::ordered_json::array({60, 60, 60}));
     EXPECT_TRUE(checker.CheckScene().empty()) << checker.CheckScene().front().detail;
 
     taps->SetEnergyLeft(7);
-    checker.OnBroadcast("OnScoreChanged", nlohmann::json::array({50, 60, 60}));
+    checker.OnBroadcast("OnScoreChanged", nlohmann::ordered_json::array({50, 60, 60}));
     EXPECT_EQ(Names(checker.CheckScene()),
               (std::vector<std::string>{inv::kEnergyAnnounced, inv::kScoreAnnounced}));
     tilerise::ScoreManager::ResetForTests();

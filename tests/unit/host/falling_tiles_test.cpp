@@ -20,7 +20,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 struct Box {
     float x0, y0, x1, y1;  // screen pixels, origin bottom-left

@@ -16,12 +16,12 @@
 
 namespace {
 
-std::vector<nlohmann::json> Lines(const std::string& text) {
-    std::vector<nlohmann::json> out;
+std::vector<nlohmann::ordered_json> Lines(const std::string& text) {
+    std::vector<nlohmann::ordered_json> out;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line))
-        out.push_back(nlohmann::json::parse(line));
+        out.push_back(nlohmann::ordered_json::parse(line));
     return out;
 }
 
@@ -46,7 +46,7 @@ TEST(SimTrace, BroadcastsLogsHapticsAnalyticsAndAddressesBecomeLines) {
     }
     // What follows the mark, less what the game scene's own listeners answer.
     auto lines = Lines(out.str());
-    std::vector<nlohmann::json> tail;
+    std::vector<nlohmann::ordered_json> tail;
     bool marked = false;
     for (const auto& l : lines) {
         if (l.value("log", "") == "mark") {
@@ -60,22 +60,23 @@ TEST(SimTrace, BroadcastsLogsHapticsAnalyticsAndAddressesBecomeLines) {
         tail.push_back(l);
     }
     ASSERT_EQ(tail.size(), 7u) << out.str();
-    EXPECT_EQ(tail[0],
-              nlohmann::json::parse(R"({"frame":1,"time":0.016667,"event":"PreGameStateChange",
+    EXPECT_EQ(tail[0], nlohmann::ordered_json::parse(
+                           R"({"frame":1,"time":0.016667,"event":"PreGameStateChange",
                                                 "args":["Gameplay","PreGameplay"]})"));
     EXPECT_EQ(tail[1]["event"], "OnTapUpdate");
-    EXPECT_EQ(tail[1]["args"], nlohmann::json::parse("[4]"));
-    EXPECT_EQ(tail[2], nlohmann::json::parse(R"({"frame":1,"log":"careful","level":"warning"})"));
-    EXPECT_EQ(tail[3], nlohmann::json::parse(R"({"frame":1,"haptic":"heavy"})"));
+    EXPECT_EQ(tail[1]["args"], nlohmann::ordered_json::parse("[4]"));
+    EXPECT_EQ(tail[2],
+              nlohmann::ordered_json::parse(R"({"frame":1,"log":"careful","level":"warning"})"));
+    EXPECT_EQ(tail[3], nlohmann::ordered_json::parse(R"({"frame":1,"haptic":"heavy"})"));
     EXPECT_EQ(tail[4],
-              nlohmann::json::parse(
+              nlohmann::ordered_json::parse(
                   R"({"frame":1,"analytics":{"type":"progression","status":"fail","name":"3"}})"));
     EXPECT_EQ(
         tail[5],
-        nlohmann::json::parse(
+        nlohmann::ordered_json::parse(
             R"({"frame":1,"analytics":{"type":"design","event":"tile_unlocked","value":7}})"));
-    EXPECT_EQ(tail[6],
-              nlohmann::json::parse(R"({"frame":1,"open_url":"https://example.org/privacy"})"));
+    EXPECT_EQ(tail[6], nlohmann::ordered_json::parse(
+                           R"({"frame":1,"open_url":"https://example.org/privacy"})"));
     // The key order of a broadcast line is frame, time, event, args.
     std::string text = out.str();
     EXPECT_NE(text.find(R"({"frame":1,"time":0.016667,"event":"PreGameStateChange")"),

@@ -20,7 +20,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // A 540 x 960 screen (half the reference: one canvas unit is half a pixel) with
 // a panel in a half-transparent view group holding a button with a caption, a

@@ -104,7 +104,7 @@ TEST_F(GameplayScreenTest, CounterPulsesWhenTheLastParticleHasLanded) {
     Seconds(0.5);
     const auto pulses = ArgsOf("OnEnergyVisualsUpdate");
     ASSERT_EQ(pulses.size(), 1u);
-    EXPECT_EQ(pulses[0], nlohmann::json::array({true}));
+    EXPECT_EQ(pulses[0], nlohmann::ordered_json::array({true}));
 }
 
 TEST_F(GameplayScreenTest, DisablingDropsTheLastParticleListeners) {
@@ -153,7 +153,7 @@ TEST_F(GameplayScreenTest, AddEnergyGivesTheRewardOnceThenOnlyPulses) {
     EXPECT_EQ(tap->EnergyLeft(), 5);
     const auto pulses = ArgsOf("OnEnergyVisualsUpdate");
     ASSERT_EQ(pulses.size(), 1u);
-    EXPECT_EQ(pulses[0], nlohmann::json::array({true}));
+    EXPECT_EQ(pulses[0], nlohmann::ordered_json::array({true}));
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ class DisplayTest : public ::testing::Test {
     }
     void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
 
-    std::vector<nlohmann::json> ArgsOf(const std::string& name) const { return bus.ArgsOf(name); }
+    std::vector<nlohmann::ordered_json> ArgsOf(const std::string& name) const {
+        return bus.ArgsOf(name);
+    }
 
     gameflow_test::SaveFolder save;
     gameflow_test::BusRecorder bus;

@@ -20,7 +20,7 @@ namespace {
 
 using namespace tilerise;
 using namespace screens_test;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 ScreenOptions LoseContent(std::vector<std::string>* probe = nullptr) {
     ScreenOptions o;

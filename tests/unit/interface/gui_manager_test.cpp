@@ -12,7 +12,7 @@ namespace {
 
 using namespace tilerise;
 using namespace screens_test;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Each hook list and every "LockInput" recorded in one list, in the order they
 // happen, with the screen's opacity at that moment.

@@ -14,7 +14,8 @@ using rt::ParseBoundedJson;
 
 TEST(BoundedJson, TakesNestingUpToTheLimitAndRefusesOneLevelMore) {
     std::string error;
-    auto deepest = ParseBoundedJson<nlohmann::json>(bad_text::NestedArrays(kMaxJsonDepth), &error);
+    auto deepest =
+        ParseBoundedJson<nlohmann::ordered_json>(bad_text::NestedArrays(kMaxJsonDepth), &error);
     ASSERT_TRUE(deepest.has_value()) << error;
     EXPECT_TRUE(deepest->is_array());
 
@@ -54,11 +55,12 @@ TEST(BoundedJson, ReportsParserErrorsInsteadOfThrowing) {
     // be dropped unseen.
     const std::string nulAfter("[1]\0[2]", 7);
     std::string nulError;
-    EXPECT_FALSE(ParseBoundedJson<nlohmann::json>(nulAfter, &nulError).has_value());
+    EXPECT_FALSE(ParseBoundedJson<nlohmann::ordered_json>(nulAfter, &nulError).has_value());
     EXPECT_EQ(nulError, "a NUL byte at offset 3");
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(ParseBoundedJson<nlohmann::json>(c.text, &error).has_value()) << c.text;
+        EXPECT_FALSE(ParseBoundedJson<nlohmann::ordered_json>(c.text, &error).has_value())
+            << c.text;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
 }

@@ -106,7 +106,7 @@ TEST(AnimationCurve, KeysAreKeptInTimeOrder) {
 }
 
 TEST(AnimationCurve, ReadsFromJsonWithTangentsOptional) {
-    auto j = nlohmann::json::parse(R"([
+    auto j = nlohmann::ordered_json::parse(R"([
         {"time": 1.0, "value": 1.0, "inTangent": 0.5, "outTangent": 0.25},
         {"time": 0.0, "value": 0.0}
     ])");
@@ -114,9 +114,9 @@ TEST(AnimationCurve, ReadsFromJsonWithTangentsOptional) {
     ASSERT_EQ(curve.length(), 2);
     EXPECT_EQ(curve.keys()[0], (Keyframe{0.0f, 0.0f, 0.0f, 0.0f}));
     EXPECT_EQ(curve.keys()[1], (Keyframe{1.0f, 1.0f, 0.5f, 0.25f}));
-    EXPECT_EQ(nlohmann::json(curve).get<AnimationCurve>(), curve);
-    EXPECT_THROW(nlohmann::json::parse(R"([{"value": 1}])").get<AnimationCurve>(),
-                 nlohmann::json::exception);
+    EXPECT_EQ(nlohmann::ordered_json(curve).get<AnimationCurve>(), curve);
+    EXPECT_THROW(nlohmann::ordered_json::parse(R"([{"value": 1}])").get<AnimationCurve>(),
+                 nlohmann::ordered_json::exception);
 }
 
 }  // namespace

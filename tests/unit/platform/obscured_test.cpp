@@ -13,7 +13,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 using rt::ObscuredBool;
 using rt::ObscuredDouble;
 using rt::ObscuredFloat;

@@ -55,10 +55,10 @@ TEST_F(SettingsStoreTest, SavedValuesSurviveARestartUnsavedOnesDoNot) {
     EXPECT_FALSE(SettingsStore::HasKey("unsaved"));
 
     // The file is plain JSON anyone can read.
-    auto doc = nlohmann::json::parse(*rt::Files::ReadAllText(temp / "settings.json"));
-    EXPECT_EQ(doc, (nlohmann::json{{"ADSPersonalization", 0},
-                                   {"ADSPersonalizationDone", 1},
-                                   {"negative", -2147483648LL}}));
+    auto doc = nlohmann::ordered_json::parse(*rt::Files::ReadAllText(temp / "settings.json"));
+    EXPECT_EQ(doc, (nlohmann::ordered_json{{"ADSPersonalization", 0},
+                                           {"ADSPersonalizationDone", 1},
+                                           {"negative", -2147483648LL}}));
 }
 
 TEST_F(SettingsStoreTest, DeletionsTakeEffectOnSave) {

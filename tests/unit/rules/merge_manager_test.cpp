@@ -23,7 +23,9 @@ class MergeManagerTest : public RulesTest {
         return out;
     }
 
-    static nlohmann::json Pos(float x, float y) { return nlohmann::json::array({x, y, 0.0f}); }
+    static nlohmann::ordered_json Pos(float x, float y) {
+        return nlohmann::ordered_json::array({x, y, 0.0f});
+    }
 };
 
 TEST_F(MergeManagerTest, GroupSearchIsBreadthFirstInNeighbourOrder) {
@@ -94,8 +96,9 @@ TEST_F(MergeManagerTest, TapNextToOneEqualTileMergesNothing) {
     Seconds(1.0);
     EXPECT_EQ(NumberAt(1, 1), 4);
     EXPECT_EQ(NumberAt(1, 0), 4);
-    EXPECT_EQ(ArgsOf("OnTapUpdate"), (std::vector<nlohmann::json>{nlohmann::json::array({4}),
-                                                                  nlohmann::json::array({4})}));
+    EXPECT_EQ(ArgsOf("OnTapUpdate"),
+              (std::vector<nlohmann::ordered_json>{nlohmann::ordered_json::array({4}),
+                                                   nlohmann::ordered_json::array({4})}));
     EXPECT_TRUE(ArgsOf("OnMergeComplete").empty());
     EXPECT_TRUE(ArgsOf("DisableInput").empty());
     EXPECT_EQ(merge->mergeIter, 0);
@@ -125,10 +128,10 @@ TEST_F(MergeManagerTest, TapChainMergesTwiceAndEndsWithOneMergeComplete) {
     EXPECT_EQ(Names(keep), (std::vector<std::string>{"OnTapUpdate", "DisableInput", "OnCombo",
                                                      "OnCombo", "OnMergeComplete"}));
     EXPECT_EQ(ArgsOf("OnCombo"),
-              (std::vector<nlohmann::json>{nlohmann::json::array({4, Pos(0, 0)}),
-                                           nlohmann::json::array({3, Pos(0, 0)})}));
+              (std::vector<nlohmann::ordered_json>{nlohmann::ordered_json::array({4, Pos(0, 0)}),
+                                                   nlohmann::ordered_json::array({3, Pos(0, 0)})}));
     EXPECT_EQ(ArgsOf("OnMergeComplete"),
-              (std::vector<nlohmann::json>{nlohmann::json::array({2, Pos(0, 0)})}));
+              (std::vector<nlohmann::ordered_json>{nlohmann::ordered_json::array({2, Pos(0, 0)})}));
     EXPECT_EQ(Board(3, 3), (std::vector<std::vector<int>>{{0, 0, 0}, {0, 5, 0}, {1, 5, 1}}));
     EXPECT_EQ(pool->GetActiveTiles().size(), activeBefore - 5);
     EXPECT_EQ(ScoreManager::Score(), 80 + 60);  // 4 tiles at x2, then 3 at x2
@@ -149,9 +152,9 @@ TEST_F(MergeManagerTest, ScoreStepsTheComboEveryThirdTile) {
         merge->UpdateScore(glm::vec3(1.5f, -0.5f, 0.0f), c.count);
         EXPECT_EQ(ScoreManager::Score(), c.points) << c.count << " tiles";
         EXPECT_FLOAT_EQ(ScoreManager::ComboMultiplier(), 1.0f);
-        EXPECT_EQ(
-            ArgsOf("OnCombo"),
-            (std::vector<nlohmann::json>{nlohmann::json::array({c.count, Pos(1.5f, -0.5f)})}));
+        EXPECT_EQ(ArgsOf("OnCombo"),
+                  (std::vector<nlohmann::ordered_json>{
+                      nlohmann::ordered_json::array({c.count, Pos(1.5f, -0.5f)})}));
         EXPECT_EQ(haptics->Pulses(), (std::vector<rt::HapticStrength>{rt::HapticStrength::Medium}));
     }
 }
@@ -167,8 +170,8 @@ TEST_F(MergeManagerTest, CascadeWaveMergesTwoGroupsSideBySide) {
     EXPECT_TRUE(ArgsOf("OnCombo").empty());
     Seconds(0.1);
     EXPECT_EQ(ArgsOf("OnCombo"),
-              (std::vector<nlohmann::json>{nlohmann::json::array({3, Pos(-1, 1)}),
-                                           nlohmann::json::array({3, Pos(1, 1)})}));
+              (std::vector<nlohmann::ordered_json>{nlohmann::ordered_json::array({3, Pos(-1, 1)}),
+                                                   nlohmann::ordered_json::array({3, Pos(1, 1)})}));
     EXPECT_EQ(Board(3, 3), (std::vector<std::vector<int>>{{3, 0, 6}, {0, 1, 0}, {1, 3, 0}}));
     Seconds(1.0);
     EXPECT_FALSE(merge->IsCoroutineRunning(id));  // the raised 3 and 6 touch nothing equal
@@ -199,7 +202,7 @@ TEST_F(MergeManagerTest, CascadeRaisesOnlyAfterTheDeepestLayerHasLeftAtAnyFrameR
         // The board as the raise finds it, inside the frame: by the frame's end
         // the late layer would have gone and hidden the fault.
         std::vector<std::vector<int>> atRaise;
-        Messenger::SetTraceHook([&](std::string_view name, const nlohmann::json& args) {
+        Messenger::SetTraceHook([&](std::string_view name, const nlohmann::ordered_json& args) {
             broadcasts.push_back({std::string(name), args});
             if (name == "OnCombo") atRaise = Board(3, 3);
         });

@@ -61,14 +61,14 @@ class RulesTest : public ::testing::Test {
 
     struct Broadcast {
         std::string name;
-        nlohmann::json args;
+        nlohmann::ordered_json args;
     };
 
     void SetUp() override {
         savedTable_ = MessengerInternal::eventTable;
         savedHook_ = MessengerInternal::traceHook;
         MessengerInternal::eventTable.clear();
-        Messenger::SetTraceHook([this](std::string_view name, const nlohmann::json& a) {
+        Messenger::SetTraceHook([this](std::string_view name, const nlohmann::ordered_json& a) {
             broadcasts.push_back({std::string(name), a});
         });
         rt::PersistentData::SetPath(folder.path());
@@ -221,8 +221,8 @@ class RulesTest : public ::testing::Test {
         }
         return names;
     }
-    std::vector<nlohmann::json> ArgsOf(const std::string& name) const {
-        std::vector<nlohmann::json> out;
+    std::vector<nlohmann::ordered_json> ArgsOf(const std::string& name) const {
+        std::vector<nlohmann::ordered_json> out;
         for (const Broadcast& b : broadcasts) {
             if (b.name == name) out.push_back(b.args);
         }

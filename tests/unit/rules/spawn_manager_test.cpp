@@ -55,7 +55,8 @@ TEST_F(SpawnManagerTest, FirstTutorialBoardReadsTwoTwoTwoOne) {
         tap->CheckTap(HitOn(node));
     EXPECT_EQ(tap->EnergyLeft(), 3);
     EXPECT_EQ(ArgsOf("OnGridUpdate"),
-              (std::vector<nlohmann::json>{nlohmann::json::parse(R"([{"node":[0.5,-0.5]},3])")}));
+              (std::vector<nlohmann::ordered_json>{
+                  nlohmann::ordered_json::parse(R"([{"node":[0.5,-0.5]},3])")}));
 }
 
 TEST_F(SpawnManagerTest, DrawnValuesCoverTheSpawnRange) {
@@ -126,7 +127,7 @@ TEST_F(SpawnManagerTest, EliminationAtSevenClearsTheOnes) {
     EXPECT_TRUE(spawn->EliminateMinimum());
     EXPECT_EQ(spawn->BiggestNumber, 7);
     EXPECT_EQ(ArgsOf("OnNewBiggestNumber"),
-              (std::vector<nlohmann::json>{nlohmann::json::array({1, false})}));
+              (std::vector<nlohmann::ordered_json>{nlohmann::ordered_json::array({1, false})}));
     // The cells empty at once; the tiles leave in a jump and go back to the pool.
     EXPECT_EQ(Board(3, 3), (std::vector<std::vector<int>>{{7, 0, 2}, {3, 0, 4}, {2, 5, 0}}));
     Seconds(0.95);
@@ -134,7 +135,7 @@ TEST_F(SpawnManagerTest, EliminationAtSevenClearsTheOnes) {
     EXPECT_EQ(pool->GetActiveTiles().size(), 6u);
     Seconds(0.1);
     EXPECT_EQ(ArgsOf("OnMergeComplete"),
-              (std::vector<nlohmann::json>{nlohmann::json::parse("[0,[0,0,0]]")}));
+              (std::vector<nlohmann::ordered_json>{nlohmann::ordered_json::parse("[0,[0,0,0]]")}));
 }
 
 TEST_F(SpawnManagerTest, NothingIsClearedBelowSeven) {

@@ -142,8 +142,9 @@ TEST_F(TapManagerTest, AcceptedTapSpendsOneUnitAndAnnouncesInOrder) {
     EXPECT_EQ(Names({"OnTapUpdate", "OnGridUpdate", "OnUpdateColliders"}),
               (std::vector<std::string>{"OnTapUpdate", "OnGridUpdate", "OnTapUpdate",
                                         "OnUpdateColliders"}));
-    EXPECT_EQ(ArgsOf("OnTapUpdate").front(), nlohmann::json::array({4}));
-    EXPECT_EQ(ArgsOf("OnGridUpdate").front(), nlohmann::json::parse(R"([{"node":[0,0]},4])"));
+    EXPECT_EQ(ArgsOf("OnTapUpdate").front(), nlohmann::ordered_json::array({4}));
+    EXPECT_EQ(ArgsOf("OnGridUpdate").front(),
+              nlohmann::ordered_json::parse(R"([{"node":[0,0]},4])"));
     EXPECT_EQ(tap->EnergyLeft(), 4);
     EXPECT_EQ(tapped->GetTile()->Number, 4);
     EXPECT_EQ(haptics->Pulses(), (std::vector<rt::HapticStrength>{rt::HapticStrength::Light}));
@@ -157,8 +158,9 @@ TEST_F(TapManagerTest, LastUnitWithoutMergeOpensTheLoseScreenOnce) {
     EXPECT_EQ(screens, (std::vector<GUIScreenType>{GUIScreenType::GameoverLose}));
     EXPECT_EQ(tap->EnergyLeft(), 0);
     EXPECT_FALSE(tap->messageFromHere);
-    EXPECT_EQ(ArgsOf("OnTapUpdate"), (std::vector<nlohmann::json>{nlohmann::json::array({0}),
-                                                                  nlohmann::json::array({0})}));
+    EXPECT_EQ(ArgsOf("OnTapUpdate"),
+              (std::vector<nlohmann::ordered_json>{nlohmann::ordered_json::array({0}),
+                                                   nlohmann::ordered_json::array({0})}));
 }
 
 TEST_F(TapManagerTest, LastUnitThatMergesKeepsTheRunWhenTheRewardArrives) {
@@ -201,7 +203,7 @@ TEST_F(TapManagerTest, ZeroFromElsewhereEndsTheRun) {
     Messenger::Broadcast(Message::OnEnergyUpdate, 0);
     EXPECT_EQ(screens, (std::vector<GUIScreenType>{GUIScreenType::GameoverLose}));
     EXPECT_EQ(ArgsOf("OnEnergyVisualsUpdate"),
-              (std::vector<nlohmann::json>{nlohmann::json::array({false})}));
+              (std::vector<nlohmann::ordered_json>{nlohmann::ordered_json::array({false})}));
     // A gain is left to its sender to show.
     broadcasts.clear();
     Messenger::Broadcast(Message::OnEnergyUpdate, 4);
@@ -232,7 +234,7 @@ TEST_F(TapManagerTest, EnergyInSequenceArrivesUnitByUnit) {
     }
     EXPECT_EQ(seen, (std::vector<int>{3, 4, 5, 6, 7, 7}));
     EXPECT_EQ(ArgsOf("OnEnergyVisualsUpdate"),
-              std::vector<nlohmann::json>(5, nlohmann::json::array({true})));
+              std::vector<nlohmann::ordered_json>(5, nlohmann::ordered_json::array({true})));
 }
 
 TEST_F(TapManagerTest, NewBiggestNumberGrants) {

@@ -83,9 +83,10 @@ class ConsentTest : public ::testing::Test {
         world->input().QueueMouseButton(false, screen);
         world->Step(kFrame);
     }
-    nlohmann::json SettingsFile() const {
+    nlohmann::ordered_json SettingsFile() const {
         auto text = rt::Files::ReadAllText(folder / "settings.json");
-        return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        return text ? nlohmann::ordered_json::parse(*text, nullptr, false)
+                    : nlohmann::ordered_json();
     }
 
     tilerise_test::TempFolder folder;
@@ -127,8 +128,9 @@ TEST_F(ConsentTest, AnAnswerIsStoredSavedBroadcastAndOpensTheGameScene) {
         ClickButton(c.button);
         EXPECT_FALSE(windowOpenAfter);
         EXPECT_EQ(bus.ArgsOf("OnAdsPersonalizationDone"),
-                  (std::vector<nlohmann::json>{nlohmann::json::array({c.personalised == 1})}));
-        const nlohmann::json saved = SettingsFile();
+                  (std::vector<nlohmann::ordered_json>{
+                      nlohmann::ordered_json::array({c.personalised == 1})}));
+        const nlohmann::ordered_json saved = SettingsFile();
         EXPECT_EQ(saved.value("ADSPersonalization", -1), c.personalised) << saved.dump();
         EXPECT_EQ(saved.value("ADSPersonalizationDone", -1), 1) << saved.dump();
         EXPECT_EQ(world->ActiveScene(), 1);

@@ -207,7 +207,7 @@ TEST_F(NetworkClock, AClockGoneBeforeTheAnswerIsNotCalled) {
 
 TEST(NetworkConfigurationFile, RejectsATimeOutThatWouldNeverEndAndAHostWithAPath) {
     struct Case {
-        nlohmann::json file;
+        nlohmann::ordered_json file;
         std::string error;  // empty: loads
     };
     const std::vector<Case> cases = {

@@ -372,6 +372,19 @@ struct DrawListCache::State {
     std::vector<const DrawCommand*> uiCommands;
     std::vector<DrawCommand> particles;
     DrawList next;
+
+    // The clip over a transform as found in one build: the drawables under one
+    // parent share what lies above it, so it is looked up once a build instead
+    // of once a drawable. Slots are chosen by address; a clash only costs a
+    // second look.
+    struct ClipSlot {
+        const Transform* transform = nullptr;
+        uint32_t build = 0;
+        float top = 0;
+    };
+    static constexpr int kClipBits = 8;
+    static constexpr size_t kClipSlots = size_t{1} << kClipBits;
+    std::array<ClipSlot, kClipSlots> clips{};
 };
 
 DrawListCache::DrawListCache() : state_(std::make_unique<State>()) {}
@@ -540,7 +553,7 @@ class Builder {
         world_.registry(World::Registry::SceneDrawables).Visit([&](Component& c) {
             const GameObject& go = c.gameObject();
             if (clipOf != &go) {
-                clipTop_ = ClipTopOf(go);
+                clipTop_ = ClipTopOf(go.transform());
                 clipOf = &go;
             }
             met_ = &Meet(s_.scene, index, &c);
@@ -565,14 +578,22 @@ class Builder {
         });
     }
 
-    // The nearest enabled clip on the object or above it.
-    static float ClipTopOf(const GameObject& go) {
-        for (const Transform* t = &go.transform(); t != nullptr; t = t->parent()) {
-            if (const auto* clip = t->gameObject().GetComponent<SceneClip>();
-                clip != nullptr && clip->enabled())
-                return clip->top;
+    // The nearest enabled clip on the object or above it, as this build found it.
+    float ClipTopOf(const Transform& t) {
+        const auto address = reinterpret_cast<uintptr_t>(&t);
+        State::ClipSlot& slot =
+            s_.clips[(uint64_t{address} * 0x9E3779B97F4A7C15ull) >> (64 - State::kClipBits)];
+        if (slot.transform == &t && slot.build == s_.build) return slot.top;
+        float top = SceneClip::kNone;
+        if (const auto* clip = t.gameObject().GetComponent<SceneClip>();
+            clip != nullptr && clip->enabled()) {
+            top = clip->top;
+        } else if (const Transform* parent = t.parent()) {
+            top = ClipTopOf(*parent);
         }
-        return SceneClip::kNone;
+        // The parent's look may have taken this slot meanwhile: it is ours again.
+        slot = {&t, s_.build, top};
+        return top;
     }
 
     bool AboveClip(float y) const { return y > clipTop_; }

@@ -587,6 +587,45 @@ TEST_F(DrawListGame, ACachedListEqualsAFreshOneFrameByFrameThroughPlay) {
 
 // One change to a small scene of a block, a label, a sprite, an image and a text
 // under a view group.
+// The clip over a drawable is the one above it in this frame's hierarchy: a
+// label whose holder moves under a clipped block is cut with it from the next
+// frame on, and drawn whole again once the holder moves back, by a cache that
+// has drawn it before as by a fresh one.
+TEST_F(DrawListScene, ADrawableMovedUnderOrOutOfAClipIsCutFromTheNextFrame) {
+    rt::GameObject* clipped = Block("clipped", {-1, 0, 0}, {0.2f, 0.7f, 0.3f, 1});
+    rt::GameObject* open = Block("open", {1, 0, 0}, {0.1f, 0.2f, 0.9f, 1});
+    rt::GameObject* holder = nullptr;
+    world_.Build([&] {
+        // At the foot of the screen: nothing under it is drawn.
+        clipped->AddComponent<rt::SceneClip>()->top = 0.0f;
+        holder = world_.CreateGameObject("Holder", &open->transform());
+        rt::GameObject* go = world_.CreateGameObject("Label", &holder->transform());
+        go->transform().SetLocalPosition({0, 0.3f, -1.01f});
+        auto* label = go->AddComponent<rt::TextLabel>();
+        label->text = "7";
+        label->color = {1, 1, 1, 1};
+        label->fontSize = 0.3f;
+    });
+    rt::DrawListCache cache;
+    rt::DrawList list;
+    const struct {
+        const char* when;
+        rt::GameObject* parent;
+        bool drawn;
+    } steps[] = {
+        {"under the open block", open, true},
+        {"moved under the clipped block", clipped, false},
+        {"moved back", open, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.when);
+        holder->transform().SetParent(&step.parent->transform());
+        world_.Step(1.0 / 60);
+        ExpectCachedEqualsFresh(world_, cache, list, step.when);
+        EXPECT_EQ(FindText(list, "7") != nullptr, step.drawn);
+    }
+}
+
 struct SceneChange {
     std::string name;
     std::function<void(class DrawListCacheScene&)> apply;

@@ -85,68 +85,6 @@ Shape ShapeFor(const std::string& name) {
     return {};
 }
 
-// The game's mark, in its own colours: three numbered blocks rising left to
-// right on an orange plate, the tallest with a roof, a small spark above it.
-struct Layer {
-    Shape shape;
-    uint8_t r, g, b;
-};
-
-std::vector<Layer> LogoLayers() {
-    std::vector<P> roof{{0.60f, 0.30f}, {0.72f, 0.16f}, {0.84f, 0.30f}};
-    std::vector<P> spark{{0.30f, 0.10f}, {0.33f, 0.19f}, {0.42f, 0.22f}, {0.33f, 0.25f},
-                         {0.30f, 0.34f}, {0.27f, 0.25f}, {0.18f, 0.22f}, {0.27f, 0.19f}};
-    return {
-        {[](float x, float y) { return InRoundedRect(x, y, 0, 0, 1, 1, 0.22f); }, 0xFF, 0x9F, 0x1C},
-        {[](float x, float y) { return InRoundedRect(x, y, 0.14f, 0.58f, 0.38f, 0.86f, 0.05f); },
-         0x1A, 0x1A, 0x2E},
-        {[](float x, float y) { return InRoundedRect(x, y, 0.40f, 0.44f, 0.60f, 0.86f, 0.05f); },
-         0x1F, 0x31, 0x60},
-        {[](float x, float y) { return InRoundedRect(x, y, 0.62f, 0.30f, 0.82f, 0.86f, 0.05f); },
-         0xFF, 0xFF, 0xFF},
-        {[roof](float x, float y) { return InPolygon(roof, x, y); }, 0xFF, 0xFF, 0xFF},
-        {[spark](float x, float y) { return InPolygon(spark, x, y); }, 0xFF, 0xFF, 0xFF},
-    };
-}
-
-float Coverage(const Shape& shape, int px, int py) {
-    int covered = 0;
-    for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-            const float x = (static_cast<float>(px) + (sx + 0.5f) / kSamples) / kSize;
-            const float y = (static_cast<float>(py) + (sy + 0.5f) / kSamples) / kSize;
-            if (shape(x, y)) ++covered;
-        }
-    }
-    return static_cast<float>(covered) / (kSamples * kSamples);
-}
-
-// Layers painted over each other, each with its own smooth edge.
-void PaintLayers(SDL_Surface* surface, const std::vector<Layer>& layers) {
-    for (int py = 0; py < kSize; ++py) {
-        auto* row =
-            reinterpret_cast<uint8_t*>(static_cast<char*>(surface->pixels) + py * surface->pitch);
-        for (int px = 0; px < kSize; ++px) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (const Layer& layer : layers) {
-                const float c = Coverage(layer.shape, px, py);
-                if (c <= 0.0f) continue;
-                // Straight colour "over" straight colour.
-                const float out = c + a * (1.0f - c);
-                r = (layer.r * c + r * a * (1.0f - c)) / out;
-                g = (layer.g * c + g * a * (1.0f - c)) / out;
-                b = (layer.b * c + b * a * (1.0f - c)) / out;
-                a = out;
-            }
-            uint8_t* p = row + px * 4;
-            p[0] = static_cast<uint8_t>(std::lround(r));
-            p[1] = static_cast<uint8_t>(std::lround(g));
-            p[2] = static_cast<uint8_t>(std::lround(b));
-            p[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
-        }
-    }
-}
-
 }  // namespace
 
 SDL_Texture* MakePicture(SDL_Renderer* renderer, const rt::VectorPicture& picture) {
@@ -172,18 +110,6 @@ SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name) {
     const bool bolt = name == "icons:4";
     const uint8_t red = 255, green = bolt ? 0xD0 : 255, blue = bolt ? 0x30 : 255;
     SDL_LockSurface(surface);
-    const std::vector<Layer> layers = name == "logo" ? LogoLayers() : std::vector<Layer>{};
-    if (!layers.empty()) {
-        PaintLayers(surface, layers);
-        SDL_UnlockSurface(surface);
-        SDL_Texture* logo = SDL_CreateTextureFromSurface(renderer, surface);
-        SDL_FreeSurface(surface);
-        if (logo != nullptr) {
-            SDL_SetTextureBlendMode(logo, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(logo, SDL_ScaleModeLinear);
-        }
-        return logo;
-    }
     for (int py = 0; py < kSize; ++py) {
         auto* row =
             reinterpret_cast<uint8_t*>(static_cast<char*>(surface->pixels) + py * surface->pitch);

@@ -11,8 +11,8 @@ namespace tilerise::desktop {
 
 // The pictures the interface names, drawn once at start-up as white shapes (the
 // draw list tints them), except the energy icon, which keeps its own colour since
-// inline sprites draw untinted, and the game's mark ("logo"), drawn in its own
-// colours. A name with no drawing of its own is flat white.
+// inline sprites draw untinted. A name with no drawing of its own is flat white
+// (the game's mark and the buildings come from the runtime's picture table).
 // Plates that must keep their shape at any size (button, card, background) are
 // not stretched from these: the renderer draws each at its size on the screen.
 SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name);

@@ -29,8 +29,7 @@ SDL_Vertex ToVertex(const rt::DrawVertex& v, int height) {
 }
 
 // The interface's pictures; anything else draws flat.
-const char* const kPictureNames[] = {"button", "card", "plus",    "video",
-                                     "hand",   "logo", "icons:4", "spark"};
+const char* const kPictureNames[] = {"button", "card", "plus", "video", "hand", "icons:4", "spark"};
 
 // Shapes drawn at the size they are shown (see sdl_pictures.hpp for the looks).
 constexpr float kCardRadius = 0.045f;     // of the screen's shorter side

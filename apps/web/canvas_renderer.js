@@ -30,10 +30,10 @@ class TileriseCanvas {
     const measure = document.createElement("canvas");
     measure.width = measure.height = 4;
     this.measureCtx = measure.getContext("2d");
-    for (const name of ["button", "card", "plus", "video", "hand", "logo", "spark", "icons:4"]) {
+    for (const name of ["button", "card", "plus", "video", "hand", "spark", "icons:4"]) {
       this.pictures.set(name, TileriseCanvas.makePicture(name));
     }
-    this.ownColours = new Set(["icons:4", "logo"]);
+    this.ownColours = new Set(["icons:4"]);
   }
 
   fontAt(pixels) {
@@ -45,7 +45,7 @@ class TileriseCanvas {
     return this.measureCtx.measureText(text).width;
   }
 
-  // The game's picture table (the building designs among them), sent once at
+  // The game's picture table (its mark and the building designs), sent once at
   // start-up in the packed form of vector_picture.hpp; each is drawn in its own
   // colours, like the desktop's.
   setPictures(numbers, bytes) {
@@ -352,10 +352,6 @@ class TileriseCanvas {
       points.forEach(([x, y], k) => (k === 0 ? p.moveTo(x, y) : p.lineTo(x, y)));
       p.closePath();
     };
-    if (name === "logo") {
-      TileriseCanvas.drawLogo(p, rounded, polygon);
-      return canvas;
-    }
     p.beginPath();
     switch (name) {
       case "button":
@@ -395,23 +391,5 @@ class TileriseCanvas {
     return canvas;
   }
 }
-
-// The game's mark, in its own colours: three numbered blocks rising left to
-// right on an orange plate, the tallest with a roof, a small spark above it.
-TileriseCanvas.drawLogo = (p, rounded, polygon) => {
-  const layer = (fill, draw) => {
-    p.fillStyle = fill;
-    p.beginPath();
-    draw();
-    p.fill("nonzero");
-  };
-  layer("#ff9f1c", () => rounded(0, 0, 1, 1, 0.22));
-  layer("#1a1a2e", () => rounded(0.14, 0.58, 0.38, 0.86, 0.05));
-  layer("#1f3160", () => rounded(0.40, 0.44, 0.60, 0.86, 0.05));
-  layer("#ffffff", () => rounded(0.62, 0.30, 0.82, 0.86, 0.05));
-  layer("#ffffff", () => polygon([[0.60, 0.30], [0.72, 0.16], [0.84, 0.30]]));
-  layer("#ffffff", () => polygon([[0.30, 0.10], [0.33, 0.19], [0.42, 0.22], [0.33, 0.25],
-                                  [0.30, 0.34], [0.27, 0.25], [0.18, 0.22], [0.27, 0.19]]));
-};
 
 globalThis.TileriseCanvas = TileriseCanvas;

@@ -179,6 +179,18 @@ std::vector<rt::VectorPicture> Designs() {
 
 }  // namespace
 
+void RegisterGameMark() {
+    rt::VectorPictures::Register({"logo",
+                                  {Rect(0.0f, 0.0f, 1.0f, 1.0f, 0.22f, 0xFF9F1C),
+                                   Rect(0.14f, 0.58f, 0.38f, 0.86f, 0.05f, 0x1A1A2E),
+                                   Rect(0.40f, 0.44f, 0.60f, 0.86f, 0.05f, 0x1F3160),
+                                   Rect(0.62f, 0.30f, 0.82f, 0.86f, 0.05f, 0xFFFFFF),
+                                   Poly({0.60f, 0.30f, 0.72f, 0.16f, 0.84f, 0.30f}, 0xFFFFFF),
+                                   Poly({0.30f, 0.10f, 0.33f, 0.19f, 0.42f, 0.22f, 0.33f, 0.25f,
+                                         0.30f, 0.34f, 0.27f, 0.25f, 0.18f, 0.22f, 0.27f, 0.19f},
+                                        0xFFFFFF)}});
+}
+
 void RegisterBuildingPictures() {
     for (rt::VectorPicture& picture : Designs())
         rt::VectorPictures::Register(std::move(picture));

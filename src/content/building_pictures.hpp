@@ -7,4 +7,9 @@ namespace tilerise {
 // each a silhouette of its own with one accent, standing on a soft shadow.
 void RegisterBuildingPictures();
 
+// Hands the game's mark ("logo") to the same table: three dark and light
+// blocks rising left to right on an orange plate, the tallest with a roof, a
+// small spark above them.
+void RegisterGameMark();
+
 }  // namespace tilerise

@@ -78,14 +78,14 @@ void BuildSceneDisplay(rt::World& world) {
     // enough to tell which it is: one picture per design, the number picks
     // which is on.
     rt::GameObject* projection = world.CreateGameObject("BuildingProjection");
-    projection->transform().SetPosition({-2.1f, 4.3f, 0.0f});
+    projection->transform().SetPosition({-1.9f, 4.3f, 0.0f});
     projection->transform().SetLocalScale(glm::vec3(1.6f));
     auto* buildings = projection->AddComponent<BuildingProjection>();
     // A faint plate behind picture and caption: the darker designs stand off the
     // navy backdrop, and the two read as one sign.
     rt::GameObject* plate = world.CreateGameObject("Plate", &projection->transform());
     plate->transform().SetLocalPosition({0.0f, -0.06f, 0.05f});
-    plate->transform().SetLocalScale({0.78f, 0.86f, 1.0f});
+    plate->transform().SetLocalScale({0.72f, 0.84f, 1.0f});
     plate->AddComponent<rt::SpriteRenderer>()->material = {"card", {0.75f, 0.82f, 1.0f, 0.14f}};
     for (const std::string& design : BuildingDesignNames()) {
         const rt::Prefab* model = rt::PrefabRegistry::Find(BuildingTemplateName(design));

@@ -1,5 +1,6 @@
 #include "content/scenes.hpp"
 
+#include "content/building_pictures.hpp"
 #include "content/consent_scene.hpp"
 #include "content/game_scene.hpp"
 #include "content/screen_templates.hpp"
@@ -9,6 +10,7 @@
 namespace tilerise {
 
 void RegisterTemplates() {
+    RegisterGameMark();
     RegisterBoardTemplates();
     RegisterScreenTemplates();
 }

@@ -165,14 +165,42 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
 // space between it and the skip button under it.
 constexpr float kWatchRoom = 190.0f;
 
-// A dimmed screen with a centred card, fully opaque: saturated tiles showed
-// through the old 94 % behind the card's text.
+// The card's rim and its shadow: a light edge that lifts the card off the dim,
+// and a dark plate offset below it for depth.
+constexpr glm::vec4 kCardRim{0.27f, 0.38f, 0.68f, 1.0f};
+constexpr glm::vec4 kCardShadow{0.0f, 0.0f, 0.0f, 0.45f};
+constexpr float kCardRimWidth = 8.0f;
+constexpr float kCardShadowDrop = 22.0f;
+// The header band the title sits on, from the card's top.
+constexpr float kBandTop = 36.0f;
+constexpr float kBandHeight = 124.0f;
+
+// A dimmed screen with a centred card, fully opaque (saturated tiles showed
+// through the old 94 % behind the card's text): the card is a frame the screens
+// resize, holding its shadow, rim and face, each stretched with it.
 rt::GameObject* Card(rt::World& world, rt::GameObject* root, glm::vec2 size) {
     Image(world, &root->transform(), "Dim", kStretch, {0, 0}, {0, 0}, kDim);
     rt::GameObject* safe = SafeArea(world, &root->transform());
-    return &Image(world, &safe->transform(), "Card", kCentre, {0, 0}, size,
-                  {glm::vec3(kPanel), 1.0f}, "card")
-                ->gameObject();
+    rt::GameObject* card = Panel(world, &safe->transform(), "Card", kCentre, {0, 0}, size);
+    rt::Transform* c = &card->transform();
+    Image(world, c, "Shadow", kStretch, {0, -kCardShadowDrop}, {4, 4}, kCardShadow, "card")
+        ->raycastTarget = false;
+    Image(world, c, "Rim", kStretch, {0, 0}, {2 * kCardRimWidth, 2 * kCardRimWidth}, kCardRim,
+          "card")
+        ->raycastTarget = false;
+    Image(world, c, "Face", kStretch, {0, 0}, {0, 0}, {glm::vec3(kPanel), 1.0f}, "card");
+    return card;
+}
+
+// The title on an orange band across the card's top, in the action colour's
+// dark ink: a header, where a line of orange text read as one more label.
+void CardTitle(rt::World& world, rt::GameObject* card, const std::string& text, float size) {
+    const float width = card->GetComponent<rt::RectTransform>()->sizeDelta.x - 90.0f;
+    rt::Transform* c = &card->transform();
+    Image(world, c, "Band", kTop, {0, -kBandTop}, {width, kBandHeight}, kAction, "button")
+        ->raycastTarget = false;
+    Label(world, c, "Title", kTop, {0, -kBandTop - 7.0f}, {width - 80.0f, 110}, text, size,
+          InkOn(kAction));
 }
 
 rt::GameObject* BuildLose(rt::World& world, rt::Transform* parent) {
@@ -180,8 +208,10 @@ rt::GameObject* BuildLose(rt::World& world, rt::Transform* parent) {
     AddScreen(root, GUIScreenType::GameoverLose, 20, true, true);
     rt::GameObject* card = Card(world, root, {900, 1000});
     rt::Transform* c = &card->transform();
-    Label(world, c, "Title", kTop, {0, -60}, {800, 110}, "OUT OF TAPS", 84.0f, kAction);
-    rt::UiText* summary = Label(world, c, "ScoreText", kTop, {0, -210}, {800, 170}, "", 60.0f);
+    CardTitle(world, card, "OUT OF TAPS", 80.0f);
+    // The run's score large under a small label, the best score under it (the
+    // screen writes them with their sizes).
+    rt::UiText* summary = Label(world, c, "ScoreText", kTop, {0, -180}, {800, 290}, "", 110.0f);
     rt::UiText* yours = Label(world, c, "YourScore", kTop, {0, -400}, {800, 60}, "", 40.0f,
                               {0.75f, 0.82f, 1.0f, 1.0f});
     yours->gameObject().AddComponent<ScoreTextLose>()->isBest = false;
@@ -210,14 +240,17 @@ rt::GameObject* BuildReward(rt::World& world, rt::Transform* parent) {
     AddScreen(root, GUIScreenType::HighestNumberRV, 30, true, true);
     rt::GameObject* card = Card(world, root, {900, 1000});
     rt::Transform* c = &card->transform();
-    Label(world, c, "Title", kTop, {0, -60}, {800, 110}, "NEW BUILDING!", 80.0f, kAction);
-    // The building itself above its number; white keeps the picture's colours.
+    CardTitle(world, card, "NEW BUILDING!", 76.0f);
+    // The building itself, large, on a soft halo above its number; white keeps
+    // the picture's colours.
+    Image(world, c, "Halo", kTop, {0, -172}, {270, 270}, {0.75f, 0.82f, 1.0f, 0.12f}, "card")
+        ->raycastTarget = false;
     rt::UiImage* building =
-        Image(world, c, "BuildingPicture", kTop, {0, -180}, {230, 230}, kText, "");
+        Image(world, c, "BuildingPicture", kTop, {0, -172}, {270, 270}, kText, "");
     building->raycastTarget = false;
     // Hung from the top under the building: the card shortens from below when its
     // watch button hides, and a centred number would climb into the picture.
-    rt::UiText* number = Label(world, c, "NewNumberText", kTop, {0, -420}, {500, 160}, "", 130.0f);
+    rt::UiText* number = Label(world, c, "NewNumberText", kTop, {0, -440}, {500, 150}, "", 130.0f);
     rt::UiText* rvText = nullptr;
     rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {760, 150},
                                "WATCH TO DOUBLE", kQuiet, &rvText, 54.0f);

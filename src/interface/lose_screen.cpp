@@ -21,8 +21,11 @@ void LoseScreen::Awake() {
     if (SkipButton != nullptr) SkipButton->onClick.AddListener([this] { OnSkip(); });
     GameManager* game = GameManager::instance();
     if (ScoreText != nullptr) {
-        ScoreText->SetText(fmt::format("SCORE: {0}<br>BEST SCORE: {1}", ScoreManager::Score(),
-                                       static_cast<int>(game->Progress.bestScore)));
+        // The label small, the figure big, the best score a line of its own.
+        ScoreText->SetText(
+            fmt::format("<size=40%><color=#BFD1FF>SCORE</color></size><br>{0}<br>"
+                        "<size=40%><color=#BFD1FF>BEST SCORE: {1}</color></size>",
+                        ScoreManager::Score(), static_cast<int>(game->Progress.bestScore)));
     }
     game->SetLoseScreenOpen(true);
     offer_.Bind(WatchRVButton, Card, WatchRoom);

@@ -103,7 +103,7 @@ class EndOfRunTest : public ScreensTest {
     std::vector<std::string> order;
 };
 
-TEST_F(EndOfRunTest, TheLoseScreenShowsScoreAndBestOnTwoLinesAndMarksTheRecord) {
+TEST_F(EndOfRunTest, TheLoseScreenShowsTheScoreLargeUnderItsLabelThenTheBestAndMarksTheRecord) {
     StartRun();
     EXPECT_FALSE(game->Progress.LoseScreenOpen);
     game->OnLevelLose_ShowWindow();
@@ -111,12 +111,16 @@ TEST_F(EndOfRunTest, TheLoseScreenShowsScoreAndBestOnTwoLinesAndMarksTheRecord) 
         Content<LoseScreen>(manager->GetGUIScreen(GUIScreenType::GameoverLose, false, false));
     ASSERT_NE(lose, nullptr);
     EXPECT_TRUE(game->Progress.LoseScreenOpen);
-    EXPECT_EQ(lose->ScoreText->text, "SCORE: 0<br>BEST SCORE: 250");
-    const std::vector<rt::TextRun>& runs = lose->ScoreText->Runs();
-    ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(runs[0].text, "SCORE: 0");
-    EXPECT_TRUE(runs[1].lineBreak);
-    EXPECT_EQ(runs[2].text, "BEST SCORE: 250");
+    // Small label, big figure, then the best score small again: three lines.
+    std::vector<rt::TextRun> lines;
+    for (const rt::TextRun& run : lose->ScoreText->Runs())
+        if (!run.lineBreak) lines.push_back(run);
+    ASSERT_EQ(lines.size(), 3u) << lose->ScoreText->text;
+    EXPECT_EQ(lines[0].text, "SCORE");
+    EXPECT_EQ(lines[1].text, "0");
+    EXPECT_EQ(lines[2].text, "BEST SCORE: 250");
+    EXPECT_GE(lines[1].size, 2.0f * lines[0].size);
+    EXPECT_EQ(lines[2].size, lines[0].size);
 
     // Asked for again while open: the same screen, its text not rewritten.
     lose->ScoreText->SetText("kept");

@@ -106,7 +106,9 @@ TEST_F(PictureTable, ThePageReadsTheTableTheDesktopDraws) {
     const fs::path renderer = fs::path(TILERISE_SOURCE_DIR) / "apps/web/canvas_renderer.js";
     const fs::path script = fs::path(TILERISE_SOURCE_DIR) / "tests/web/unpack-pictures.mjs";
     if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no node";
+    tilerise::RegisterGameMark();
     tilerise::RegisterBuildingPictures();
+    ASSERT_EQ(rt::VectorPictures::All().size(), 13u);
     std::vector<float> numbers;
     std::string bytes;
     rt::PackPictures(rt::VectorPictures::All(), numbers, bytes);

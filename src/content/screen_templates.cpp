@@ -4,6 +4,7 @@
 #include "foundation/configuration/gui_configuration.hpp"
 #include "interface/below_board.hpp"
 #include "interface/board_under_hud.hpp"
+#include "interface/buttons_beside_board.hpp"
 #include "interface/gameplay_screen.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/gui_screen.hpp"
@@ -71,7 +72,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::Transform* area = &safe->transform();
 
     rt::GameObject* top =
-        Panel(world, area, "TopBar", {{0, 1}, {1, 1}, {0.5f, 1}}, {0, 0}, {0, 300});
+        Panel(world, area, "TopBar", {{0, 1}, {1, 1}, {0.5f, 1}}, {0, 0}, {0, kGameplayHudHeight});
     // The board draws under the bar, never across it.
     top->AddComponent<BoardUnderHud>();
     rt::UiText* score =
@@ -119,6 +120,10 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     auto* panel = reshufflePanel->AddComponent<ReshufflePanel>();
     panel->ReshuffleButton = reshuffle;
     panel->RVIconGO = reshuffleRV;
+    // On a landscape window the buttons stand at the board's sides.
+    auto* beside = bottom->AddComponent<ButtonsBesideBoard>();
+    beside->left = addEnergy->gameObject().GetComponent<rt::RectTransform>();
+    beside->right = reshufflePanel->GetComponent<rt::RectTransform>();
 
     // Energy sparks fly from a finished merge to the taps counter.
     rt::GameObject* sparks =

@@ -358,6 +358,57 @@ void PrintTo(const Shape& shape, std::ostream* os) {
     *os << shape.name;
 }
 
+// The board of play uses the room the display leaves it: it fills the safe
+// area's width or the height between the score's band and the buttons (or the
+// safe area's foot, where the buttons stand beside it), and stands halfway
+// between them, the free height shared out above and below it.
+class BoardShapes : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(BoardShapes, TheBoardIsBigAndBalancedBetweenTheBands) {
+    const Shape& shape = GetParam();
+    const Screen* gameplay = nullptr;
+    for (const Screen& screen : Screens()) {
+        if (std::string(screen.name) == "Gameplay") gameplay = &screen;
+    }
+    ASSERT_NE(gameplay, nullptr);
+    const Seen seen = Look(shape, *gameplay);
+    ASSERT_FALSE(seen.cells.empty()) << seen.trace;
+    Box board = BoxOf(seen.cells[0]["rect"]);
+    for (const auto& c : seen.cells) {
+        const Box r = BoxOf(c["rect"]);
+        const double right = std::max(board.r(), r.r());
+        const double bottom = std::max(board.b(), r.b());
+        board.x = std::min(board.x, r.x);
+        board.y = std::min(board.y, r.y);
+        board.w = right - board.x;
+        board.h = bottom - board.y;
+    }
+    const Box safe = BoxOf(seen.ui["safe"]);
+    double hudBottom = safe.y;
+    double buttonsTop = safe.b();
+    bool beside = false;
+    for (const auto& e : seen.ui["elements"]) {
+        const std::string path = e["path"];
+        const Box r = BoxOf(e["rect"]);
+        if (Under(path, "GameplayScreen/SafeArea/TopBar")) hudBottom = std::max(hudBottom, r.b());
+        if (e["kind"] == "button" && Under(path, "GameplayScreen/SafeArea/BottomBar")) {
+            if (r.y < board.b()) beside = true;
+            buttonsTop = std::min(buttonsTop, r.y);
+        }
+    }
+    const double below = beside ? safe.b() : buttonsTop;
+    const double cell = board.w / 5;
+    const std::string at = "board " + Text(board) + " between " + std::to_string(hudBottom) +
+                           " and " + std::to_string(below) + (beside ? " (buttons beside)" : "");
+    EXPECT_NEAR(board.y - hudBottom, below - board.b(), 0.5 * cell) << at;
+    EXPECT_TRUE(board.w >= 0.85 * safe.w || board.h >= 0.8 * (below - hudBottom)) << at;
+}
+
+INSTANTIATE_TEST_SUITE_P(Play, BoardShapes, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& param) {
+                             return std::string(param.param.name);
+                         });
+
 // The screen changes under a running game: every screen follows its new safe
 // area (and size) as if it had started there.
 struct Turn {

@@ -58,7 +58,9 @@ rt::UiText* TapsCounter(rt::World& world, rt::Transform* parent) {
     rt::UiText* taps =
         Label(world, parent, "TapsLeft", kTopRight, {-30, -40}, {250, 120}, "<sprite=4>5", 72.0f);
     taps->gameObject().AddComponent<TapsLeftUpdate>();
-    Label(world, parent, "TapsCaption", kTopRight, {-30, -165}, {250, 50}, "TAPS LEFT", 36.0f,
+    // As big as the day's best beside it, so it reads on a small phone; centred
+    // under the plate, a little wider than it.
+    Label(world, parent, "TapsCaption", kTopRight, {-10, -165}, {290, 60}, "TAPS LEFT", 44.0f,
           {0.75f, 0.82f, 1.0f, 1.0f});
     return taps;
 }

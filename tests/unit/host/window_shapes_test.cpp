@@ -307,7 +307,7 @@ TEST_P(WindowShapes, EverythingInsideNothingOverlapping) {
 
 // The first board is two cells wide: on a phone it is shown big, and its
 // caption follows right under it (under the hand pointing at it), not at the
-// foot of the screen.
+// foot of the screen; the taps counter's caption reads on a small phone.
 class TutorialShapes : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(TutorialShapes, TheFirstBoardIsBigWithItsCaptionUnderIt) {
@@ -343,6 +343,19 @@ TEST_P(TutorialShapes, TheFirstBoardIsBigWithItsCaptionUnderIt) {
             }
         }
         ASSERT_TRUE(found) << seen.ui.dump();
+        // The word under the taps counter reads on a small phone: capitals
+        // 11 px tall or more from 390 pixels wide (a line is 1.2 of the font's
+        // size, a capital 0.73 of it).
+        if (shape.w >= 390) {
+            bool caption = false;
+            for (const auto& e : seen.ui["elements"]) {
+                if (e["path"] != "TutorialScreen/SafeArea/TapsCaption") continue;
+                caption = true;
+                const double capitals = BoxOf(e["textRect"]).h / 1.2 * 0.73;
+                EXPECT_GE(capitals, 11.0) << "TAPS LEFT " << Text(BoxOf(e["textRect"]));
+            }
+            EXPECT_TRUE(caption) << "the taps counter's caption shows";
+        }
         EXPECT_GE(card.y, board.b()) << "card " << Text(card) << " board " << Text(board);
         EXPECT_LE(card.y - board.b(), 1.25 * cell)
             << "card " << Text(card) << " board " << Text(board);

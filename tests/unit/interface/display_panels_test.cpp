@@ -198,6 +198,20 @@ TEST_F(DisplayTest, BackgroundComesOnWhenPlayStartsAndStaysOn) {
     EXPECT_TRUE(sprite->enabled());
 }
 
+// The first launch opens on the tutorial: its boards have the run's skyline
+// behind them, not a bare colour.
+TEST_F(DisplayTest, BackgroundIsAlreadyOnForTheTutorial) {
+    rt::SpriteRenderer* sprite = nullptr;
+    world->Build([&] {
+        rt::GameObject* go = world->CreateGameObject("Background");
+        sprite = go->AddComponent<rt::SpriteRenderer>();
+        sprite->SetEnabled(false);
+        go->AddComponent<BlueBackground>();
+    });
+    Messenger::Broadcast(Message::PreGameStateChange, GameState::Tutorial, GameState::Tutorial);
+    EXPECT_TRUE(sprite->enabled());
+}
+
 TEST_F(DisplayTest, RecordHeaderShowsForANonZeroBestScore) {
     struct Case {
         int score;

@@ -422,6 +422,43 @@ INSTANTIATE_TEST_SUITE_P(Play, BoardShapes, ::testing::ValuesIn(kShapes),
                              return std::string(param.param.name);
                          });
 
+// The consent card is as tall as what it holds: no empty band inside it (above
+// the icon, between icon, text and buttons, under the buttons) takes more than
+// a tenth of its height.
+class CardShapes : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(CardShapes, TheConsentCardHoldsNoEmptyBand) {
+    const Shape& shape = GetParam();
+    const Seen seen = Look(shape, Screens()[0]);
+    ASSERT_TRUE(seen.ui.is_object()) << seen.trace;
+    const std::string cardPath = "ConsentCanvas/SafeArea/Consent";
+    Box card;
+    std::vector<std::pair<double, double>> held;  // top and bottom of each thing on it
+    for (const auto& e : seen.ui["elements"]) {
+        const std::string path = e["path"];
+        if (path == cardPath) card = BoxOf(e["rect"]);
+        if (!Under(path, cardPath)) continue;
+        const Box r = e["kind"] == "label" ? BoxOf(e["textRect"]) : BoxOf(e["rect"]);
+        held.emplace_back(r.y, r.b());
+    }
+    ASSERT_GT(card.h, 0) << seen.ui.dump();
+    ASSERT_FALSE(held.empty());
+    std::sort(held.begin(), held.end());
+    double reached = card.y;
+    double widest = 0;
+    for (const auto& [top, bottom] : held) {
+        widest = std::max(widest, top - reached);
+        reached = std::max(reached, bottom);
+    }
+    widest = std::max(widest, card.b() - reached);
+    EXPECT_LE(widest, 0.1 * card.h) << "card " << Text(card);
+}
+
+INSTANTIATE_TEST_SUITE_P(Consent, CardShapes, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& param) {
+                             return std::string(param.param.name);
+                         });
+
 // The screen changes under a running game: every screen follows its new safe
 // area (and size) as if it had started there.
 struct Turn {

@@ -61,17 +61,19 @@ void BuildConsentScene(rt::World& world) {
         ->raycastTarget = false;
     rt::GameObject* safeArea = SafeArea(world, &canvas->transform());
 
-    // The window, centred in the safe area of the portrait reference screen.
+    // The window, centred in the safe area of the portrait reference screen and
+    // as tall as what it holds: from the top, 40 of margin, the icon (200), 30,
+    // the text's five lines (300), 40, the buttons (140) and 60 of margin.
     rt::UiImage* window = Image(world, &safeArea->transform(), "Consent", kCentre, {0, 0},
-                                {960, 1100}, {glm::vec3(kPanel), 1.0f}, "card");
+                                {960, 810}, {glm::vec3(kPanel), 1.0f}, "card");
     rt::Transform* windowT = &window->gameObject().transform();
     auto* controller = window->gameObject().AddComponent<GDPRController>();
     controller->QZPrivacyLink = GUIConfiguration::instance().privacyPolicyURL;
 
     controller->icon =
-        &Image(world, windowT, "Icon", kCentre, {0, 410}, {200, 200}, kText, "logo")->gameObject();
+        &Image(world, windowT, "Icon", kCentre, {0, 265}, {200, 200}, kText, "logo")->gameObject();
 
-    rt::GameObject* content = Panel(world, windowT, "content", kCentre, {0, 150}, {900, 420});
+    rt::GameObject* content = Panel(world, windowT, "content", kCentre, {0, -15}, {900, 300});
     controller->content = content;
     controller->contentList =
         Panel(world, &content->transform(), "contentList", kStretch, {0, 0}, {0, 0});
@@ -81,7 +83,7 @@ void BuildConsentScene(rt::World& world) {
     text->raycastTarget = true;
     controller->text = text;
 
-    rt::GameObject* buttons = Panel(world, windowT, "buttons", kCentre, {0, -330}, {900, 160});
+    rt::GameObject* buttons = Panel(world, windowT, "buttons", kCentre, {0, -275}, {900, 160});
     controller->buttons = buttons;
     rt::Button* agree = Button(world, &buttons->transform(), "Agree", kCentre, {-225, 0},
                                {420, 140}, "Agree", kAction);

@@ -8,9 +8,9 @@ namespace tilerise {
 
 // Where the consent window's "Privacy" link sits on the default 1080 x 1920
 // screen, in screen pixels from the bottom-left. The consent scene's camera maps
-// world x, y to the same pixels, so the driver's `click 540 1110` lands on it.
+// world x, y to the same pixels, so the driver's `click 540 945` lands on it.
 inline constexpr float kConsentPrivacyLinkX = 540.0f;
-inline constexpr float kConsentPrivacyLinkY = 1110.0f;
+inline constexpr float kConsentPrivacyLinkY = 945.0f;
 
 // The consent scene (build index 0): a camera, the interface event system and
 // the consent window, plus the SDK start-ups that live on into the game scene.

@@ -130,8 +130,14 @@ void BuildGameScene(rt::World& world) {
     cameraObject->transform().SetRotation(tilt);
     cameraObject->transform().SetPosition(-(tilt * glm::vec3(0, 0, 1)) * kCameraDistance);
 
-    // The zoom follows the board width and the screen's aspect.
-    cameraObject->AddComponent<CameraResolution>()->Camera = &cameraObject->transform();
+    // The zoom follows the board width and the screen's aspect, and fits the
+    // board between the display's bands.
+    auto* fit = cameraObject->AddComponent<CameraResolution>();
+    fit->Camera = &cameraObject->transform();
+    fit->hudHeight = kGameplayHudHeight;
+    fit->buttonsHeight = kGameplayButtonsHeight;
+    fit->besideWidth = kGameplayBesideWidth;
+    fit->besideFloor = kGameplayBesideFloor;
 
     // One presenter for the run's requests to screens, tutorial and analytics.
     const auto presenter = std::make_shared<ScenePresenter>(world);

@@ -4,6 +4,7 @@
 #include "foundation/configuration/gui_configuration.hpp"
 #include "interface/below_board.hpp"
 #include "interface/board_under_hud.hpp"
+#include "interface/buttons_beside_board.hpp"
 #include "interface/gameplay_screen.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/gui_screen.hpp"
@@ -57,7 +58,9 @@ rt::UiText* TapsCounter(rt::World& world, rt::Transform* parent) {
     rt::UiText* taps =
         Label(world, parent, "TapsLeft", kTopRight, {-30, -40}, {250, 120}, "<sprite=4>5", 72.0f);
     taps->gameObject().AddComponent<TapsLeftUpdate>();
-    Label(world, parent, "TapsCaption", kTopRight, {-30, -165}, {250, 50}, "TAPS LEFT", 36.0f,
+    // As big as the day's best beside it, so it reads on a small phone; centred
+    // under the plate, a little wider than it.
+    Label(world, parent, "TapsCaption", kTopRight, {-10, -165}, {290, 60}, "TAPS LEFT", 44.0f,
           {0.75f, 0.82f, 1.0f, 1.0f});
     return taps;
 }
@@ -71,7 +74,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::Transform* area = &safe->transform();
 
     rt::GameObject* top =
-        Panel(world, area, "TopBar", {{0, 1}, {1, 1}, {0.5f, 1}}, {0, 0}, {0, 300});
+        Panel(world, area, "TopBar", {{0, 1}, {1, 1}, {0.5f, 1}}, {0, 0}, {0, kGameplayHudHeight});
     // The board draws under the bar, never across it.
     top->AddComponent<BoardUnderHud>();
     rt::UiText* score =
@@ -122,6 +125,10 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     auto* panel = reshufflePanel->AddComponent<ReshufflePanel>();
     panel->ReshuffleButton = reshuffle;
     panel->RVIconGO = reshuffleRV;
+    // On a landscape window the buttons stand at the board's sides.
+    auto* beside = bottom->AddComponent<ButtonsBesideBoard>();
+    beside->left = addEnergy->gameObject().GetComponent<rt::RectTransform>();
+    beside->right = reshufflePanel->GetComponent<rt::RectTransform>();
 
     // Energy sparks fly from a finished merge to the taps counter.
     rt::GameObject* sparks =

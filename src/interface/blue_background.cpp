@@ -14,7 +14,8 @@ void BlueBackground::OnDisable() {
 }
 
 void BlueBackground::ShowBackground(GameState newState, GameState /*previous*/) {
-    if (newState != GameState::Gameplay) return;
+    // The tutorial's boards stand before the same skyline as the run's.
+    if (newState != GameState::Gameplay && newState != GameState::Tutorial) return;
     if (auto* sprite = GetComponent<rt::SpriteRenderer>()) sprite->SetEnabled(true);
 }
 

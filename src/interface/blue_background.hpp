@@ -5,7 +5,8 @@
 
 namespace tilerise {
 
-// The play background: its sprite is switched on when play starts and stays on.
+// The play background: its sprite is switched on when the tutorial or play
+// starts and stays on.
 class BlueBackground : public rt::Component {
   public:
     // "PreGameStateChange".

@@ -14,7 +14,9 @@
 namespace tilerise {
 
 namespace {
-const glm::vec3 kRise{100.0f, 200.0f, 0.0f};  // screen pixels: right and up
+// Straight up: a drift to the side ran the label over the next column, where
+// tiles fall into the cells the merge emptied.
+const glm::vec3 kRise{0.0f, 160.0f, 0.0f};  // screen pixels
 constexpr float kRiseTime = 1.0f;
 }  // namespace
 
@@ -51,6 +53,17 @@ glm::vec3 ShowCombo::KeptOnScreen(const rt::RectTransform& rect, glm::vec3 at) c
     return at;
 }
 
+glm::vec3 ShowCombo::AboveTheTile(const rt::RectTransform& rect, const rt::Camera& camera,
+                                  const glm::vec3& tile) const {
+    const glm::vec3 centre = camera.WorldToScreenPoint(tile);
+    const glm::vec3 top = camera.WorldToScreenPoint(tile + glm::vec3(0.0f, 0.5f, 0.0f));
+    const rt::UiRect box = rect.ScreenRect();
+    // Where the rectangle's corner lies from the point it is placed by.
+    const glm::vec2 corner = glm::vec2(box.x, box.y) - glm::vec2(rect.position());
+    return {centre.x - 0.5f * box.width - corner.x, std::max(top.y, centre.y) - corner.y,
+            rect.position().z};
+}
+
 void ShowCombo::DisplayCombo(int combo, const glm::vec3& position) {
     for (size_t i = 0; i < comboObjects.size(); ++i) {
         rt::GameObject* go = comboObjects[i];
@@ -64,7 +77,7 @@ void ShowCombo::DisplayCombo(int combo, const glm::vec3& position) {
         auto* rect = go->GetComponent<rt::RectTransform>();
         if (rect == nullptr) return;
         if (cam == nullptr) cam = rt::Camera::main();
-        if (cam != nullptr) rect->SetPosition(cam->WorldToScreenPoint(position));
+        if (cam != nullptr) rect->SetPosition(AboveTheTile(*rect, *cam, position));
         // The whole label stays on the screen from its start to the end of its
         // rise: a combo by the right edge or the top rises along it, not off it.
         const glm::vec3 start = KeptOnScreen(*rect, rect->position());

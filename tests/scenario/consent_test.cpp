@@ -79,9 +79,9 @@ TEST(ConsentScenario, DeclineStoresZero) {
 
 TEST(ConsentScenario, AClickOnThePrivacyLinkOpensThePrivacyPage) {
     // The consent scene's camera maps world x, y to screen pixels; the link is
-    // the middle line of the consent text at (540, 1110) on the 1080 x 1920 screen.
+    // the middle line of the consent text at (540, 945) on the 1080 x 1920 screen.
     auto run =
-        RunSim("frames 2\nclick 540 1110\nclick 100 100\nclick 540 1250\nframes 2\n", "--scene 0");
+        RunSim("frames 2\nclick 540 945\nclick 100 100\nclick 540 1085\nframes 2\n", "--scene 0");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     auto opened = run.With("open_url");
     ASSERT_EQ(opened.size(), 1u);

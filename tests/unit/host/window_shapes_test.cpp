@@ -307,7 +307,7 @@ TEST_P(WindowShapes, EverythingInsideNothingOverlapping) {
 
 // The first board is two cells wide: on a phone it is shown big, and its
 // caption follows right under it (under the hand pointing at it), not at the
-// foot of the screen.
+// foot of the screen; the taps counter's caption reads on a small phone.
 class TutorialShapes : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(TutorialShapes, TheFirstBoardIsBigWithItsCaptionUnderIt) {
@@ -343,6 +343,19 @@ TEST_P(TutorialShapes, TheFirstBoardIsBigWithItsCaptionUnderIt) {
             }
         }
         ASSERT_TRUE(found) << seen.ui.dump();
+        // The word under the taps counter reads on a small phone: capitals
+        // 11 px tall or more from 390 pixels wide (a line is 1.2 of the font's
+        // size, a capital 0.73 of it).
+        if (shape.w >= 390) {
+            bool caption = false;
+            for (const auto& e : seen.ui["elements"]) {
+                if (e["path"] != "TutorialScreen/SafeArea/TapsCaption") continue;
+                caption = true;
+                const double capitals = BoxOf(e["textRect"]).h / 1.2 * 0.73;
+                EXPECT_GE(capitals, 11.0) << "TAPS LEFT " << Text(BoxOf(e["textRect"]));
+            }
+            EXPECT_TRUE(caption) << "the taps counter's caption shows";
+        }
         EXPECT_GE(card.y, board.b()) << "card " << Text(card) << " board " << Text(board);
         EXPECT_LE(card.y - board.b(), 1.25 * cell)
             << "card " << Text(card) << " board " << Text(board);
@@ -357,6 +370,94 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialShapes, ::testing::ValuesIn(kShapes),
 void PrintTo(const Shape& shape, std::ostream* os) {
     *os << shape.name;
 }
+
+// The board of play uses the room the display leaves it: it fills the safe
+// area's width or the height between the score's band and the buttons (or the
+// safe area's foot, where the buttons stand beside it), and stands halfway
+// between them, the free height shared out above and below it.
+class BoardShapes : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(BoardShapes, TheBoardIsBigAndBalancedBetweenTheBands) {
+    const Shape& shape = GetParam();
+    const Screen* gameplay = nullptr;
+    for (const Screen& screen : Screens()) {
+        if (std::string(screen.name) == "Gameplay") gameplay = &screen;
+    }
+    ASSERT_NE(gameplay, nullptr);
+    const Seen seen = Look(shape, *gameplay);
+    ASSERT_FALSE(seen.cells.empty()) << seen.trace;
+    Box board = BoxOf(seen.cells[0]["rect"]);
+    for (const auto& c : seen.cells) {
+        const Box r = BoxOf(c["rect"]);
+        const double right = std::max(board.r(), r.r());
+        const double bottom = std::max(board.b(), r.b());
+        board.x = std::min(board.x, r.x);
+        board.y = std::min(board.y, r.y);
+        board.w = right - board.x;
+        board.h = bottom - board.y;
+    }
+    const Box safe = BoxOf(seen.ui["safe"]);
+    double hudBottom = safe.y;
+    double buttonsTop = safe.b();
+    bool beside = false;
+    for (const auto& e : seen.ui["elements"]) {
+        const std::string path = e["path"];
+        const Box r = BoxOf(e["rect"]);
+        if (Under(path, "GameplayScreen/SafeArea/TopBar")) hudBottom = std::max(hudBottom, r.b());
+        if (e["kind"] == "button" && Under(path, "GameplayScreen/SafeArea/BottomBar")) {
+            if (r.y < board.b()) beside = true;
+            buttonsTop = std::min(buttonsTop, r.y);
+        }
+    }
+    const double below = beside ? safe.b() : buttonsTop;
+    const double cell = board.w / 5;
+    const std::string at = "board " + Text(board) + " between " + std::to_string(hudBottom) +
+                           " and " + std::to_string(below) + (beside ? " (buttons beside)" : "");
+    EXPECT_NEAR(board.y - hudBottom, below - board.b(), 0.5 * cell) << at;
+    EXPECT_TRUE(board.w >= 0.85 * safe.w || board.h >= 0.8 * (below - hudBottom)) << at;
+}
+
+INSTANTIATE_TEST_SUITE_P(Play, BoardShapes, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// The consent card is as tall as what it holds: no empty band inside it (above
+// the icon, between icon, text and buttons, under the buttons) takes more than
+// a tenth of its height.
+class CardShapes : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(CardShapes, TheConsentCardHoldsNoEmptyBand) {
+    const Shape& shape = GetParam();
+    const Seen seen = Look(shape, Screens()[0]);
+    ASSERT_TRUE(seen.ui.is_object()) << seen.trace;
+    const std::string cardPath = "ConsentCanvas/SafeArea/Consent";
+    Box card;
+    std::vector<std::pair<double, double>> held;  // top and bottom of each thing on it
+    for (const auto& e : seen.ui["elements"]) {
+        const std::string path = e["path"];
+        if (path == cardPath) card = BoxOf(e["rect"]);
+        if (!Under(path, cardPath)) continue;
+        const Box r = e["kind"] == "label" ? BoxOf(e["textRect"]) : BoxOf(e["rect"]);
+        held.emplace_back(r.y, r.b());
+    }
+    ASSERT_GT(card.h, 0) << seen.ui.dump();
+    ASSERT_FALSE(held.empty());
+    std::sort(held.begin(), held.end());
+    double reached = card.y;
+    double widest = 0;
+    for (const auto& [top, bottom] : held) {
+        widest = std::max(widest, top - reached);
+        reached = std::max(reached, bottom);
+    }
+    widest = std::max(widest, card.b() - reached);
+    EXPECT_LE(widest, 0.1 * card.h) << "card " << Text(card);
+}
+
+INSTANTIATE_TEST_SUITE_P(Consent, CardShapes, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // The screen changes under a running game: every screen follows its new safe
 // area (and size) as if it had started there.

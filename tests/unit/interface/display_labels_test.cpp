@@ -124,7 +124,7 @@ class ComboTest : public DisplayTest {
     ShowCombo* combo = nullptr;
 };
 
-TEST_F(ComboTest, LabelRisesFromTheComboAndReturnsToThePool) {
+TEST_F(ComboTest, LabelRisesStraightUpFromAboveItsTileAndReturnsToThePool) {
     Build(2);
     EXPECT_EQ(combo->cam, cam);
     const glm::vec3 at{1.0f, 2.0f, 0.0f};
@@ -134,15 +134,22 @@ TEST_F(ComboTest, LabelRisesFromTheComboAndReturnsToThePool) {
     ASSERT_TRUE(label->activeSelf());
     EXPECT_FALSE(combo->comboObjects[1]->activeSelf());
     EXPECT_EQ(TextOf(0), "x3");
-    EXPECT_NEAR(PositionOf(0).x, screen.x, 1e-3f);
-    EXPECT_NEAR(PositionOf(0).y, screen.y, 1e-3f);
+    // Centred over the tile, its foot at the tile's upper edge (half a cell up).
+    auto* rect = label->GetComponent<rt::RectTransform>();
+    const float tileTop = cam->WorldToScreenPoint(at + glm::vec3(0.0f, 0.5f, 0.0f)).y;
+    const rt::UiRect start = rect->ScreenRect();
+    EXPECT_NEAR(start.center().x, screen.x, 1e-3f);
+    EXPECT_NEAR(start.yMin(), tileTop, 1e-3f);
+    EXPECT_GT(tileTop, screen.y);
 
     Seconds(0.98);
     EXPECT_TRUE(label->activeSelf());
     Seconds(0.05);
     EXPECT_FALSE(label->activeSelf());
-    EXPECT_NEAR(PositionOf(0).x, screen.x + 100.0f, 1e-2f);
-    EXPECT_NEAR(PositionOf(0).y, screen.y + 200.0f, 1e-2f);
+    // Straight up, never across into the next column.
+    const rt::UiRect end = rect->ScreenRect();
+    EXPECT_NEAR(end.center().x, screen.x, 1e-2f);
+    EXPECT_GT(end.yMin(), start.yMin() + 100.0f);
 }
 
 // A combo by an edge or a corner of the screen keeps its whole label on the

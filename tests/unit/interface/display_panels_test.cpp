@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,20 @@ TEST_F(DisplayTest, BackgroundComesOnWhenPlayStartsAndStaysOn) {
     EXPECT_TRUE(sprite->enabled());
 }
 
+// The first launch opens on the tutorial: its boards have the run's skyline
+// behind them, not a bare colour.
+TEST_F(DisplayTest, BackgroundIsAlreadyOnForTheTutorial) {
+    rt::SpriteRenderer* sprite = nullptr;
+    world->Build([&] {
+        rt::GameObject* go = world->CreateGameObject("Background");
+        sprite = go->AddComponent<rt::SpriteRenderer>();
+        sprite->SetEnabled(false);
+        go->AddComponent<BlueBackground>();
+    });
+    Messenger::Broadcast(Message::PreGameStateChange, GameState::Tutorial, GameState::Tutorial);
+    EXPECT_TRUE(sprite->enabled());
+}
+
 TEST_F(DisplayTest, RecordHeaderShowsForANonZeroBestScore) {
     struct Case {
         int score;
@@ -352,7 +367,55 @@ TEST_F(DisplayTest, CameraFitterSetsTheGameCameraWhenCreated) {
     EXPECT_EQ(fitter->width, 6);
     EXPECT_EQ(fitter->orthoSize16_9, 6.0f);
     EXPECT_EQ(fitter->orthoSize20_9, 7.0f);
-    EXPECT_NEAR(cam->orthographicSize, 7.0f, 1e-4f);
+    // No bands set: the six columns and their room at the sides fill the
+    // width of a 9:19.5 screen (the height has room to spare).
+    const float across = 6.0f + 2.0f * CameraResolution::kSideRoomTall;
+    EXPECT_NEAR(cam->orthographicSize, across * 2340.0f / (2.0f * 1080.0f), 1e-4f);
+}
+
+// The board of play between the display's bands, on the shapes a player meets:
+// all of it inside the width with its room and between the bands with theirs,
+// filling one of the two, its middle halfway between the bands. The 9:16
+// reference keeps its zoom.
+TEST(CameraPlayFit, TheBoardFillsTheRoomBetweenTheBandsAndSitsInTheirMiddle) {
+    struct Case {
+        int w, h;
+        float bottom, top;  // the bands' inner edges, pixels from the bottom
+    };
+    const Case cases[] = {{1080, 1920, 260, 1620}, {540, 1260, 94, 1151}, {390, 844, 94, 736},
+                          {360, 800, 87, 700},     {1280, 800, 108, 675}, {1280, 800, 25, 675},
+                          {768, 1024, 139, 864},   {1920, 1080, 146, 911}};
+    const CameraResolution::PlayBoard board{5, -2.934f, 3.204f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.w << " x " << c.h << " bands " << c.bottom << " " << c.top);
+        CameraResolution::Room room;
+        room.screenWidth = c.w;
+        room.screenHeight = c.h;
+        room.safeWidth = static_cast<float>(c.w);
+        room.bottom = c.bottom;
+        room.top = c.top;
+        const auto fit = CameraResolution::FitPlay(board, room);
+        const rt::UiRect r = CameraResolution::BoardRectAt(board, fit, c.w, c.h);
+        const float cell = r.width / 5.0f;
+        const float sideRoom = std::min(r.xMin(), c.w - r.xMax());
+        const float lowRoom = r.yMin() - c.bottom;
+        const float highRoom = c.top - r.yMax();
+        EXPECT_GE(sideRoom, CameraResolution::kSideRoomTall * cell - 0.01f);
+        EXPECT_GE(lowRoom, CameraResolution::kBandRoom * cell - 0.01f);
+        EXPECT_NEAR(lowRoom, highRoom, 0.5f) << "halfway between the bands";
+        const bool fillsWidth = sideRoom <= CameraResolution::kSideRoom16_9 * cell + 0.01f;
+        const bool fillsHeight = lowRoom <= CameraResolution::kBandRoom * cell + 0.01f;
+        EXPECT_TRUE(fillsWidth || fillsHeight)
+            << "board " << r.width << " x " << r.height << " at " << r.x << ", " << r.y;
+    }
+    CameraResolution::Room reference;
+    reference.screenWidth = 1080;
+    reference.screenHeight = 1920;
+    reference.safeWidth = 1080.0f;
+    reference.bottom = 260.0f;
+    reference.top = 1620.0f;
+    EXPECT_NEAR(CameraResolution::FitPlay(board, reference).size, 5.0f, 1e-4f);
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ TEST_F(ConsentTest, TheLinksOpenOnlyTheTwoConfiguredAddresses) {
 
     // Any other link, whatever it names, opens the home page.
     consent->text->SetText("<link=\"https://elsewhere.test/\">Elsewhere</link>");
-    ClickAt({kConsentPrivacyLinkX, 1110});
+    ClickAt({kConsentPrivacyLinkX, kConsentPrivacyLinkY});
     consent->OpenLink("Terms");
     EXPECT_EQ(opener->Opened(),
               (std::vector<std::string>{std::string(GDPRController::DefaultUrl),

@@ -12,9 +12,9 @@ BoardSnapshot::BoardSnapshot(const std::vector<GridNode*>& nodes) : cells_(nodes
     index_.reserve(cells_.size());
     for (std::size_t i = 0; i < cells_.size(); ++i)
         index_.emplace_back(cells_[i], static_cast<int>(i));
-    // A node listed twice keeps its first cell, as the map's first insert did.
-    std::stable_sort(index_.begin(), index_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A node listed twice keeps its first cell, as the map's first insert did:
+    // the pairs sort by node, then by cell.
+    std::sort(index_.begin(), index_.end());
 
     board_.numbers.reserve(cells_.size());
     board_.neighbours.reserve(cells_.size());

@@ -23,8 +23,14 @@ add_library(fmt::fmt INTERFACE IMPORTED GLOBAL)
 # A fixed thousands separator: with the locale's, every fmt::format could reach
 # std::locale, and that pulls all of the C++ locale facets (money, time,
 # wide-character parsing) into the module. The game never formats with {:L}.
-set_target_properties(fmt::fmt PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${TILERISE_WEB_INCLUDE}
-                      INTERFACE_COMPILE_DEFINITIONS "FMT_HEADER_ONLY;FMT_STATIC_THOUSANDS_SEPARATOR=','")
+# Nor does it format a long double or a 128-bit integer, yet fmt's one
+# formatting routine carries a writer for every type it could meet; without
+# these two, and with 32-bit integers written by the 64-bit writer, the module
+# is 8 KB smaller (2 KB served).
+set_target_properties(
+  fmt::fmt PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${TILERISE_WEB_INCLUDE}
+  INTERFACE_COMPILE_DEFINITIONS
+  "FMT_HEADER_ONLY;FMT_STATIC_THOUSANDS_SEPARATOR=',';FMT_USE_LONG_DOUBLE=0;FMT_USE_INT128=0;FMT_REDUCE_INT_INSTANTIATIONS=1")
 
 # The game throws and catches (configuration and save file errors), so C++
 # exceptions stay on, as WebAssembly's own exceptions: the older JavaScript

@@ -11,7 +11,8 @@ rt::Material ReadMaterial(const nlohmann::ordered_json& value) {
         throw rt::FieldError("must be an object with name and color (got " +
                              rt::ConfigReader::Describe(value) + ")");
     for (const auto& [key, field] : rt::SortedMembers(value)) {
-        if (key != "name" && key != "color") throw rt::FieldError("unknown field", "." + key);
+        if (key != "name" && key != "color")
+            throw rt::FieldError("unknown field", "." + std::string(key));
     }
     auto name = value.find("name");
     if (name == value.end()) throw rt::FieldError("is missing", ".name");

@@ -29,11 +29,11 @@ rt::Keyframe ReadKeyframe(const nlohmann::ordered_json& value) {
                         : name == "inTangent"  ? &key.inTangent
                         : name == "outTangent" ? &key.outTangent
                                                : nullptr;
-        if (target == nullptr) throw rt::FieldError("unknown field", "." + name);
+        if (target == nullptr) throw rt::FieldError("unknown field", "." + std::string(name));
         try {
             *target = rt::ConfigReader::ToFloat(*field);
         } catch (const rt::FieldError& e) {
-            throw rt::FieldError(e.what(), "." + name);
+            throw rt::FieldError(e.what(), "." + std::string(name));
         }
         hasTime = hasTime || name == "time";
         hasValue = hasValue || name == "value";

@@ -18,11 +18,11 @@ RectOffset ReadRectOffset(const nlohmann::ordered_json& value) {
                       : key == "top"    ? &out.top
                       : key == "bottom" ? &out.bottom
                                         : nullptr;
-        if (target == nullptr) throw rt::FieldError("unknown field", "." + key);
+        if (target == nullptr) throw rt::FieldError("unknown field", "." + std::string(key));
         try {
             *target = rt::ConfigReader::ToInt(*side);
         } catch (const rt::FieldError& e) {
-            throw rt::FieldError(e.what(), "." + key);
+            throw rt::FieldError(e.what(), "." + std::string(key));
         }
     }
     return out;

@@ -1,10 +1,11 @@
 #include "platform/assets/config_reader.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include <fmt/format.h>
+
+#include "platform/storage/bounded_json.hpp"
 
 namespace rt {
 
@@ -131,11 +132,10 @@ void ConfigReader::FailAt(std::string_view field, std::string_view path,
 
 std::vector<std::string> ConfigReader::UnknownFields() const {
     std::vector<std::string> unknown;
-    for (const auto& [name, value] : object_.items()) {
-        if (known_.count(name) == 0) unknown.push_back(name);
-    }
     // By name, so the first one reported is the same however the file is laid out.
-    std::sort(unknown.begin(), unknown.end());
+    for (const auto& [name, value] : SortedMembers(object_)) {
+        if (known_.count(name) == 0) unknown.emplace_back(name);
+    }
     return unknown;
 }
 

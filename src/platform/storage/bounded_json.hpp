@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,15 +50,21 @@ std::optional<Json> ParseBoundedJson(std::string_view text, std::string* error =
 // The members of an object by key, in the order a sorted map would walk them.
 // The game keeps one JSON type, which remembers the order keys were written in;
 // a reader that reports the first bad member walks them sorted, so which of
-// several a message names does not depend on how the file was laid out.
+// several a message names does not depend on how the file was laid out. The
+// views and pointers live as long as `object` is left unchanged. Objects the
+// game reads hold a handful of members, so an insertion sort does: smaller in
+// the browser's module than a general sort for each kind of element.
 template <class Json>
-std::vector<std::pair<std::string, const Json*>> SortedMembers(const Json& object) {
-    std::vector<std::pair<std::string, const Json*>> members;
+std::vector<std::pair<std::string_view, const Json*>> SortedMembers(const Json& object) {
+    std::vector<std::pair<std::string_view, const Json*>> members;
     members.reserve(object.size());
-    for (auto it = object.begin(); it != object.end(); ++it)
-        members.emplace_back(it.key(), &it.value());
-    std::sort(members.begin(), members.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        std::pair<std::string_view, const Json*> member{it.key(), &it.value()};
+        auto at = members.end();
+        while (at != members.begin() && member.first < (at - 1)->first)
+            --at;
+        members.insert(at, member);
+    }
     return members;
 }
 

@@ -51,7 +51,7 @@ std::optional<std::map<std::string, int, std::less<>>> Parse(const std::string& 
             fits = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
         }
         if (!fits) {
-            reason = "the value of \"" + key + "\" is not a 32-bit integer";
+            reason = "the value of \"" + std::string(key) + "\" is not a 32-bit integer";
             return std::nullopt;
         }
         values.emplace(key, value.get<int>());

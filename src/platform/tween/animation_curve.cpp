@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/math/insertion_sort.hpp"
+
 namespace rt {
 
 AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : keys_(keys) {
@@ -15,8 +17,8 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(key
 }
 
 void AnimationCurve::SortKeys() {
-    std::stable_sort(keys_.begin(), keys_.end(),
-                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    InsertionSort(keys_.begin(), keys_.end(),
+                  [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/insertion_sort.hpp"
 
 namespace rt {
 namespace {
@@ -193,8 +194,8 @@ bool TweenSequenceCore::InHierarchy(const Transform& root) const {
 
 void TweenSequenceCore::Begin() {
     // Things placed at the same time run in the order they were added.
-    std::stable_sort(items_.begin(), items_.end(),
-                     [](const Item& a, const Item& b) { return a.at < b.at; });
+    InsertionSort(items_.begin(), items_.end(),
+                  [](const Item& a, const Item& b) { return a.at < b.at; });
 }
 
 void TweenSequenceCore::Render(double local) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/math/insertion_sort.hpp"
 
 namespace rt {
 
@@ -50,7 +51,7 @@ std::vector<Canvas*> Canvas::AllByDrawOrder(const World& world) {
         out.push_back(static_cast<Canvas*>(&c));
     });
     // Found in creation order; stable keeps it among equal orders.
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    InsertionSort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
     return out;

@@ -266,6 +266,7 @@ void Desktop::Frame() {
         input_->Handle(event, world, notice);
     if (notice.resized) input_->UpdateScreen(world);
     if (notice.resized || notice.exposed) shown_ = 0;
+    if (notice.exposed) renderer_->Forget();
     if (notice.pause && !world.IsApplicationPaused()) world.SetApplicationPaused(true);
     if (notice.resume && world.IsApplicationPaused()) world.SetApplicationPaused(false);
     if (notice.quit || host::StopRequested()) {

@@ -54,6 +54,10 @@ constexpr Block kSkyline[] = {{0.00f, 0.07f, 0.12f}, {0.07f, 0.12f, 0.22f}, {0.1
                               {0.67f, 0.71f, 0.38f}, {0.71f, 0.78f, 0.14f}, {0.78f, 0.83f, 0.24f},
                               {0.83f, 0.89f, 0.10f}, {0.89f, 0.94f, 0.21f}, {0.94f, 1.00f, 0.13f}};
 
+bool SameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
 SDL_Vertex Corner(float x, float y, SDL_Color c, float u, float v) {
     SDL_Vertex out;
     out.position = SDL_FPoint{x, y};
@@ -67,8 +71,9 @@ SDL_Vertex Corner(float x, float y, SDL_Color c, float u, float v) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
     : renderer_(renderer), fonts_(std::move(fonts)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Each picture is drawn when a frame first shows it, not all before the first frame.
     for (const char* name : kPictureNames)
-        pictures_[name] = MakePicture(renderer_, name);
+        drawable_.emplace(name);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -79,6 +84,7 @@ SdlRenderer::~SdlRenderer() {
         SDL_DestroyTexture(text.texture);
     for (auto& [size, texture] : plates_)
         SDL_DestroyTexture(texture);
+    ForgetBackdrop();
 }
 
 void SdlRenderer::Draw(const rt::DrawList& list) {
@@ -88,6 +94,7 @@ void SdlRenderer::Draw(const rt::DrawList& list) {
     width_ = width;
     height_ = height;
     const SDL_Color clear = ToColor(list.clearColor);
+    clear_ = clear;
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(renderer_);
     for (const rt::DrawCommand& command : list.commands) {
@@ -105,13 +112,32 @@ void SdlRenderer::Draw(const rt::DrawList& list) {
     }
 }
 
+// Opaque triangles are drawn without blending: the same pixels, since an opaque
+// colour blended over anything is itself, but SDL's software filler blends a
+// triangle through a surface of its own the size of its bounding box, made,
+// filled, blended and freed for every triangle. The painter's order is kept:
+// each run of opaque or translucent triangles is drawn in turn.
 void SdlRenderer::DrawTriangles(const rt::DrawCommand& command, int height) {
     const size_t n = command.vertices.size() / 3 * 3;
     if (n == 0) return;
     vertices_.clear();
     for (size_t i = 0; i < n; ++i)
         vertices_.push_back(ToVertex(command.vertices[i], height));
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(n), nullptr, 0);
+    auto opaque = [&](size_t t) {
+        return vertices_[t].color.a == 255 && vertices_[t + 1].color.a == 255 &&
+               vertices_[t + 2].color.a == 255;
+    };
+    for (size_t first = 0; first < n;) {
+        const bool solid = opaque(first);
+        size_t end = first + 3;
+        while (end < n && opaque(end) == solid)
+            end += 3;
+        SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + first,
+                           static_cast<int>(end - first), nullptr, 0);
+        first = end;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 // A rounded plate as one picture of its own size on the screen, copied pixel
@@ -176,7 +202,53 @@ SDL_Texture* SdlRenderer::Plate(int width, int height, float r) {
     return texture;
 }
 
-void SdlRenderer::DrawBackdrop(SDL_Color tint) {
+// The backdrop fills the whole window with a gradient SDL fills pixel by pixel,
+// the dearest draw of a frame: it is painted once into a picture of the window's
+// own pixel format and copied from then on, byte for byte the same. A tint seen
+// for one frame only (a fade) is painted straight away rather than kept.
+void SdlRenderer::DrawBackdrop(SDL_Color tint, SDL_Color clear) {
+    const bool same = backdrop_.width == width_ && backdrop_.height == height_ &&
+                      SameColor(backdrop_.tint, tint) && SameColor(backdrop_.clear, clear);
+    if (same && backdrop_.texture != nullptr) {
+        SDL_RenderCopy(renderer_, backdrop_.texture, nullptr, nullptr);
+        return;
+    }
+    const bool again = same;  // asked for twice running: worth keeping
+    ForgetBackdrop();
+    backdrop_.width = width_;
+    backdrop_.height = height_;
+    backdrop_.tint = tint;
+    backdrop_.clear = clear;
+    if (!again || tint.a != 255 || !SDL_RenderTargetSupported(renderer_)) {
+        PaintBackdrop(tint);
+        return;
+    }
+    const Uint32 format = SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer_));
+    backdrop_.texture =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (backdrop_.texture == nullptr || SDL_SetRenderTarget(renderer_, backdrop_.texture) != 0) {
+        ForgetBackdrop();
+        PaintBackdrop(tint);
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer_);
+    PaintBackdrop(tint);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(backdrop_.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, backdrop_.texture, nullptr, nullptr);
+}
+
+void SdlRenderer::ForgetBackdrop() {
+    if (backdrop_.texture != nullptr) SDL_DestroyTexture(backdrop_.texture);
+    backdrop_ = Backdrop{};
+}
+
+void SdlRenderer::Forget() {
+    ForgetBackdrop();
+}
+
+void SdlRenderer::PaintBackdrop(SDL_Color tint) {
     auto shade = [&](SDL_Color c) {
         return SDL_Color{static_cast<Uint8>(c.r * tint.r / 255),
                          static_cast<Uint8>(c.g * tint.g / 255),
@@ -232,7 +304,7 @@ bool SdlRenderer::DrawShaped(const rt::DrawCommand& command, int height) {
     const float y1 = static_cast<float>(height) - std::min(v[0].position.y, v[2].position.y);
     const SDL_Color c = ToColor(command.color);
     if (name == "background") {
-        DrawBackdrop(c);
+        DrawBackdrop(c, clear_);
     } else if (name == "card") {
         const float side = static_cast<float>(std::min(width_, height));
         DrawRounded(x0, y0, x1, y1, kCardRadius * side, c);
@@ -263,11 +335,15 @@ void SdlRenderer::DrawImage(const rt::DrawCommand& command, int height) {
 SDL_Texture* SdlRenderer::Picture(const std::string& name) {
     auto it = pictures_.find(name);
     if (it != pictures_.end()) return it->second;
-    // The game registers its pictures once it starts, after this renderer was
-    // made: each is drawn the first time it is named.
+    // Each picture is drawn the first time a frame names it: the interface's own
+    // here, the ones the game registers once it starts (after this renderer was
+    // made) from their vector drawing.
     SDL_Texture* texture = nullptr;
-    if (const rt::VectorPicture* picture = rt::VectorPictures::Find(name))
+    if (drawable_.count(name) != 0) {
+        texture = MakePicture(renderer_, name);
+    } else if (const rt::VectorPicture* picture = rt::VectorPictures::Find(name)) {
         texture = MakePicture(renderer_, *picture);
+    }
     pictures_.emplace(name, texture);  // null: flat from now on, without asking again
     return texture;
 }

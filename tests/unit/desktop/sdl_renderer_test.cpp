@@ -1,127 +1,208 @@
-#include "sdl_renderer.hpp"
-
+// The desktop's rasteriser keeps what it painted for later frames. Each case
+// draws a run of frames with one renderer kept from frame to frame and, beside
+// it, each frame with a renderer made for that frame alone: the kept one must
+// show exactly the pixels the new one draws, whatever changed in between.
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/render/draw_list.hpp"
+#include "sdl_renderer.hpp"
+#include "sdl_text.hpp"
 
 namespace tilerise::desktop {
 namespace {
 
-struct Rgba {
-    int r, g, b, a;
+struct Frame {
+    int width = 120;
+    int height = 200;
+    glm::vec4 tint{1, 1, 1, 1};  // the backdrop's
+    glm::vec4 clear{0.1f, 0.2f, 0.3f, 1};
+    float shift = 0;  // how far the triangles have moved, pixels
+    float fade = 1;   // the second triangle's alpha
+    std::string label = "12";
+    bool forget = false;  // the window lost its pictures first
 };
 
-// SDL's own software renderer drawing into a surface we can read back: the
-// rasteriser a desktop without a GPU uses, with no window at all.
-class SoftwareCanvas : public ::testing::Test {
-  protected:
-    static constexpr int kWidth = 390;
-    static constexpr int kHeight = 844;
-
-    // Drawing the pictures takes a while: one canvas serves every case.
-    static void SetUpTestSuite() {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-        if (surface_ != nullptr) sdl_ = SDL_CreateSoftwareRenderer(surface_);
-        if (sdl_ != nullptr) renderer_ = new SdlRenderer(sdl_, nullptr);
-    }
-    static void TearDownTestSuite() {
-        delete renderer_;
-        renderer_ = nullptr;
-        if (sdl_ != nullptr) SDL_DestroyRenderer(sdl_);
-        if (surface_ != nullptr) SDL_FreeSurface(surface_);
-        sdl_ = nullptr;
-        surface_ = nullptr;
-    }
-    void SetUp() override { ASSERT_NE(renderer_, nullptr) << SDL_GetError(); }
-
-    // One plate, list pixels (origin bottom-left), over a dark clear colour.
-    void DrawPlate(const std::string& name, float x0, float y0, float x1, float y1,
-                   const glm::vec4& color) {
-        rt::DrawList list;
-        list.width = kWidth;
-        list.height = kHeight;
-        list.clearColor = {0.05f, 0.05f, 0.1f, 1.0f};
-        rt::DrawCommand plate;
-        plate.kind = rt::DrawCommand::Kind::Image;
-        plate.texture = name;
-        plate.color = color;
-        plate.vertices = {{{x0, y0}, color, {0, 0}},
-                          {{x1, y0}, color, {1, 0}},
-                          {{x1, y1}, color, {1, 1}},
-                          {{x0, y1}, color, {0, 1}}};
-        list.commands.push_back(plate);
-        renderer_->Draw(list);
-        SDL_RenderPresent(sdl_);
-    }
-
-    // Screen pixels, origin top-left.
-    static Rgba At(int x, int y) {
-        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
-        const uint8_t* p = row + x * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
-
-    static inline SDL_Surface* surface_ = nullptr;
-    static inline SDL_Renderer* sdl_ = nullptr;
-    static inline SdlRenderer* renderer_ = nullptr;
+struct Case {
+    std::string name;
+    std::vector<Frame> frames;
 };
 
-struct PlateCase {
-    const char* name;
-    float x0, y0, x1, y1;
-    glm::vec4 color;
-};
-
-class PlateFill : public SoftwareCanvas, public ::testing::WithParamInterface<PlateCase> {};
-
-// A plate is one even colour inside its rim: a row or column of it that comes
-// out lighter or darker than the rest shows as a line across the plate.
-TEST_P(PlateFill, IsEvenAcrossEveryRowAndColumnInsideItsRim) {
-    const PlateCase& c = GetParam();
-    DrawPlate(c.name, c.x0, c.y0, c.x1, c.y1, c.color);
-    const int left = static_cast<int>(c.x0), right = static_cast<int>(c.x1);
-    const int top = kHeight - static_cast<int>(c.y1), bottom = kHeight - static_cast<int>(c.y0);
-    const int midX = (left + right) / 2, midY = (top + bottom) / 2;
-    // The button's darker bottom edge is its own band: read rows above it.
-    const int bandBottom = std::string(c.name) == "button" ? midY : bottom;
-    const Rgba centre = At(midX, midY);
-    auto same = [&](const Rgba& p) {
-        return std::abs(p.r - centre.r) <= 2 && std::abs(p.g - centre.g) <= 2 &&
-               std::abs(p.b - centre.b) <= 2;
-    };
-    // Far enough inside that the round corners are left out of the row through the middle.
-    for (int x = left + 3; x < right - 3; ++x) {
-        const Rgba p = At(x, midY);
-        EXPECT_TRUE(same(p)) << c.name << ": column " << x << " of " << left << ".." << right
-                             << " is " << p.r << "," << p.g << "," << p.b << " against " << centre.r
-                             << "," << centre.g << "," << centre.b;
-    }
-    for (int y = top + 3; y < bandBottom - 3; ++y) {
-        const Rgba p = At(midX, y);
-        EXPECT_TRUE(same(p)) << c.name << ": row " << y << " of " << top << ".." << bottom << " is "
-                             << p.r << "," << p.g << "," << p.b;
-    }
+rt::DrawCommand Quad(rt::DrawCommand::Kind kind, const std::string& texture, glm::vec2 lo,
+                     glm::vec2 hi, glm::vec4 color) {
+    rt::DrawCommand c;
+    c.kind = kind;
+    c.texture = texture;
+    c.color = color;
+    c.vertices = {{{lo.x, lo.y}, color, {0, 0}},
+                  {{hi.x, lo.y}, color, {1, 0}},
+                  {{hi.x, hi.y}, color, {1, 1}},
+                  {{lo.x, hi.y}, color, {0, 1}}};
+    return c;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SoftwareRenderer, PlateFill,
-    ::testing::Values(
-        // The tutorial's caption card and the reward card: light and dark, see-through.
-        PlateCase{"card", 20.5f, 230.0f, 370.5f, 330.0f, {0.93f, 0.94f, 0.98f, 0.94f}},
-        PlateCase{"card", 34.0f, 420.0f, 356.0f, 650.0f, {0.10f, 0.14f, 0.30f, 0.96f}},
-        // An action button and a round plate as tall as it is wide.
-        PlateCase{"button", 80.3f, 300.0f, 310.7f, 356.0f, {1.0f, 0.62f, 0.11f, 1.0f}},
-        PlateCase{"button", 300.0f, 760.0f, 370.0f, 800.0f, {0.10f, 0.14f, 0.30f, 0.9f}}),
-    [](const ::testing::TestParamInfo<PlateCase>& plate) {
-        return std::string(plate.param.name) + std::to_string(plate.index);
-    });
+rt::DrawList ListOf(const Frame& f) {
+    rt::DrawList list;
+    list.width = f.width;
+    list.height = f.height;
+    list.clearColor = f.clear;
+    const auto w = static_cast<float>(f.width);
+    const auto h = static_cast<float>(f.height);
+    list.commands.push_back(
+        Quad(rt::DrawCommand::Kind::Image, "background", {0, 0}, {w, h}, f.tint));
+    // A solid block and a fading one over it, as a tile's faces come.
+    rt::DrawCommand tris;
+    tris.kind = rt::DrawCommand::Kind::Triangles;
+    const glm::vec4 solid{0.9f, 0.5f, 0.1f, 1.0f};
+    const glm::vec4 faded{0.2f, 0.8f, 0.4f, f.fade};
+    const float x = 10.3f + f.shift;
+    const float y = 40.6f + 0.5f * f.shift;
+    for (const auto& [p, c] :
+         std::vector<std::pair<glm::vec2, glm::vec4>>{{{x, y}, solid},
+                                                      {{x + 50.0f, y + 4.0f}, solid},
+                                                      {{x + 20.0f, y + 60.0f}, solid},
+                                                      {{x + 15.0f, y + 10.0f}, faded},
+                                                      {{x + 70.0f, y + 30.0f}, faded},
+                                                      {{x + 30.0f, y + 80.0f}, faded}})
+        tris.vertices.push_back({p, c, {0, 0}});
+    list.commands.push_back(tris);
+    rt::DrawCommand text;
+    text.kind = rt::DrawCommand::Kind::Text;
+    text.text = f.label;
+    text.size = 20.0f;
+    text.origin = {x + 10.0f, y + 20.0f};
+    list.commands.push_back(text);
+    list.commands.push_back(Quad(rt::DrawCommand::Kind::Image, "button", {20, h - 50},
+                                 {100, h - 20}, {0.3f, 0.6f, 1.0f, 1.0f}));
+    return list;
+}
+
+std::vector<Uint32> Pixels(SDL_Renderer* renderer, int w, int h) {
+    std::vector<Uint32> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+    return out;
+}
+
+class KeptFrames : public ::testing::TestWithParam<Case> {
+  protected:
+    static void SetUpTestSuite() {
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    }
+    static void TearDownTestSuite() {
+        TTF_Quit();
+        SDL_Quit();
+    }
+};
+
+TEST_P(KeptFrames, ShowWhatAFreshRendererDraws) {
+    auto fonts = std::make_shared<FontSet>(TILERISE_ASSETS_DIR "/fonts/DejaVuSans-Bold.ttf");
+    const Frame& first = GetParam().frames.front();
+    SDL_Window* kept = SDL_CreateWindow("kept", 0, 0, first.width, first.height, 0);
+    SDL_Window* fresh = SDL_CreateWindow("fresh", 0, 0, first.width, first.height, 0);
+    ASSERT_NE(kept, nullptr) << SDL_GetError();
+    ASSERT_NE(fresh, nullptr) << SDL_GetError();
+    SDL_Renderer* keptSdl = SDL_CreateRenderer(kept, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(keptSdl, nullptr) << SDL_GetError();
+    auto keptRenderer = std::make_unique<SdlRenderer>(keptSdl, fonts);
+    int index = 0;
+    for (const Frame& f : GetParam().frames) {
+        SCOPED_TRACE("frame " + std::to_string(index++));
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(kept, &w, &h);
+        if (w != f.width || h != f.height) {
+            SDL_SetWindowSize(kept, f.width, f.height);
+            SDL_SetWindowSize(fresh, f.width, f.height);
+            // The software renderer takes the new size from the window's event.
+            SDL_PumpEvents();
+        }
+        if (f.forget) keptRenderer->Forget();
+        const rt::DrawList list = ListOf(f);
+        keptRenderer->Draw(list);
+        SDL_RenderPresent(keptSdl);
+        SDL_Renderer* freshSdl = SDL_CreateRenderer(fresh, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(freshSdl, nullptr) << SDL_GetError();
+        {
+            SdlRenderer once(freshSdl, fonts);
+            once.Draw(list);
+        }
+        int kw = 0, kh = 0, fw = 0, fh = 0;
+        SDL_GetRendererOutputSize(keptSdl, &kw, &kh);
+        SDL_GetRendererOutputSize(freshSdl, &fw, &fh);
+        ASSERT_EQ(kw, f.width);
+        ASSERT_EQ(fw, f.width);
+        ASSERT_EQ(kh, fh);
+        const std::vector<Uint32> a = Pixels(keptSdl, kw, kh);
+        const std::vector<Uint32> b = Pixels(freshSdl, fw, fh);
+        SDL_DestroyRenderer(freshSdl);
+        size_t differing = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            differing += a[i] != b[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "pixels differ of " << a.size();
+    }
+    keptRenderer.reset();
+    SDL_DestroyRenderer(keptSdl);
+    SDL_DestroyWindow(kept);
+    SDL_DestroyWindow(fresh);
+}
+
+Frame With(void (*change)(Frame&)) {
+    Frame f;
+    change(f);
+    return f;
+}
+
+const Case kCases[] = {
+    {"Still", {Frame{}, Frame{}, Frame{}}},
+    {"BackdropTintChanges",
+     {Frame{}, Frame{}, With([](Frame& f) {
+          f.tint = {0.5f, 0.6f, 0.7f, 1};
+      }),
+      With([](Frame& f) {
+          f.tint = {0.5f, 0.6f, 0.7f, 1};
+      }),
+      Frame{}}},
+    {"BackdropFadesIn",
+     {With([](Frame& f) { f.tint.w = 0.2f; }), With([](Frame& f) { f.tint.w = 0.2f; }),
+      With([](Frame& f) { f.tint.w = 0.6f; }), Frame{}, Frame{}}},
+    {"ClearColourChanges",
+     {Frame{}, Frame{}, With([](Frame& f) {
+          f.clear = {0.8f, 0.1f, 0.1f, 1};
+      }),
+      With([](Frame& f) {
+          f.clear = {0.8f, 0.1f, 0.1f, 1};
+      })}},
+    {"WindowResizes",
+     {Frame{}, Frame{}, With([](Frame& f) { f.width = 160; }),
+      With([](Frame& f) { f.width = 160; }), With([](Frame& f) { f.height = 150; }),
+      With([](Frame& f) { f.height = 150; })}},
+    {"TrianglesMoveAndFade",
+     {Frame{}, With([](Frame& f) { f.shift = 0.4f; }), With([](Frame& f) { f.shift = 1.7f; }),
+      With([](Frame& f) {
+          f.shift = 9.2f;
+          f.fade = 0.5f;
+      }),
+      With([](Frame& f) {
+          f.shift = 9.2f;
+          f.fade = 0.0f;
+      }),
+      Frame{}}},
+    {"LabelChanges",
+     {Frame{}, With([](Frame& f) { f.label = "24"; }), With([](Frame& f) { f.label = "48"; }),
+      Frame{}}},
+    {"PicturesForgotten",
+     {Frame{}, Frame{}, With([](Frame& f) { f.forget = true; }), Frame{},
+      With([](Frame& f) { f.forget = true; })}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktop, KeptFrames, ::testing::ValuesIn(kCases),
+                         [](const auto& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace tilerise::desktop

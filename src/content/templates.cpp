@@ -31,7 +31,7 @@ rt::GameObject* BuildGridNode(rt::World& world, rt::Transform* parent) {
 // fades out behind it, about as wide as the tile, so a fall reads as speed; a
 // narrow opaque ribbon read as a grey pole standing on the block.
 constexpr float kTrailWidth = 0.72f;  // of a tile's 1.0
-constexpr float kTrailHeadAlpha = 0.45f;
+constexpr float kTrailHeadAlpha = 0.35f;
 
 rt::GameObject* BuildTrail(rt::World& world, rt::Transform* parent, const char* name,
                            float seconds) {
@@ -59,8 +59,8 @@ rt::GameObject* BuildTile(rt::World& world, rt::Transform* parent) {
     rt::GameObject* labelObject = world.CreateGameObject("Label", &go->transform());
     auto* label = labelObject->AddComponent<rt::TextLabel>();
     label->fontSize = 0.5f;
-    rt::GameObject* longTrail = BuildTrail(world, &go->transform(), "LongTrail", 0.2f);
-    rt::GameObject* shortTrail = BuildTrail(world, &go->transform(), "ShortTrail", 0.12f);
+    rt::GameObject* longTrail = BuildTrail(world, &go->transform(), "LongTrail", 0.1f);
+    rt::GameObject* shortTrail = BuildTrail(world, &go->transform(), "ShortTrail", 0.08f);
     longTrail->SetActive(false);
     rt::GameObject* scaffolding = world.CreateGameObject("Scaffolding", &go->transform());
     auto* burst = scaffolding->AddComponent<rt::ParticleSystem>();

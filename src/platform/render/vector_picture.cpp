@@ -29,6 +29,32 @@ bool InEllipse(const std::vector<float>& n, float x, float y) {
     return dx * dx + dy * dy <= 1.0f;
 }
 
+struct Bounds {
+    float x0, y0, x1, y1;
+};
+
+// The box a shape stays inside, so a pixel outside it need not be sampled.
+Bounds BoundsOf(const PictureShape& shape) {
+    const std::vector<float>& n = shape.numbers;
+    switch (shape.kind) {
+        case PictureShape::Kind::RoundedRect:
+            if (n.size() >= 4) return {n[0], n[1], n[2], n[3]};
+            break;
+        case PictureShape::Kind::Ellipse:
+            if (n.size() >= 4) return {n[0] - n[2], n[1] - n[3], n[0] + n[2], n[1] + n[3]};
+            break;
+        case PictureShape::Kind::Polygon: {
+            Bounds b{1e9f, 1e9f, -1e9f, -1e9f};
+            for (size_t i = 0; i + 1 < n.size(); i += 2) {
+                b = {std::min(b.x0, n[i]), std::min(b.y0, n[i + 1]), std::max(b.x1, n[i]),
+                     std::max(b.y1, n[i + 1])};
+            }
+            return b;
+        }
+    }
+    return {0, 0, -1, -1};
+}
+
 bool InPolygon(const std::vector<float>& n, float x, float y) {
     const size_t corners = n.size() / 2;
     if (corners < 3) return false;
@@ -87,10 +113,21 @@ std::vector<uint8_t> RasterisePicture(const VectorPicture& picture, int size, in
     std::vector<uint8_t> pixels(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
     const float step = 1.0f / static_cast<float>(samples);
     const float total = static_cast<float>(samples * samples);
+    const float pixel = 1.0f / static_cast<float>(std::max(size, 1));
+    std::vector<Bounds> bounds;
+    bounds.reserve(picture.shapes.size());
+    for (const PictureShape& shape : picture.shapes)
+        bounds.push_back(BoundsOf(shape));
     for (int py = 0; py < size; ++py) {
         for (int px = 0; px < size; ++px) {
             float r = 0, g = 0, b = 0, a = 0;
-            for (const PictureShape& shape : picture.shapes) {
+            const float left = static_cast<float>(px) * pixel;
+            const float top = static_cast<float>(py) * pixel;
+            for (size_t k = 0; k < picture.shapes.size(); ++k) {
+                const PictureShape& shape = picture.shapes[k];
+                const Bounds& box = bounds[k];
+                if (box.x1 < left || box.x0 > left + pixel || box.y1 < top || box.y0 > top + pixel)
+                    continue;
                 int covered = 0;
                 for (int sy = 0; sy < samples; ++sy) {
                     for (int sx = 0; sx < samples; ++sx) {

@@ -145,7 +145,7 @@ TEST_F(DrawListGame, TheBlockRisesWithTheNumber) {
     }
 }
 
-// A tile dropping in leaves a smear of its own colour about as wide as
+// A tile dropping in leaves a short smear of its own colour about as wide as
 // itself, faint and fading: motion, not a grey pole standing on the block.
 TEST_F(DrawListGame, AFallingTilesTrailIsAFaintSmearOfItsOwnColour) {
     tilerise::Tile* tile = nullptr;
@@ -164,7 +164,7 @@ TEST_F(DrawListGame, AFallingTilesTrailIsAFaintSmearOfItsOwnColour) {
     }
     const rt::DrawCommand* label = FindText(list, std::to_string(tile->Number));
     ASSERT_NE(label, nullptr);
-    float left = 1e9f, right = -1e9f, strongest = 0.0f;
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f, strongest = 0.0f;
     int smeared = 0;
     for (const auto& c : list.commands) {
         if (c.kind != Kind::Triangles) continue;
@@ -173,13 +173,17 @@ TEST_F(DrawListGame, AFallingTilesTrailIsAFaintSmearOfItsOwnColour) {
             ++smeared;
             left = std::min(left, v.position.x);
             right = std::max(right, v.position.x);
+            bottom = std::min(bottom, v.position.y);
+            top = std::max(top, v.position.y);
             strongest = std::max(strongest, v.color.w);
         }
     }
     ASSERT_GT(smeared, 0) << "no trail in the tile's colour";
     EXPECT_LE(strongest, 0.5f);
-    // The number is about half the tile's width: the smear is wider than that.
+    // The number is about half the tile's width: the smear is wider than that,
+    // and short: no longer than a cell (two numbers high) even at this speed.
     EXPECT_GE(right - left, label->size);
+    EXPECT_LE(top - bottom, 2.0f * label->size);
 }
 
 TEST(DrawListInk, LabelInkContrastsWithLightAndDarkMaterials) {

@@ -879,6 +879,33 @@ for (const { how, init } of TAB_LOCKS) {
     });
   });
 }
+// The device's insets may reach the page only after the game has started (env()
+// settling late): the probe's paddings change with no resize event, and the
+// interface must move into the new safe area all the same.
+test("safe-area insets that arrive after start are followed by the open screen", { timeout: 120000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  try {
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await waitReady(page);
+    await waitUntil("the consent window", () => probe(page, "buttons"), (b) => b.some((x) => x.screen === "Consent"));
+    const before = await probe(page, "ui");
+    assert.ok(before.safe.y < 1, `no inset at first: ${JSON.stringify(before.safe)}`);
+    await page.evaluate(() => {
+      const probeBox = document.getElementById("safe-area");
+      probeBox.style.paddingTop = "47px";
+      probeBox.style.paddingBottom = "34px";
+    });
+    const after = await waitUntil("the new safe area", () => probe(page, "ui"),
+      (u) => u.safe.y > 46 && u.safe.y + u.safe.h < 844 - 33);
+    const outside = after.elements.filter((e) => e.rect.y < after.safe.y - 1 || e.rect.y + e.rect.h > after.safe.y + after.safe.h + 1)
+      .filter((e) => !/Backdrop$/.test(e.path));
+    assert.deepEqual(outside.map((e) => `${e.path} ${JSON.stringify(e.rect)}`), [], `safe ${JSON.stringify(after.safe)}`);
+  } finally {
+    await context.close();
+  }
+});
+
 // The canvas is drawn only when the picture changes: a settled board costs a
 // phone the world's step and no painting, while a tap and a resize still show.
 test("a settled board stops redrawing the canvas while frames go on; a tap and a resize redraw", { timeout: 120000 }, async () => {

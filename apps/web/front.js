@@ -619,6 +619,18 @@
     document.body.append(note);
   }
 
+  // A first visit waits tens of milliseconds for the game's lock and again for
+  // the database to open; opened while the lock is asked for, the read after it
+  // finds the connection there. Opening reads nothing.
+  function openStoredFolder() {
+    if (!storageThere("indexedDB")) return;
+    try {
+      (Module.IDBFS || IDBFS).getDB(DATA_FOLDER, () => {});
+    } catch (e) {
+      // The read reports what is wrong, as before.
+    }
+  }
+
   function mountData() {
     const FSys = fs();
     FSys.mkdir(DATA_FOLDER);
@@ -683,7 +695,9 @@
     preInit: [
       () => {
         Module.addRunDependency("tilerise-start");
-        // The folder is read only once this tab holds the game; the font loads meanwhile.
+        // The folder is read only once this tab holds the game; the font loads
+        // and the folder's database opens meanwhile.
+        openStoredFolder();
         Promise.all([fontLoaded, holdGame().then(mountData)]).then(() => {
           if (!standing) Module.removeRunDependency("tilerise-start");
         });

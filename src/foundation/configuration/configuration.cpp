@@ -23,6 +23,26 @@ nlohmann::ordered_json ConfigOverride::Value() const {
     return std::move(*parsed);
 }
 
+std::optional<Configuration::File> Configuration::ReadFile(std::string_view fileStem,
+                                                           std::string_view className,
+                                                           const ConfigurationLoad& load) {
+    std::optional<nlohmann::ordered_json> json = rt::AssetStore::ReadConfiguration(fileStem);
+    File file;
+    file.missing = !json.has_value();
+    if (file.missing && !load.missingIsDefaults) return std::nullopt;
+    file.json = file.missing ? nlohmann::ordered_json::object() : std::move(*json);
+    file.name = std::string(fileStem) + ".json";
+    if (load.overrides != nullptr) {
+        rt::ConfigReader::RequireObject(file.name, file.json);
+        for (const ConfigOverride& o : *load.overrides) {
+            if (o.className != className) continue;
+            file.json[o.field] = o.Value();
+            file.overridden.insert(o.field);
+        }
+    }
+    return file;
+}
+
 namespace config_fields {
 
 rt::Prefab TemplateByName(const nlohmann::ordered_json& value) {

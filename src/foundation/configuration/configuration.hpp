@@ -60,6 +60,19 @@ class Configuration {
     template <class T>
     static std::shared_ptr<const T> LoadAsset(std::string_view fileStem,
                                               const ConfigurationLoad& load);
+
+  private:
+    // The file as the reader of class `className` sees it: read, its overrides
+    // applied; nullopt when it is missing and that is not a load of defaults.
+    // Apart from the class's own reader, so each class does not carry a copy.
+    struct File {
+        nlohmann::ordered_json json;
+        std::string name;
+        std::set<std::string, std::less<>> overridden;
+        bool missing = false;
+    };
+    static std::optional<File> ReadFile(std::string_view fileStem, std::string_view className,
+                                        const ConfigurationLoad& load);
 };
 
 // The cached, lazily loaded `instance()` every configuration class has.
@@ -89,24 +102,11 @@ class ConfigurationAsset : public Configuration {
 template <class T>
 std::shared_ptr<const T> Configuration::LoadAsset(std::string_view fileStem,
                                                   const ConfigurationLoad& load) {
-    std::optional<nlohmann::ordered_json> json = rt::AssetStore::ReadConfiguration(fileStem);
-    const bool missing = !json.has_value();
-    if (missing && !load.missingIsDefaults) return nullptr;
-    if (missing) json = nlohmann::ordered_json::object();
-
-    const std::string fileName = std::string(fileStem) + ".json";
-    std::set<std::string, std::less<>> overridden;
-    if (load.overrides != nullptr) {
-        rt::ConfigReader::RequireObject(fileName, *json);
-        for (const ConfigOverride& o : *load.overrides) {
-            if (o.className != T::kClassName) continue;
-            (*json)[o.field] = o.Value();
-            overridden.insert(o.field);
-        }
-    }
-
+    std::optional<File> file = ReadFile(fileStem, T::kClassName, load);
+    if (!file) return nullptr;
     auto asset = std::make_shared<T>();
-    rt::ConfigReader reader(fileName, *json, std::move(overridden), missing);
+    rt::ConfigReader reader(std::move(file->name), file->json, std::move(file->overridden),
+                            file->missing);
     asset->ReadFields(reader, load);
     reader.Finish();
     return asset;

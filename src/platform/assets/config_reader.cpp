@@ -114,6 +114,24 @@ void ConfigReader::RequireNonNegative(std::string_view field,
     }
 }
 
+bool ConfigReader::ReadInto(std::string_view field, void* target,
+                            void (*assign)(void* target, const nlohmann::ordered_json& value)) {
+    const nlohmann::ordered_json* value = Raw(field);
+    if (value == nullptr) return false;
+    try {
+        assign(target, *value);
+    } catch (const FieldError& e) {
+        FailAt(field, e.path(), e.what());
+    } catch (const ConfigError&) {
+        throw;
+    } catch (const nlohmann::ordered_json::exception& e) {
+        FailAt(field, {}, CleanJsonMessage(e.what()));
+    } catch (const std::exception& e) {
+        FailAt(field, {}, e.what());
+    }
+    return true;
+}
+
 void ConfigReader::Fail(std::string_view field, std::string_view why) const {
     FailAt(field, {}, why);
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -67,20 +68,14 @@ class ConfigReader {
     // lets through is reported the same way.
     template <class T, class Convert>
     bool ReadWith(std::string_view field, T& out, Convert&& convert) {
-        const nlohmann::ordered_json* value = Raw(field);
-        if (value == nullptr) return false;
-        try {
-            out = convert(*value);
-        } catch (const FieldError& e) {
-            FailAt(field, e.path(), e.what());
-        } catch (const ConfigError&) {
-            throw;
-        } catch (const nlohmann::ordered_json::exception& e) {
-            FailAt(field, {}, CleanJsonMessage(e.what()));
-        } catch (const std::exception& e) {
-            FailAt(field, {}, e.what());
-        }
-        return true;
+        struct Into {
+            T* out;
+            std::remove_reference_t<Convert>* convert;
+        } into{&out, &convert};
+        return ReadInto(field, &into, [](void* target, const nlohmann::ordered_json& value) {
+            Into& to = *static_cast<Into*>(target);
+            *to.out = (*to.convert)(value);
+        });
     }
 
     // Range checks on the value a member ends up with, whether it came from the
@@ -120,6 +115,10 @@ class ConfigReader {
 
   private:
     const nlohmann::ordered_json* Find(std::string_view field) const;
+    // ReadWith's field lookup and error handling, once for every type read:
+    // `assign(target, value)` converts and stores the value.
+    bool ReadInto(std::string_view field, void* target,
+                  void (*assign)(void* target, const nlohmann::ordered_json& value));
 
     std::string fileName_;
     nlohmann::ordered_json object_;

@@ -114,6 +114,18 @@ void ConfigReader::RequireNonNegative(std::string_view field,
     }
 }
 
+void ConfigReader::EachElement(const nlohmann::ordered_json& value, void* target,
+                               void (*add)(void* target, const nlohmann::ordered_json& item)) {
+    if (!value.is_array()) throw FieldError("must be a list (got " + Describe(value) + ")");
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        try {
+            add(target, value[i]);
+        } catch (const FieldError& e) {
+            throw FieldError(e.what(), "[" + std::to_string(i) + "]" + e.path());
+        }
+    }
+}
+
 bool ConfigReader::ReadInto(std::string_view field, void* target,
                             void (*assign)(void* target, const nlohmann::ordered_json& value)) {
     const nlohmann::ordered_json* value = Raw(field);

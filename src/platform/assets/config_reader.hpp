@@ -115,6 +115,10 @@ class ConfigReader {
 
   private:
     const nlohmann::ordered_json* Find(std::string_view field) const;
+    // ListOf's list check and the index put in front of an element's error,
+    // once for every element type: `add(target, item)` reads and keeps one.
+    static void EachElement(const nlohmann::ordered_json& value, void* target,
+                            void (*add)(void* target, const nlohmann::ordered_json& item));
     // ReadWith's field lookup and error handling, once for every type read:
     // `assign(target, value)` converts and stores the value.
     bool ReadInto(std::string_view field, void* target,
@@ -129,16 +133,15 @@ class ConfigReader {
 
 template <class T, class Element>
 std::vector<T> ConfigReader::ListOf(const nlohmann::ordered_json& value, Element&& element) {
-    if (!value.is_array()) throw FieldError("must be a list (got " + Describe(value) + ")");
     std::vector<T> out;
-    out.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        try {
-            out.push_back(element(value[i]));
-        } catch (const FieldError& e) {
-            throw FieldError(e.what(), "[" + std::to_string(i) + "]" + e.path());
-        }
-    }
+    struct Into {
+        std::vector<T>* out;
+        std::remove_reference_t<Element>* element;
+    } into{&out, &element};
+    EachElement(value, &into, [](void* target, const nlohmann::ordered_json& item) {
+        Into& to = *static_cast<Into*>(target);
+        to.out->push_back((*to.element)(item));
+    });
     return out;
 }
 

@@ -85,6 +85,16 @@ Shape ShapeFor(const std::string& name) {
     return {};
 }
 
+// The burst's mote: solid in the middle, melting into nothing at its rim, so
+// small ones read as light rather than as hard dots.
+constexpr float kDiscCore = 0.4f;  // of the radius, fully opaque
+
+float DiscAlpha(float x, float y) {
+    const float d = std::hypot(x - 0.5f, y - 0.5f) / 0.5f;
+    const float k = std::clamp((d - kDiscCore) / (1.0f - kDiscCore), 0.0f, 1.0f);
+    return 1.0f - k * k * (3.0f - 2.0f * k);
+}
+
 }  // namespace
 
 SDL_Texture* MakePicture(SDL_Renderer* renderer, const rt::VectorPicture& picture) {
@@ -108,6 +118,7 @@ SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name) {
     const Shape shape = ShapeFor(name);
     // The energy bolt keeps its warm yellow; everything else is white for tinting.
     const bool bolt = name == "icons:4";
+    const bool disc = name == "disc";
     const uint8_t red = 255, green = bolt ? 0xD0 : 255, blue = bolt ? 0x30 : 255;
     SDL_LockSurface(surface);
     for (int py = 0; py < kSize; ++py) {
@@ -130,6 +141,11 @@ SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name) {
             p[1] = green;
             p[2] = blue;
             p[3] = static_cast<uint8_t>(covered * 255 / (kSamples * kSamples));
+            if (disc) {
+                const float fx = (static_cast<float>(px) + 0.5f) / kSize;
+                const float fy = (static_cast<float>(py) + 0.5f) / kSize;
+                p[3] = static_cast<uint8_t>(std::lround(255.0f * DiscAlpha(fx, fy)));
+            }
         }
     }
     SDL_UnlockSurface(surface);

@@ -52,12 +52,6 @@ Shape ShapeFor(const std::string& name) {
         const float r = name == "button" ? 0.3f : 0.18f;
         return [r](float x, float y) { return InRoundedRect(x, y, 0, 0, 1, 1, r); };
     }
-    if (name == "plus") {
-        return [](float x, float y) {
-            return InRoundedRect(x, y, 0.38f, 0.1f, 0.62f, 0.9f, 0.06f) ||
-                   InRoundedRect(x, y, 0.1f, 0.38f, 0.9f, 0.62f, 0.06f);
-        };
-    }
     if (name == "video") {
         std::vector<P> tri{{0.28f, 0.16f}, {0.28f, 0.84f}, {0.86f, 0.5f}};
         return [tri](float x, float y) { return InPolygon(tri, x, y); };

@@ -30,7 +30,7 @@ class TileriseCanvas {
     const measure = document.createElement("canvas");
     measure.width = measure.height = 4;
     this.measureCtx = measure.getContext("2d");
-    for (const name of ["button", "card", "plus", "video", "hand", "spark", "disc", "icons:4"]) {
+    for (const name of ["button", "card", "video", "hand", "spark", "disc", "icons:4"]) {
       this.pictures.set(name, TileriseCanvas.makePicture(name));
     }
     this.ownColours = new Set(["icons:4"]);
@@ -371,10 +371,6 @@ class TileriseCanvas {
         p.arc(0.5, 0.5, 0.5, 0, 2 * Math.PI);
         break;
       }
-      case "plus":
-        rounded(0.38, 0.1, 0.62, 0.9, 0.06);
-        rounded(0.1, 0.38, 0.9, 0.62, 0.06);
-        break;
       case "video":
         polygon([[0.28, 0.16], [0.28, 0.84], [0.86, 0.5]]);
         break;

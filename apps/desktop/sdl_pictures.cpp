@@ -52,12 +52,6 @@ Shape ShapeFor(const std::string& name) {
         const float r = name == "button" ? 0.3f : 0.18f;
         return [r](float x, float y) { return InRoundedRect(x, y, 0, 0, 1, 1, r); };
     }
-    if (name == "plus") {
-        return [](float x, float y) {
-            return InRoundedRect(x, y, 0.38f, 0.1f, 0.62f, 0.9f, 0.06f) ||
-                   InRoundedRect(x, y, 0.1f, 0.38f, 0.9f, 0.62f, 0.06f);
-        };
-    }
     if (name == "video") {
         std::vector<P> tri{{0.28f, 0.16f}, {0.28f, 0.84f}, {0.86f, 0.5f}};
         return [tri](float x, float y) { return InPolygon(tri, x, y); };
@@ -85,6 +79,16 @@ Shape ShapeFor(const std::string& name) {
     return {};
 }
 
+// The burst's mote: solid in the middle, melting into nothing at its rim, so
+// small ones read as light rather than as hard dots.
+constexpr float kDiscCore = 0.4f;  // of the radius, fully opaque
+
+float DiscAlpha(float x, float y) {
+    const float d = std::hypot(x - 0.5f, y - 0.5f) / 0.5f;
+    const float k = std::clamp((d - kDiscCore) / (1.0f - kDiscCore), 0.0f, 1.0f);
+    return 1.0f - k * k * (3.0f - 2.0f * k);
+}
+
 }  // namespace
 
 SDL_Texture* MakePicture(SDL_Renderer* renderer, const rt::VectorPicture& picture) {
@@ -108,6 +112,7 @@ SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name) {
     const Shape shape = ShapeFor(name);
     // The energy bolt keeps its warm yellow; everything else is white for tinting.
     const bool bolt = name == "icons:4";
+    const bool disc = name == "disc";
     const uint8_t red = 255, green = bolt ? 0xD0 : 255, blue = bolt ? 0x30 : 255;
     SDL_LockSurface(surface);
     for (int py = 0; py < kSize; ++py) {
@@ -130,6 +135,11 @@ SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name) {
             p[1] = green;
             p[2] = blue;
             p[3] = static_cast<uint8_t>(covered * 255 / (kSamples * kSamples));
+            if (disc) {
+                const float fx = (static_cast<float>(px) + 0.5f) / kSize;
+                const float fy = (static_cast<float>(py) + 0.5f) / kSize;
+                p[3] = static_cast<uint8_t>(std::lround(255.0f * DiscAlpha(fx, fy)));
+            }
         }
     }
     SDL_UnlockSurface(surface);

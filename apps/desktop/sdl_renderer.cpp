@@ -28,8 +28,9 @@ SDL_Vertex ToVertex(const rt::DrawVertex& v, int height) {
     return out;
 }
 
-// The interface's pictures; anything else draws flat.
-const char* const kPictureNames[] = {"button", "card", "plus", "video", "hand", "icons:4", "spark"};
+// The front-end's own pictures (the interface's, and the mote a burst flies);
+// anything else draws flat.
+const char* const kPictureNames[] = {"button", "card", "video", "hand", "icons:4", "spark", "disc"};
 
 // Shapes drawn at the size they are shown (see sdl_pictures.hpp for the looks).
 constexpr float kCardRadius = 0.045f;     // of the screen's shorter side

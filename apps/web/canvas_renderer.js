@@ -30,7 +30,7 @@ class TileriseCanvas {
     const measure = document.createElement("canvas");
     measure.width = measure.height = 4;
     this.measureCtx = measure.getContext("2d");
-    for (const name of ["button", "card", "plus", "video", "hand", "spark", "icons:4"]) {
+    for (const name of ["button", "card", "video", "hand", "spark", "disc", "icons:4"]) {
       this.pictures.set(name, TileriseCanvas.makePicture(name));
     }
     this.ownColours = new Set(["icons:4"]);
@@ -360,10 +360,17 @@ class TileriseCanvas {
       case "card":
         rounded(0, 0, 1, 1, 0.18);
         break;
-      case "plus":
-        rounded(0.38, 0.1, 0.62, 0.9, 0.06);
-        rounded(0.1, 0.38, 0.9, 0.62, 0.06);
+      case "disc": {
+        // The burst's mote: solid in the middle, melting into nothing at its rim.
+        const glow = p.createRadialGradient(0.5, 0.5, 0, 0.5, 0.5, 0.5);
+        glow.addColorStop(0, "rgba(255,255,255,1)");
+        glow.addColorStop(0.4, "rgba(255,255,255,1)");
+        glow.addColorStop(0.7, "rgba(255,255,255,0.5)");
+        glow.addColorStop(1, "rgba(255,255,255,0)");
+        p.fillStyle = glow;
+        p.arc(0.5, 0.5, 0.5, 0, 2 * Math.PI);
         break;
+      }
       case "video":
         polygon([[0.28, 0.16], [0.28, 0.84], [0.86, 0.5]]);
         break;

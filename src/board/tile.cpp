@@ -21,6 +21,19 @@
 #include "platform/tween/tweens.hpp"
 
 namespace tilerise {
+namespace {
+
+// The burst's motes are the tile's own colour lifted towards a warm light, so a
+// pop glows over the block it came from instead of greying it.
+constexpr glm::vec3 kBurstLight{1.0f, 0.94f, 0.8f};
+constexpr float kBurstLightShare = 0.7f;
+
+glm::vec4 BurstTint(const glm::vec4& material) {
+    const glm::vec3 own{material};
+    return {own + (kBurstLight - own) * kBurstLightShare, 1.0f};
+}
+
+}  // namespace
 
 void Tile::Awake() {
     theme_ = AssetsConfiguration::instance().ColorThemeSO;
@@ -57,6 +70,7 @@ void Tile::InitMaterial(int rnd) {
     Render->SetSharedMaterial(material);
     SetTrailColor(shortTrail, material->color);
     SetTrailColor(longTrail, material->color);
+    if (vfxSelected != nullptr) vfxSelected->main.startColor = BurstTint(material->color);
     Label->text = std::to_string(rnd + 1);
     Label->color = LabelInk(material->color);
     Number = rnd + 1;

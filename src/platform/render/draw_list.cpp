@@ -49,10 +49,13 @@ constexpr float kLabelDepthBias = 1.6f;
 // it passes instead of across their faces.
 constexpr float kTrailDepthBias = 3.0f;
 
-// Particles of a scene burst, and how far they fly (world units) over a life.
-constexpr int kBurstParticles = 14;
-constexpr float kBurstRadius = 0.9f;
-constexpr float kBurstParticleSize = 0.12f;
+// Particles of a scene burst, and how far they fly (world units) over a life:
+// a few soft round motes, so a tap reads as a pop rather than as scattered chips.
+constexpr int kBurstParticles = 9;
+constexpr float kBurstRadius = 0.8f;
+constexpr float kBurstParticleSize = 0.36f;  // a mote's width as it leaves, world units
+// The picture every mote is drawn with: a soft white disc the burst's colour tints.
+constexpr const char* kBurstPicture = "disc";
 
 // An interface particle's side, canvas units.
 constexpr float kUiParticleSize = 48.0f;
@@ -371,6 +374,7 @@ struct DrawListCache::State {
     std::vector<DrawVertex> fan, cut;
     std::vector<const DrawCommand*> uiCommands;
     std::vector<DrawCommand> particles;
+    std::vector<DrawCommand> motes;  // the scene bursts' pictures, the first `used` this build
     DrawList next;
 
     // The clip over a transform as found in one build: the drawables under one
@@ -440,7 +444,7 @@ class Builder {
             }
             viewGeneration_ = s_.viewGeneration;
             CollectScene(scene);
-            moving = !s_.faceVertices.empty();
+            moving = !s_.faceVertices.empty() || motes_ > 0;
         }
         Note(s_.clearColor, clear);
         EndSequence(s_.scene, scene);
@@ -629,7 +633,7 @@ class Builder {
         return static_cast<uint32_t>(out.size() - before);
     }
 
-    // One of the frame's own polygons (a trail's segment, a burst's particle).
+    // One of the frame's own polygons (a trail's segment).
     void AddDynamicFan(std::vector<DrawVertex>& poly, float depth) {
         const auto first = static_cast<uint32_t>(s_.faceVertices.size());
         const uint32_t count = Fan(poly, s_.faceVertices);
@@ -753,6 +757,9 @@ class Builder {
                 for (uint32_t i = d.first; i < d.first + d.count; ++i) {
                     Item item = s_.dynamic[i];
                     item.order = NextOrder();
+                    // A burst's mote: a picture of this build, found only now that
+                    // no more are made (its table no longer moves).
+                    if (item.count == 0) item.command = &s_.motes[item.first];
                     s_.items.push_back(item);
                 }
             }
@@ -884,7 +891,7 @@ class Builder {
         return {rgb, alpha};
     }
 
-    // A burst that spreads and fades over one particle lifetime after each play.
+    // A burst that pops out and fades within one particle lifetime after each play.
     void AddBurst(ParticleSystem& burst, const Transform& where, double now) {
         if (burst.playCount() != burst.drawnPlayCount) {
             burst.drawnPlayCount = burst.playCount();
@@ -895,25 +902,38 @@ class Builder {
         const float t = life > 0.0f ? static_cast<float>((now - burst.drawnPlayTime) / life) : 1.0f;
         if (t < 0.0f || t >= 1.0f) return;
         const glm::vec4 base = burst.main.startColor;
-        const glm::vec4 color{glm::vec3(base), base.w * (1.0f - t)};
-        if (color.w <= 0.0f) return;
+        if (base.w <= 0.0f) return;
         const glm::vec3 position = where.position();
-        // Eased out: fast at first, settling as the particles fade.
-        const float spread = kBurstRadius * (1.0f - (1.0f - t) * (1.0f - t));
-        const float side = kBurstParticleSize * (1.0f - 0.5f * t) * 0.5f;
         for (int i = 0; i < kBurstParticles; ++i) {
+            // Each mote has its own pace, reach and size, so the ring never reads
+            // as a stamped pattern; the slowest lives the whole lifetime.
+            const float pace = 0.6f + 0.4f * static_cast<float>((i * 5) % 4) / 3.0f;
+            const float reach = 0.7f + 0.3f * static_cast<float>((i * 7) % 3) / 2.0f;
+            const float grain = 0.75f + 0.25f * static_cast<float>((i * 3) % 4) / 3.0f;
+            const float u = t / pace;
+            if (u >= 1.0f) continue;
+            const float left = 1.0f - u;
+            // Eased out: most of the flight in the first moments, then drifting
+            // to rest as it shrinks and fades.
+            const float spread = kBurstRadius * reach * (1.0f - left * left * left);
+            const float alpha = base.w * left * left;
+            const float width = kBurstParticleSize * grain * (0.4f + 0.6f * left);
             // Golden-angle spiral: even directions, a little rise towards the camera.
             const float a = static_cast<float>(i) * 2.39996f;
             const float lift = 0.3f + 0.7f * static_cast<float>(i % 3) / 2.0f;
             const glm::vec3 p = position + glm::vec3(std::cos(a), std::sin(a), -lift) * spread;
             const glm::vec2 c = view_.Project(p);
-            const float r = side * view_.pixelsPerUnit;
-            std::vector<DrawVertex>& fan = s_.fan;
-            fan.clear();
-            for (glm::vec2 corner :
-                 {glm::vec2(-r, -r), glm::vec2(r, -r), glm::vec2(r, r), glm::vec2(-r, r)})
-                fan.push_back({c + corner, color});
-            AddDynamicFan(fan, view_.Depth(p));
+            const float r = 0.5f * width * view_.pixelsPerUnit;
+            // A picture cannot be cut: a mote reaching above the clip is left out.
+            if (AboveClip(c.y + r)) continue;
+            if (motes_ == s_.motes.size()) s_.motes.emplace_back();
+            DrawCommand& command = s_.motes[motes_];
+            command.kind = DrawCommand::Kind::Image;
+            command.texture = kBurstPicture;
+            command.color = {glm::vec3(base), alpha};
+            Quad(command, c - glm::vec2(r), c + glm::vec2(r));
+            s_.dynamic.push_back({view_.Depth(p), 0, nullptr, motes_, 0, nullptr});
+            ++motes_;
         }
     }
 
@@ -1176,6 +1196,7 @@ class Builder {
     uint32_t order_ = 0;
     float clipTop_ = SceneClip::kNone;  // of the drawable being added
     size_t used_ = 0;
+    uint32_t motes_ = 0;  // burst pictures made this build
     bool changed_ = false;
     size_t seenShapes_ = 0, seenLabels_ = 0, seenSprites_ = 0, seenUi_ = 0;
 };

@@ -55,6 +55,14 @@ TEST_F(BoardTileTest, InitMaterialCyclesMaterialsAndBuildingsAndRecoloursBothTra
             EXPECT_EQ(trail->GetComponentInChildren<rt::ParticleSystem>(true)->main.startColor,
                       material.color);
         }
+        // The tap's burst glows in the tile's own hue (green in this theme),
+        // lifted towards light: brighter than the block, never plain white.
+        const glm::vec4 burst = tile->vfxSelected->main.startColor;
+        EXPECT_GT(burst.x + burst.y + burst.z,
+                  material.color.x + material.color.y + material.color.z);
+        EXPECT_GT(burst.y, burst.x);
+        EXPECT_GT(burst.y, burst.z);
+        EXPECT_EQ(burst.w, 1.0f);
     }
 }
 

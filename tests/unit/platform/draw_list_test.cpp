@@ -438,39 +438,114 @@ TEST_F(DrawListScene, ATrailRunsBehindTheBlocksItPasses) {
     EXPECT_LT(lastTrail, firstBlock);
 }
 
-TEST_F(DrawListScene, ABurstSpreadsAndFadesOverItsLifetime) {
+// A burst is a few round motes (the soft "disc" picture) in the burst's colour,
+// flung out fast and settling, shrinking and fading as they go, all gone once
+// the lifetime is over.
+TEST_F(DrawListScene, ABurstPopsRoundTintedMotesThatFadeWithinItsLife) {
+    const glm::vec4 amber{0.9f, 0.6f, 0.2f, 1.0f};
     rt::ParticleSystem* burst = nullptr;
     world_.Build([&] {
         burst = world_.CreateGameObject("Burst")->AddComponent<rt::ParticleSystem>();
         burst->main.startLifetime = 0.5f;
-        burst->main.startColor = {0.9f, 0.8f, 0.1f, 1.0f};
+        burst->main.startColor = amber;
     });
     rt::DrawList list;
     rt::BuildDrawList(world_, list);
     EXPECT_TRUE(list.commands.empty());  // not set off yet
 
     burst->Play();
-    auto spreadAndAlpha = [&] {
-        rt::BuildDrawList(world_, list);
-        EXPECT_EQ(list.commands.size(), 1u);
-        if (list.commands.empty()) return std::pair<float, float>{0, 0};
-        const glm::vec2 centre = glm::vec2(camera_->WorldToScreenPoint({0, 0, 0}));
-        float spread = 0.0f;
-        for (const auto& v : list.commands[0].vertices)
-            spread = std::max(spread, glm::length(v.position - centre));
-        return std::pair<float, float>{spread, list.commands[0].vertices[0].color.w};
+    const glm::vec2 centre = glm::vec2(camera_->WorldToScreenPoint({0, 0, 0}));
+    struct Look {
+        size_t motes = 0;
+        // The nearest mote's distance (each only flies outwards, and one going
+        // leaves the nearest no nearer), the most opaque and the widest.
+        float spread = 1e9f, alpha = 0, width = 0;
     };
-    world_.Step(0.05);
-    auto [earlySpread, earlyAlpha] = spreadAndAlpha();
-    for (int i = 0; i < 15; ++i)
+    auto look = [&] {
+        rt::BuildDrawList(world_, list);
+        Look l;
+        for (const auto& c : list.commands) {
+            EXPECT_EQ(c.kind, Kind::Image);
+            EXPECT_EQ(c.texture, "disc");
+            EXPECT_TRUE(SameRgb(c.color, amber));
+            if (c.vertices.size() != 4) {
+                ADD_FAILURE() << "a mote is not one quad";
+                continue;
+            }
+            const glm::vec2 size = c.vertices[2].position - c.vertices[0].position;
+            EXPECT_NEAR(size.x, size.y, 1e-3f);  // round pictures stay round
+            const glm::vec2 mid = (c.vertices[2].position + c.vertices[0].position) * 0.5f;
+            ++l.motes;
+            l.spread = std::min(l.spread, glm::length(mid - centre));
+            l.alpha = std::max(l.alpha, c.color.w);
+            l.width = std::max(l.width, size.x);
+        }
+        return l;
+    };
+    world_.Step(1.0 / 60);
+    Look last = look();
+    ASSERT_GT(last.motes, 2u);
+    EXPECT_LT(last.motes, 16u);  // a few, not a shower
+    const float firstStep = [&] {
         world_.Step(1.0 / 60);
-    auto [lateSpread, lateAlpha] = spreadAndAlpha();
-    EXPECT_GT(lateSpread, earlySpread);
-    EXPECT_LT(lateAlpha, earlyAlpha);
-    for (int i = 0; i < 30; ++i)
+        const Look next = look();
+        const float moved = next.spread - last.spread;
+        last = next;
+        return moved;
+    }();
+    // Over the 0.5 s life: every frame the motes fly out, fainter and smaller.
+    for (int frame = 3; frame < 27; ++frame) {
+        SCOPED_TRACE(frame);
         world_.Step(1.0 / 60);
+        const Look now = look();
+        if (now.motes == 0) {
+            ADD_FAILURE() << "every mote went before the lifetime was over";
+            break;
+        }
+        EXPECT_LE(now.motes, last.motes);
+        EXPECT_GE(now.spread, last.spread);
+        EXPECT_LT(now.alpha, last.alpha);
+        EXPECT_LT(now.width, last.width);
+        last = now;
+    }
+    // Eased out: the last frames barely move next to the first, and little is left.
+    world_.Step(1.0 / 60);
+    const Look late = look();
+    world_.Step(1.0 / 60);
+    const Look later = look();
+    ASSERT_GT(later.motes, 0u);
+    EXPECT_LT(later.spread - late.spread, 0.25f * firstStep);
+    EXPECT_LT(later.alpha, 0.05f);
+    world_.Step(0.1);
     rt::BuildDrawList(world_, list);
     EXPECT_TRUE(list.commands.empty());
+}
+
+// A mote cannot be cut: one reaching above its clip is left out, the rest drawn.
+TEST_F(DrawListScene, ABurstUnderAClipLeavesOutTheMotesAboveIt) {
+    rt::ParticleSystem* burst = nullptr;
+    rt::SceneClip* clip = nullptr;
+    world_.Build([&] {
+        rt::GameObject* go = world_.CreateGameObject("Burst");
+        clip = go->AddComponent<rt::SceneClip>();
+        burst = go->AddComponent<rt::ParticleSystem>();
+        burst->main.startLifetime = 1.0f;
+    });
+    burst->Play();
+    rt::DrawList list;
+    rt::BuildDrawList(world_, list);  // the burst's life starts as it is first drawn
+    world_.Step(0.2);
+    rt::BuildDrawList(world_, list);
+    const size_t whole = list.commands.size();
+    ASSERT_GT(whole, 2u);
+
+    clip->top = camera_->WorldToScreenPoint({0, 0, 0}).y;
+    rt::BuildDrawList(world_, list);
+    EXPECT_GT(list.commands.size(), 0u);
+    EXPECT_LT(list.commands.size(), whole);
+    for (const auto& c : list.commands)
+        for (const auto& v : c.vertices)
+            EXPECT_LE(v.position.y, clip->top + 1e-3f);
 }
 
 TEST_F(DrawListScene, ASpriteIsATintedQuadNamedByItsMaterial) {

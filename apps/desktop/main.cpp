@@ -26,6 +26,7 @@
 #include "host/frame_stats.hpp"
 #include "host/script_runner.hpp"
 #include "host/startup.hpp"
+#include "pictures_ahead.hpp"
 #include "platform/assets/asset_store.hpp"
 #include "platform/core/world.hpp"
 #include "platform/log/log.hpp"
@@ -103,6 +104,9 @@ void CatchDisplayLoss() {
     // The handle stays open: the library is SDL's for the whole run.
 }
 
+// What the consent window and the board show first, the dearest first.
+const char* const kFirstPictures[] = {"logo", "disc", "icons:4", "plus", "spark", "hand"};
+
 std::string FontPath() {
     return (rt::AssetStore::Root() / "fonts" / "DejaVuSans-Bold.ttf").string();
 }
@@ -151,6 +155,9 @@ class Desktop {
 };
 
 int Desktop::Open() {
+    // The first screens' pictures are painted while SDL opens the display.
+    auto ahead = std::make_shared<PicturesAhead>(
+        std::vector<std::string>(std::begin(kFirstPictures), std::end(kFirstPictures)));
     // The font comes from the assets folder too, so the folder is chosen first.
     if (!o_.assetsDir.empty()) rt::AssetStore::SetRoot(o_.assetsDir);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -188,7 +195,7 @@ int Desktop::Open() {
         return 1;
     }
     rt::TextMetrics::Install(std::make_shared<SdlTextMetrics>(fonts));
-    renderer_ = std::make_unique<SdlRenderer>(sdl_, fonts);
+    renderer_ = std::make_unique<SdlRenderer>(sdl_, fonts, std::move(ahead));
     input_ = std::make_unique<SdlInput>(window_, sdl_);
     return 0;
 }

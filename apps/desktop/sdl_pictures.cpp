@@ -308,7 +308,7 @@ const std::vector<std::string>& BuildingPictureNames() {
     return names;
 }
 
-SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name) {
+SDL_Surface* PaintPicture(const std::string& name) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) return nullptr;
@@ -321,13 +321,7 @@ SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name) {
     if (!layers.empty()) {
         PaintLayers(surface, layers);
         SDL_UnlockSurface(surface);
-        SDL_Texture* logo = SDL_CreateTextureFromSurface(renderer, surface);
-        SDL_FreeSurface(surface);
-        if (logo != nullptr) {
-            SDL_SetTextureBlendMode(logo, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(logo, SDL_ScaleModeLinear);
-        }
-        return logo;
+        return surface;
     }
     for (int py = 0; py < kSize; ++py) {
         auto* row =
@@ -352,6 +346,11 @@ SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name) {
         }
     }
     SDL_UnlockSurface(surface);
+    return surface;
+}
+
+SDL_Texture* PictureTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (surface == nullptr) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     if (texture != nullptr) {
@@ -360,6 +359,10 @@ SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name) {
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     return texture;
+}
+
+SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name) {
+    return PictureTexture(renderer, PaintPicture(name));
 }
 
 }  // namespace tilerise::desktop

@@ -15,6 +15,10 @@ namespace tilerise::desktop {
 // not stretched from these: the renderer draws them at their size, cutting
 // round corners from the "disc".
 SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name);
+// The same in two steps: the pixels alone, which touch no renderer (any thread
+// may paint them), then the texture made from them (the surface is freed).
+SDL_Surface* PaintPicture(const std::string& name);
+SDL_Texture* PictureTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 
 // The building designs' pictures, named as the designs are (they keep their own
 // colours, like the game's mark).

@@ -131,8 +131,9 @@ SDL_Vertex Corner(float x, float y, SDL_Color c, float u, float v) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
-    : renderer_(renderer), fonts_(std::move(fonts)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts,
+                         std::shared_ptr<PicturesAhead> ahead)
+    : renderer_(renderer), fonts_(std::move(fonts)), ahead_(std::move(ahead)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     keepsPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
@@ -588,7 +589,12 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name) {
     auto it = pictures_.find(name);
     if (it != pictures_.end()) return it->second;
     // A name without a drawing is flat from now on, without asking again.
-    SDL_Texture* texture = drawable_.count(name) != 0 ? MakePicture(renderer_, name) : nullptr;
+    SDL_Texture* texture = nullptr;
+    if (drawable_.count(name) != 0) {
+        SDL_Surface* painted = ahead_ != nullptr ? ahead_->Take(name) : nullptr;
+        texture =
+            painted != nullptr ? PictureTexture(renderer_, painted) : MakePicture(renderer_, name);
+    }
     pictures_.emplace(name, texture);
     return texture;
 }

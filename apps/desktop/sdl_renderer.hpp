@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pictures_ahead.hpp"
 #include "platform/render/draw_list.hpp"
 #include "sdl_text.hpp"
 
@@ -23,7 +24,9 @@ class SdlRenderer {
   public:
     static constexpr size_t kTextCacheLimit = 256;
 
-    SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts);
+    // `ahead`, if any, holds pictures already painted: they are taken from it.
+    SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts,
+                std::shared_ptr<PicturesAhead> ahead = nullptr);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -87,6 +90,7 @@ class SdlRenderer {
 
     SDL_Renderer* renderer_;
     std::shared_ptr<FontSet> fonts_;
+    std::shared_ptr<PicturesAhead> ahead_;
     std::set<std::string> drawable_;                // the names with a drawing
     std::map<std::string, SDL_Texture*> pictures_;  // drawn so far; null: a flat quad
     std::unordered_map<std::string, CachedText> texts_;

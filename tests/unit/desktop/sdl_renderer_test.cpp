@@ -101,7 +101,7 @@ std::vector<Uint32> Pixels(SDL_Renderer* renderer, int w, int h) {
 class KeptFrames : public ::testing::TestWithParam<Case> {
   protected:
     static void SetUpTestSuite() {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     }

@@ -262,8 +262,12 @@ void Desktop::Frame() {
     while (SDL_PollEvent(&event))
         input_->Handle(event, world, notice);
     if (notice.resized) input_->UpdateScreen(world);
-    if (notice.resized || notice.exposed) shown_ = 0;
-    if (notice.exposed) renderer_->Forget();
+    // A new size may come with a new window surface, its pixels not yet drawn:
+    // the renderer draws the next frame whole rather than only what changed.
+    if (notice.resized || notice.exposed) {
+        shown_ = 0;
+        renderer_->Forget();
+    }
     if (notice.pause && !world.IsApplicationPaused()) world.SetApplicationPaused(true);
     if (notice.resume && world.IsApplicationPaused()) world.SetApplicationPaused(false);
     if (notice.quit || host::StopRequested()) {

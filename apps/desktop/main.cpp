@@ -155,15 +155,18 @@ class Desktop {
 };
 
 int Desktop::Open() {
-    // The first screens' pictures are painted while SDL opens the display.
-    auto ahead = std::make_shared<PicturesAhead>(
-        std::vector<std::string>(std::begin(kFirstPictures), std::end(kFirstPictures)));
     // The font comes from the assets folder too, so the folder is chosen first.
     if (!o_.assetsDir.empty()) rt::AssetStore::SetRoot(o_.assetsDir);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "tilerise: cannot start the video system: " << SDL_GetError() << "\n";
         return 1;
     }
+    // The first screens' pictures are painted while the window, the renderer
+    // and the font open. Not sooner: SDL_Init may fork (the session bus's
+    // launcher), and a child forked while another thread holds a lock of the
+    // allocator's waits for it for ever.
+    auto ahead = std::make_shared<PicturesAhead>(
+        std::vector<std::string>(std::begin(kFirstPictures), std::end(kFirstPictures)));
     ChooseRenderer();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -26,6 +26,7 @@
 #include "host/frame_stats.hpp"
 #include "host/script_runner.hpp"
 #include "host/startup.hpp"
+#include "pictures_ahead.hpp"
 #include "platform/assets/asset_store.hpp"
 #include "platform/core/world.hpp"
 #include "platform/log/log.hpp"
@@ -103,6 +104,9 @@ void CatchDisplayLoss() {
     // The handle stays open: the library is SDL's for the whole run.
 }
 
+// What the consent window and the board show first, the dearest first.
+const char* const kFirstPictures[] = {"disc", "icons:4", "spark", "hand"};
+
 std::string FontPath() {
     return (rt::AssetStore::Root() / "fonts" / "DejaVuSans-Bold.ttf").string();
 }
@@ -159,6 +163,12 @@ int Desktop::Open() {
         std::cerr << "tilerise: cannot start the video system: " << SDL_GetError() << "\n";
         return 1;
     }
+    // The first screens' pictures are painted while the window, the renderer
+    // and the font open. Not sooner: SDL_Init may fork (the session bus's
+    // launcher), and a child forked while another thread holds a lock of the
+    // allocator's waits for it for ever.
+    auto ahead = std::make_shared<PicturesAhead>(
+        std::vector<std::string>(std::begin(kFirstPictures), std::end(kFirstPictures)));
     ChooseRenderer();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -190,7 +200,7 @@ int Desktop::Open() {
         return 1;
     }
     rt::TextMetrics::Install(std::make_shared<SdlTextMetrics>(fonts));
-    renderer_ = std::make_unique<SdlRenderer>(sdl_, fonts);
+    renderer_ = std::make_unique<SdlRenderer>(sdl_, fonts, std::move(ahead));
     input_ = std::make_unique<SdlInput>(window_, sdl_);
     return 0;
 }
@@ -265,8 +275,12 @@ void Desktop::Frame() {
     while (SDL_PollEvent(&event))
         input_->Handle(event, world, notice);
     if (notice.resized) input_->UpdateScreen(world);
-    if (notice.resized || notice.exposed) shown_ = 0;
-    if (notice.exposed) renderer_->Forget();
+    // A new size may come with a new window surface, its pixels not yet drawn:
+    // the renderer draws the next frame whole rather than only what changed.
+    if (notice.resized || notice.exposed) {
+        shown_ = 0;
+        renderer_->Forget();
+    }
     if (notice.pause && !world.IsApplicationPaused()) world.SetApplicationPaused(true);
     if (notice.resume && world.IsApplicationPaused()) world.SetApplicationPaused(false);
     if (notice.quit || host::StopRequested()) {

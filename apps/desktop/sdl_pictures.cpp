@@ -105,7 +105,7 @@ SDL_Texture* MakePicture(SDL_Renderer* renderer, const rt::VectorPicture& pictur
     return texture;
 }
 
-SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name) {
+SDL_Surface* PaintPicture(const std::string& name) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) return nullptr;
@@ -143,6 +143,11 @@ SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name) {
         }
     }
     SDL_UnlockSurface(surface);
+    return surface;
+}
+
+SDL_Texture* PictureTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (surface == nullptr) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     if (texture != nullptr) {
@@ -151,6 +156,10 @@ SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name) {
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     return texture;
+}
+
+SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name) {
+    return PictureTexture(renderer, PaintPicture(name));
 }
 
 }  // namespace tilerise::desktop

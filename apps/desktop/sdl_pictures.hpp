@@ -16,6 +16,10 @@ namespace tilerise::desktop {
 // Plates that must keep their shape at any size (button, card, background) are
 // not stretched from these: the renderer draws each at its size on the screen.
 SDL_Texture* MakePicture(SDL_Renderer* renderer, const std::string& name);
+// The same in two steps: the pixels alone, which touch no renderer (any thread
+// may paint them), then the texture made from them (the surface is freed).
+SDL_Surface* PaintPicture(const std::string& name);
+SDL_Texture* PictureTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 
 // A picture of the runtime's table (the building designs among them), in its
 // own colours: the same shapes the page draws.

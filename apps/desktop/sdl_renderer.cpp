@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "platform/render/vector_picture.hpp"
@@ -55,6 +56,68 @@ constexpr Block kSkyline[] = {{0.00f, 0.07f, 0.12f}, {0.07f, 0.12f, 0.22f}, {0.1
                               {0.67f, 0.71f, 0.38f}, {0.71f, 0.78f, 0.14f}, {0.78f, 0.83f, 0.24f},
                               {0.83f, 0.89f, 0.10f}, {0.89f, 0.94f, 0.21f}, {0.94f, 1.00f, 0.13f}};
 
+// FNV-1a over the bytes: a part's fingerprint, checked in full when it matches.
+uint64_t HashBytes(const void* data, size_t n, uint64_t seed) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    uint64_t h = 1469598103934665603ULL ^ seed;
+    for (size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+uint64_t HashCommand(const rt::DrawCommand& c) {
+    uint64_t h = HashBytes(&c.kind, sizeof(c.kind), 2);
+    h = HashBytes(c.texture.data(), c.texture.size(), h);
+    h = HashBytes(c.text.data(), c.text.size(), h);
+    const float numbers[] = {c.origin.x, c.origin.y, c.size,   c.color.x,
+                             c.color.y,  c.color.z,  c.color.w};
+    h = HashBytes(numbers, sizeof(numbers), h);
+    if (!c.vertices.empty())
+        h = HashBytes(c.vertices.data(), c.vertices.size() * sizeof(rt::DrawVertex), h);
+    return h;
+}
+
+// Overlapping regions become one; past a handful, the two whose union adds the
+// least area are joined.
+constexpr size_t kMostRegions = 6;
+
+void MergeRegions(std::vector<SDL_Rect>& regions) {
+    auto area = [](const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; };
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t a = 0; a < regions.size() && !merged; ++a) {
+            for (size_t b = a + 1; b < regions.size() && !merged; ++b) {
+                if (!SDL_HasIntersection(&regions[a], &regions[b])) continue;
+                SDL_UnionRect(&regions[a], &regions[b], &regions[a]);
+                regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(b));
+                merged = true;
+            }
+        }
+        if (merged || regions.size() <= kMostRegions) continue;
+        size_t bestA = 0;
+        size_t bestB = 1;
+        long long best = -1;
+        for (size_t a = 0; a < regions.size(); ++a) {
+            for (size_t b = a + 1; b < regions.size(); ++b) {
+                SDL_Rect u{};
+                SDL_UnionRect(&regions[a], &regions[b], &u);
+                const long long grow = area(u) - area(regions[a]) - area(regions[b]);
+                if (best < 0 || grow < best) {
+                    best = grow;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        }
+        SDL_UnionRect(&regions[bestA], &regions[bestB], &regions[bestA]);
+        regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(bestB));
+        merged = true;
+    }
+}
+
 bool SameColor(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -69,9 +132,13 @@ SDL_Vertex Corner(float x, float y, SDL_Color c, float u, float v) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
-    : renderer_(renderer), fonts_(std::move(fonts)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts,
+                         std::shared_ptr<PicturesAhead> ahead)
+    : renderer_(renderer), fonts_(std::move(fonts)), ahead_(std::move(ahead)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    keepsPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+                   std::string_view(info.name) == "software";
     // Each picture is drawn when a frame first shows it, not all before the first frame.
     for (const char* name : kPictureNames)
         drawable_.emplace(name);
@@ -92,25 +159,239 @@ void SdlRenderer::Draw(const rt::DrawList& list) {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const bool resized = width != width_ || height != height_;
     width_ = width;
     height_ = height;
-    const SDL_Color clear = ToColor(list.clearColor);
-    clear_ = clear;
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(renderer_);
-    for (const rt::DrawCommand& command : list.commands) {
-        switch (command.kind) {
-            case rt::DrawCommand::Kind::Triangles:
-                DrawTriangles(command, height);
-                break;
-            case rt::DrawCommand::Kind::Image:
-                DrawImage(command, height);
-                break;
-            case rt::DrawCommand::Kind::Text:
-                DrawText(command, height);
-                break;
+    clear_ = ToColor(list.clearColor);
+    if (!keepsPixels_) {
+        DrawAll(list, height);
+        return;
+    }
+    MakeParts(list, height, next_);
+    if (whole_ || resized || !(shown_.clearColor == list.clearColor)) {
+        DrawAll(list, height);
+    } else {
+        const std::vector<SDL_Rect> regions = ChangedRegions(list);
+        double area = 0;
+        for (const SDL_Rect& r : regions)
+            area += static_cast<double>(r.w) * r.h;
+        const double screen = static_cast<double>(width) * height;
+        if (area > kWholeShare * screen) {
+            DrawAll(list, height);
+        } else {
+            for (const SDL_Rect& r : regions)
+                DrawRegion(list, height, r);
+            drawnShare_ = screen > 0 ? static_cast<float>(area / screen) : 0.0f;
         }
     }
+    whole_ = false;
+    shown_ = list;
+    std::swap(parts_, next_);
+}
+
+void SdlRenderer::DrawAll(const rt::DrawList& list, int height) {
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+    SDL_RenderClear(renderer_);
+    for (const rt::DrawCommand& command : list.commands)
+        DrawCommand(command, height);
+    drawnShare_ = 1.0f;
+}
+
+void SdlRenderer::DrawCommand(const rt::DrawCommand& command, int height) {
+    switch (command.kind) {
+        case rt::DrawCommand::Kind::Triangles:
+            DrawTriangles(command, height);
+            break;
+        case rt::DrawCommand::Kind::Image:
+            DrawImage(command, height);
+            break;
+        case rt::DrawCommand::Kind::Text:
+            DrawText(command, height);
+            break;
+    }
+}
+
+// The pixels a set of the list's points may touch: SDL drops the fraction of
+// each corner, and a pixel of margin keeps every rounding inside.
+SDL_Rect SdlRenderer::BoxOf(const rt::DrawVertex* v, size_t n, int height) const {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (size_t i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    const float h = static_cast<float>(height);
+    return Clamped(x0, h - y1, x1, h - y0);
+}
+
+SDL_Rect SdlRenderer::Clamped(float x0, float y0, float x1, float y1) const {
+    // Within a pixel of the window either way; NaN lands on the far edge.
+    auto whole = [](float v, int hi) {
+        if (!(v > -1.0f)) return -1;
+        return static_cast<int>(std::min(v, static_cast<float>(hi + 1)));
+    };
+    const int left = std::max(0, whole(std::floor(x0), width_) - 1);
+    const int top = std::max(0, whole(std::floor(y0), height_) - 1);
+    const int right = std::min(width_, whole(std::ceil(x1), width_) + 2);
+    const int bottom = std::min(height_, whole(std::ceil(y1), height_) + 2);
+    return SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+void SdlRenderer::MakeParts(const rt::DrawList& list, int height, std::vector<Part>& parts) {
+    parts.clear();
+    for (size_t c = 0; c < list.commands.size(); ++c) {
+        const rt::DrawCommand& command = list.commands[c];
+        Part part;
+        part.command = static_cast<uint32_t>(c);
+        if (command.kind == rt::DrawCommand::Kind::Triangles) {
+            const size_t n = command.vertices.size() / 3;
+            for (size_t t = 0; t < n; ++t) {
+                const rt::DrawVertex* v = command.vertices.data() + 3 * t;
+                part.triangle = static_cast<int>(t);
+                part.hash = HashBytes(v, 3 * sizeof(rt::DrawVertex), 1);
+                part.box = BoxOf(v, 3, height);
+                parts.push_back(part);
+            }
+            continue;
+        }
+        part.hash = HashCommand(command);
+        if (command.kind == rt::DrawCommand::Kind::Text) {
+            SDL_FRect dst{0, 0, 0, 0};
+            if (const CachedText* text = PlaceText(command, height, &dst)) {
+                part.box = Clamped(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+                part.clipSafe = dst.w == static_cast<float>(text->width) &&
+                                dst.h == static_cast<float>(text->height);
+            }
+        } else if (command.vertices.size() >= 4) {
+            if (command.texture == "background") {
+                part.box = SDL_Rect{0, 0, width_, height_};
+            } else {
+                part.box = BoxOf(command.vertices.data(), 4, height);
+                // Plates and pictures are scaled copies; a flat quad is a fill.
+                part.clipSafe = command.texture.empty() ||
+                                (command.texture != "button" && command.texture != "card" &&
+                                 Picture(command.texture) == nullptr);
+            }
+        }
+        parts.push_back(part);
+    }
+}
+
+bool SdlRenderer::SamePart(const Part& before, const Part& now, const rt::DrawList& list) const {
+    if (before.hash != now.hash || before.triangle != now.triangle) return false;
+    if (before.box.x != now.box.x || before.box.y != now.box.y || before.box.w != now.box.w ||
+        before.box.h != now.box.h)
+        return false;
+    const rt::DrawCommand& a = shown_.commands[before.command];
+    const rt::DrawCommand& b = list.commands[now.command];
+    if (a.kind != b.kind) return false;
+    if (now.triangle < 0) return a == b;
+    const size_t u = 3 * static_cast<size_t>(before.triangle);
+    const size_t t = 3 * static_cast<size_t>(now.triangle);
+    for (size_t i = 0; i < 3; ++i) {
+        if (!(a.vertices[u + i] == b.vertices[t + i])) return false;
+    }
+    return true;
+}
+
+// Where this list's picture differs from the one shown: the parts of either
+// list left over when the two are walked side by side, each part matched to
+// the same part a little ahead in the other. A pixel outside every leftover
+// part is drawn by the same parts in the same order in both, so it keeps its
+// colour. Parts drawn through SDL's scaled copy are drawn whole: a region
+// that reaches one grows to cover it.
+std::vector<SDL_Rect> SdlRenderer::ChangedRegions(const rt::DrawList& list) {
+    std::vector<SDL_Rect> regions;
+    auto add = [&](const SDL_Rect& box) {
+        if (box.w <= 0 || box.h <= 0) return;
+        for (SDL_Rect& r : regions) {
+            if (SDL_HasIntersection(&r, &box)) {
+                SDL_UnionRect(&r, &box, &r);
+                return;
+            }
+        }
+        regions.push_back(box);
+        if (regions.size() > 2 * kMostRegions) MergeRegions(regions);
+    };
+    const std::vector<Part>& before = parts_;
+    const std::vector<Part>& now = next_;
+    size_t i = 0;
+    size_t j = 0;
+    while (i < before.size() && j < now.size()) {
+        if (SamePart(before[i], now[j], list)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        size_t ahead = 0;   // in the list shown
+        size_t behind = 0;  // in the new one
+        for (size_t d = 1; d <= kLookAhead && ahead == 0 && behind == 0; ++d) {
+            if (i + d < before.size() && SamePart(before[i + d], now[j], list)) {
+                ahead = d;
+            } else if (j + d < now.size() && SamePart(before[i], now[j + d], list)) {
+                behind = d;
+            }
+        }
+        if (ahead > 0) {
+            for (size_t k = 0; k < ahead; ++k)
+                add(before[i + k].box);
+            i += ahead;
+        } else if (behind > 0) {
+            for (size_t k = 0; k < behind; ++k)
+                add(now[j + k].box);
+            j += behind;
+        } else {
+            add(before[i++].box);
+            add(now[j++].box);
+        }
+    }
+    for (; i < before.size(); ++i)
+        add(before[i].box);
+    for (; j < now.size(); ++j)
+        add(now[j].box);
+    MergeRegions(regions);
+    for (int round = 0; round < 8; ++round) {
+        bool grown = false;
+        for (const Part& part : now) {
+            if (part.clipSafe || part.box.w <= 0 || part.box.h <= 0) continue;
+            for (SDL_Rect& r : regions) {
+                SDL_Rect both{};
+                if (!SDL_IntersectRect(&r, &part.box, &both)) continue;
+                if (both.w == part.box.w && both.h == part.box.h) continue;
+                SDL_UnionRect(&r, &part.box, &r);
+                grown = true;
+            }
+        }
+        if (!grown) return regions;
+        MergeRegions(regions);
+    }
+    return {SDL_Rect{0, 0, width_, height_}};
+}
+
+void SdlRenderer::DrawRegion(const rt::DrawList& list, int height, const SDL_Rect& region) {
+    SDL_RenderSetClipRect(renderer_, &region);
+    // SDL's clear ignores the clip: the region is filled instead, the same colour.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+    SDL_RenderFillRect(renderer_, &region);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    size_t p = 0;
+    while (p < next_.size()) {
+        const Part& first = next_[p];
+        const rt::DrawCommand& command = list.commands[first.command];
+        if (first.triangle < 0) {
+            if (SDL_HasIntersection(&first.box, &region)) DrawCommand(command, height);
+            ++p;
+            continue;
+        }
+        only_.clear();
+        for (; p < next_.size() && next_[p].command == first.command; ++p) {
+            if (SDL_HasIntersection(&next_[p].box, &region)) only_.push_back(next_[p].triangle);
+        }
+        if (!only_.empty()) DrawTriangles(command, height, &only_);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 // Opaque triangles are drawn without blending: the same pixels, since an opaque
@@ -118,12 +399,21 @@ void SdlRenderer::Draw(const rt::DrawList& list) {
 // triangle through a surface of its own the size of its bounding box, made,
 // filled, blended and freed for every triangle. The painter's order is kept:
 // each run of opaque or translucent triangles is drawn in turn.
-void SdlRenderer::DrawTriangles(const rt::DrawCommand& command, int height) {
-    const size_t n = command.vertices.size() / 3 * 3;
+void SdlRenderer::DrawTriangles(const rt::DrawCommand& command, int height,
+                                const std::vector<int>* only) {
+    const size_t n = only != nullptr ? only->size() * 3 : command.vertices.size() / 3 * 3;
     if (n == 0) return;
     vertices_.clear();
-    for (size_t i = 0; i < n; ++i)
-        vertices_.push_back(ToVertex(command.vertices[i], height));
+    if (only != nullptr) {
+        for (int t : *only) {
+            const size_t first = 3 * static_cast<size_t>(t);
+            for (size_t k = 0; k < 3; ++k)
+                vertices_.push_back(ToVertex(command.vertices[first + k], height));
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            vertices_.push_back(ToVertex(command.vertices[i], height));
+    }
     auto opaque = [&](size_t t) {
         return vertices_[t].color.a == 255 && vertices_[t + 1].color.a == 255 &&
                vertices_[t + 2].color.a == 255;
@@ -247,6 +537,7 @@ void SdlRenderer::ForgetBackdrop() {
 
 void SdlRenderer::Forget() {
     ForgetBackdrop();
+    whole_ = true;
 }
 
 void SdlRenderer::PaintBackdrop(SDL_Color tint) {
@@ -337,15 +628,18 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name) {
     auto it = pictures_.find(name);
     if (it != pictures_.end()) return it->second;
     // Each picture is drawn the first time a frame names it: the interface's own
-    // here, the ones the game registers once it starts (after this renderer was
-    // made) from their vector drawing.
+    // by name (taken from those painted ahead where it was), the ones the game
+    // registers once it starts (after this renderer was made) from their vector
+    // drawing. A name without a drawing is flat from now on, without asking again.
     SDL_Texture* texture = nullptr;
     if (drawable_.count(name) != 0) {
-        texture = MakePicture(renderer_, name);
+        SDL_Surface* painted = ahead_ != nullptr ? ahead_->Take(name) : nullptr;
+        texture =
+            painted != nullptr ? PictureTexture(renderer_, painted) : MakePicture(renderer_, name);
     } else if (const rt::VectorPicture* picture = rt::VectorPictures::Find(name)) {
         texture = MakePicture(renderer_, *picture);
     }
-    pictures_.emplace(name, texture);  // null: flat from now on, without asking again
+    pictures_.emplace(name, texture);
     return texture;
 }
 
@@ -383,21 +677,29 @@ const SdlRenderer::CachedText* SdlRenderer::Text(const std::string& text, int pi
     return &texts_.emplace(std::move(key), entry).first->second;
 }
 
-void SdlRenderer::DrawText(const rt::DrawCommand& command, int height) {
-    if (command.text.empty() || command.size <= 0 || command.color.w <= 0.0f) return;
+const SdlRenderer::CachedText* SdlRenderer::PlaceText(const rt::DrawCommand& command, int height,
+                                                      SDL_FRect* dst) {
+    if (command.text.empty() || command.size <= 0 || command.color.w <= 0.0f) return nullptr;
     const int pixels = FontSet::PixelSize(command.size);
     const CachedText* text = Text(command.text, pixels);
-    if (text == nullptr) return;
-    const SDL_Color c = ToColor(command.color);
-    SDL_SetTextureColorMod(text->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(text->texture, c.a);
+    if (text == nullptr) return nullptr;
     // The run's box is one line (1.2 em) tall; the glyphs sit centred in it.
     const float scale = command.size / static_cast<float>(pixels);
     const float w = static_cast<float>(text->width) * scale;
     const float h = static_cast<float>(text->height) * scale;
     const float line = 1.2f * command.size;
     const float top = static_cast<float>(height) - (command.origin.y + line) + (line - h) * 0.5f;
-    const SDL_FRect dst{command.origin.x, top, w, h};
+    *dst = SDL_FRect{command.origin.x, top, w, h};
+    return text;
+}
+
+void SdlRenderer::DrawText(const rt::DrawCommand& command, int height) {
+    SDL_FRect dst{0, 0, 0, 0};
+    const CachedText* text = PlaceText(command, height, &dst);
+    if (text == nullptr) return;
+    const SDL_Color c = ToColor(command.color);
+    SDL_SetTextureColorMod(text->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(text->texture, c.a);
     SDL_RenderCopyF(renderer_, text->texture, nullptr, &dst);
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pictures_ahead.hpp"
 #include "platform/render/draw_list.hpp"
 #include "sdl_text.hpp"
 
@@ -24,13 +26,20 @@ class SdlRenderer {
     static constexpr size_t kTextCacheLimit = 256;
     static constexpr size_t kPlateCacheLimit = 64;
 
-    SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts);
+    // `ahead`, if any, holds pictures already painted: they are taken from it.
+    SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts,
+                std::shared_ptr<PicturesAhead> ahead = nullptr);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Clears to the list's colour and draws every command, back to front.
+    // Clears to the list's colour and draws every command, back to front. On
+    // SDL's software renderer, whose window keeps its pixels between frames,
+    // only the parts of the window where the list differs from the last one
+    // drawn are drawn again (the same pixels as drawing it all).
     void Draw(const rt::DrawList& list);
+    // The window's pixels drawn again by the last Draw, as a share of all of them.
+    float LastDrawnShare() const { return drawnShare_; }
     size_t CachedTexts() const { return texts_.size(); }
     // Drops the pictures painted from earlier frames (the render targets' pixels
     // may be gone); the next frame paints them again.
@@ -44,7 +53,32 @@ class SdlRenderer {
         std::list<std::string>::iterator use;
     };
 
-    void DrawTriangles(const rt::DrawCommand& command, int height);
+    // One thing the painter draws: a triangle of a triangle run, or a command.
+    struct Part {
+        uint64_t hash = 0;
+        SDL_Rect box{0, 0, 0, 0};  // the window's pixels it may touch
+        uint32_t command = 0;
+        int triangle = -1;  // of the command's; -1: the whole command
+        // Drawn the same inside any clip: not through SDL's scaled copy, which
+        // samples differently when part of it is cut away.
+        bool clipSafe = true;
+    };
+
+    // Past this share of the window, a frame is drawn whole.
+    static constexpr double kWholeShare = 0.6;
+    // How far ahead a part is looked for in the other list when two differ.
+    static constexpr size_t kLookAhead = 48;
+
+    SDL_Rect BoxOf(const rt::DrawVertex* v, size_t n, int height) const;
+    SDL_Rect Clamped(float x0, float y0, float x1, float y1) const;
+    void DrawAll(const rt::DrawList& list, int height);
+    void DrawCommand(const rt::DrawCommand& command, int height);
+    void MakeParts(const rt::DrawList& list, int height, std::vector<Part>& parts);
+    bool SamePart(const Part& before, const Part& now, const rt::DrawList& list) const;
+    std::vector<SDL_Rect> ChangedRegions(const rt::DrawList& list);
+    void DrawRegion(const rt::DrawList& list, int height, const SDL_Rect& region);
+    void DrawTriangles(const rt::DrawCommand& command, int height,
+                       const std::vector<int>* only = nullptr);
     void DrawImage(const rt::DrawCommand& command, int height);
     bool DrawShaped(const rt::DrawCommand& command, int height);
     void DrawRounded(float x0, float y0, float x1, float y1, float r, SDL_Color c);
@@ -52,6 +86,7 @@ class SdlRenderer {
     void PaintBackdrop(SDL_Color tint);
     void ForgetBackdrop();
     void DrawText(const rt::DrawCommand& command, int height);
+    const CachedText* PlaceText(const rt::DrawCommand& command, int height, SDL_FRect* dst);
     SDL_Texture* Picture(const std::string& name);
     // A white rounded plate of this size in pixels, made once per size.
     SDL_Texture* Plate(int width, int height, float r);
@@ -59,6 +94,7 @@ class SdlRenderer {
 
     SDL_Renderer* renderer_;
     std::shared_ptr<FontSet> fonts_;
+    std::shared_ptr<PicturesAhead> ahead_;
     std::set<std::string> drawable_;                // the names with a drawing
     std::map<std::string, SDL_Texture*> pictures_;  // drawn so far; null: a flat quad
     std::unordered_map<std::string, CachedText> texts_;
@@ -76,6 +112,14 @@ class SdlRenderer {
     };
     Backdrop backdrop_;
     SDL_Color clear_{0, 0, 0, 255};
+    // What the window shows: the list last drawn and its parts. Kept only
+    // where the window keeps its pixels (SDL's software renderer).
+    bool keepsPixels_ = false;
+    bool whole_ = true;  // the next frame is drawn whole
+    rt::DrawList shown_;
+    std::vector<Part> parts_, next_;
+    std::vector<int> only_;
+    float drawnShare_ = 1.0f;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     int width_ = 0;

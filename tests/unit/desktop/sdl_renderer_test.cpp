@@ -25,6 +25,10 @@ struct Frame {
     float fade = 1;   // the second triangle's alpha
     std::string label = "12";
     bool forget = false;  // the window lost its pictures first
+    float spark = 30;     // a small picture's height, pixels
+    // Only some of the window is drawn again (SDL's software renderer keeps
+    // the window's pixels): checked where it must be.
+    bool part = false;
 };
 
 struct Case {
@@ -76,6 +80,13 @@ rt::DrawList ListOf(const Frame& f) {
     text.size = 20.0f;
     text.origin = {x + 10.0f, y + 20.0f};
     list.commands.push_back(text);
+    // A label at a size between the font's steps is a scaled copy.
+    text.text = "x" + f.label;
+    text.size = 21.3f;
+    text.origin = {x + 30.0f, y + 50.0f};
+    list.commands.push_back(text);
+    list.commands.push_back(Quad(rt::DrawCommand::Kind::Image, "spark", {60, f.spark},
+                                 {76, f.spark + 16}, {1, 1, 0.8f, 0.9f}));
     list.commands.push_back(Quad(rt::DrawCommand::Kind::Image, "button", {20, h - 50},
                                  {100, h - 20}, {0.3f, 0.6f, 1.0f, 1.0f}));
     return list;
@@ -90,7 +101,7 @@ std::vector<Uint32> Pixels(SDL_Renderer* renderer, int w, int h) {
 class KeptFrames : public ::testing::TestWithParam<Case> {
   protected:
     static void SetUpTestSuite() {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     }
@@ -145,6 +156,9 @@ TEST_P(KeptFrames, ShowWhatAFreshRendererDraws) {
         for (size_t i = 0; i < a.size(); ++i)
             differing += a[i] != b[i] ? 1 : 0;
         EXPECT_EQ(differing, 0u) << "pixels differ of " << a.size();
+        if (f.part) {
+            EXPECT_LT(keptRenderer->LastDrawnShare(), 1.0f);
+        }
     }
     keptRenderer.reset();
     SDL_DestroyRenderer(keptSdl);
@@ -183,7 +197,14 @@ const Case kCases[] = {
       With([](Frame& f) { f.width = 160; }), With([](Frame& f) { f.height = 150; }),
       With([](Frame& f) { f.height = 150; })}},
     {"TrianglesMoveAndFade",
-     {Frame{}, With([](Frame& f) { f.shift = 0.4f; }), With([](Frame& f) { f.shift = 1.7f; }),
+     {Frame{}, With([](Frame& f) {
+          f.shift = 0.4f;
+          f.part = true;
+      }),
+      With([](Frame& f) {
+          f.shift = 1.7f;
+          f.part = true;
+      }),
       With([](Frame& f) {
           f.shift = 9.2f;
           f.fade = 0.5f;
@@ -193,9 +214,27 @@ const Case kCases[] = {
           f.fade = 0.0f;
       }),
       Frame{}}},
+    // Over the button and across the scaled label, through the pixels around them.
+    {"TrianglesCrossThePictures",
+     {Frame{}, With([](Frame& f) { f.shift = 25.0f; }), With([](Frame& f) { f.shift = 51.5f; }),
+      With([](Frame& f) { f.shift = 77.0f; }), With([](Frame& f) { f.shift = 103.3f; }),
+      With([](Frame& f) { f.shift = 12.0f; })}},
+    {"ASmallPictureFlies",
+     {Frame{}, With([](Frame& f) {
+          f.spark = 34.5f;
+          f.part = true;
+      }),
+      With([](Frame& f) {
+          f.spark = 52.2f;
+          f.part = true;
+      }),
+      With([](Frame& f) { f.spark = 150.0f; }), With([](Frame& f) { f.spark = 185.0f; })}},
     {"LabelChanges",
-     {Frame{}, With([](Frame& f) { f.label = "24"; }), With([](Frame& f) { f.label = "48"; }),
-      Frame{}}},
+     {Frame{}, With([](Frame& f) {
+          f.label = "24";
+          f.part = true;
+      }),
+      With([](Frame& f) { f.label = "48"; }), Frame{}}},
     {"PicturesForgotten",
      {Frame{}, Frame{}, With([](Frame& f) { f.forget = true; }), Frame{},
       With([](Frame& f) { f.forget = true; })}},

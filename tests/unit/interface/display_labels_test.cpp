@@ -1,11 +1,15 @@
+#include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "board/tile.hpp"
 #include "display_fixture.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "interface/show_combo.hpp"
 #include "interface/taps_left_update.hpp"
+#include "platform/core/transform.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/tween/tween_manager.hpp"
 #include "platform/tween/tweens.hpp"
@@ -196,6 +200,92 @@ TEST_F(ComboTest, ALabelByAnEdgeStaysWhollyOnTheScreenAllTheWayUp) {
         ASSERT_FALSE(combo->comboObjects[0]->activeSelf());
     }
 }
+
+// The refill drops a tile into the cell above the merged one while the label
+// rises: the label keeps off both numbers (the lower half of each face, as the
+// blocks are drawn, their depth and the camera's tilt included) the whole way
+// up, and stays centred over the merged tile.
+struct UnderATile {
+    const char* what;
+    float tilt;  // degrees about x, the camera looking down at the board
+    int merged;  // the merged tile's number
+    int above;   // the number of the tile that falls in above it
+};
+
+void PrintTo(const UnderATile& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ComboUnderATileTest : public ComboTest, public ::testing::WithParamInterface<UnderATile> {};
+
+TEST_P(ComboUnderATileTest, NeverCoversATilesNumber) {
+    const UnderATile& c = GetParam();
+    Build(1);
+    const glm::quat tilt = rt::Transform::EulerToQuat({c.tilt, 0.0f, 0.0f});
+    cam->transform().SetRotation(tilt);
+    cam->transform().SetPosition(-(tilt * glm::vec3(0, 0, 1)) * 10.0f);
+    const glm::vec3 at{1.0f, -1.0f, 0.0f};
+    auto place = [&](int number, const glm::vec3& where) {
+        Tile* tile = nullptr;
+        world->Build([&] {
+            tile = world->CreateGameObject("Tile")->AddComponent<Tile>();
+            tile->Number = number;
+            tile->transform().SetPosition(where);
+        });
+        return tile;
+    };
+    const Tile* merged = place(c.merged, at);
+    // The lower half of a face as drawn (y up): where its number is.
+    auto numberBand = [&](const Tile& tile) {
+        const glm::vec3 p = tile.transform().position();
+        const float d = -Tile::BlockDepth(tile.Number);
+        const glm::vec3 lo = cam->WorldToScreenPoint(p + glm::vec3(-0.45f, -0.45f, d));
+        const glm::vec3 mid = cam->WorldToScreenPoint(p + glm::vec3(0.45f, 0.0f, d));
+        return rt::UiRect{lo.x, lo.y, mid.x - lo.x, mid.y - lo.y};
+    };
+    auto* rect = combo->comboObjects[0]->GetComponent<rt::RectTransform>();
+    // A label a third of a face high, as the game's is.
+    const rt::UiRect face = numberBand(*merged);
+    rect->sizeDelta = {face.width, face.height * 2.0f / 3.0f};
+    Messenger::Broadcast(Message::OnCombo, 4, at);
+    ASSERT_TRUE(combo->comboObjects[0]->activeSelf());
+    const Tile* above = place(c.above, at + glm::vec3(0.0f, 1.0f, 0.0f));
+    double elapsed = 0.0;
+    for (double step : {0.0, 0.1, 0.2, 0.3, 0.35}) {
+        Seconds(step);
+        elapsed += step;
+        const rt::UiRect box = rect->ScreenRect();
+        EXPECT_NEAR(box.center().x, face.center().x, 1e-2f) << "after " << elapsed << " s";
+        for (const Tile* tile : {merged, above}) {
+            rt::UiRect band = numberBand(*tile);
+            if (tile == above) {
+                // Below the top edge of the merged face the nearer merged
+                // block hides the face above.
+                const float hidden = std::max(0.0f, face.yMax() + face.height - band.yMin());
+                band.y += hidden;
+                band.height -= hidden;
+            }
+            const bool overlaps = box.xMin() < band.xMax() && band.xMin() < box.xMax() &&
+                                  box.yMin() < band.yMax() - 1e-3f &&
+                                  band.yMin() + 1e-3f < box.yMax();
+            EXPECT_FALSE(overlaps) << "the " << tile->Number << "'s number after " << elapsed
+                                   << " s: label y " << box.yMin() << ".." << box.yMax()
+                                   << ", number y " << band.yMin() << ".." << band.yMax();
+        }
+    }
+    Seconds(0.2);
+    EXPECT_FALSE(combo->comboObjects[0]->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Combos, ComboUnderATileTest,
+    ::testing::Values(UnderATile{"StraightOn", 0.0f, 4, 6},
+                      UnderATile{"TiltedAsTheGamesCamera", -12.0f, 4, 6},
+                      UnderATile{"TiltedAShallowTileOntoADeepOne", -12.0f, 12, 1},
+                      UnderATile{"TiltedADeepTileOntoAShallowOne", -12.0f, 2, 15}),
+    [](const ::testing::TestParamInfo<UnderATile>& param) {
+        return std::string(param.param.what);
+    });
 
 TEST_F(ComboTest, ComboWithEveryLabelBusyIsNotShown) {
     Build(2);

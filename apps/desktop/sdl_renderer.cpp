@@ -152,6 +152,7 @@ SdlRenderer::~SdlRenderer() {
         SDL_DestroyTexture(text.texture);
     for (auto& [size, texture] : plates_)
         SDL_DestroyTexture(texture);
+    ForgetSizedPictures();
     ForgetBackdrop();
 }
 
@@ -616,12 +617,73 @@ bool SdlRenderer::DrawShaped(const rt::DrawCommand& command, int height) {
 void SdlRenderer::DrawImage(const rt::DrawCommand& command, int height) {
     if (command.vertices.size() < 4 || command.color.w <= 0.0f) return;
     if (DrawShaped(command, height)) return;
+    if (DrawVectorPictureAtSize(command, height)) return;
     vertices_.clear();
     for (size_t i = 0; i < 4; ++i)
         vertices_.push_back(ToVertex(command.vertices[i], height));
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_Texture* texture = command.texture.empty() ? nullptr : Picture(command.texture);
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), 4, kQuad, 6);
+}
+
+// SDL's software renderer samples a textured triangle at the nearest pixel, so
+// a 128 px picture drawn smaller loses its smooth edges (the game's mark on the
+// consent card came out stair-stepped). The game's vector pictures are drawn
+// instead from a copy rasterised at the size they are shown, copied pixel for
+// pixel, when they stand upright on the screen; anything else goes the
+// triangles' way.
+bool SdlRenderer::DrawVectorPictureAtSize(const rt::DrawCommand& command, int height) {
+    const auto& v = command.vertices;
+    if (command.texture.empty() || drawable_.count(command.texture) != 0) return false;
+    const rt::VectorPicture* picture = rt::VectorPictures::Find(command.texture);
+    if (picture == nullptr) return false;
+    // The quad as the draw list lays out a picture: corners from the bottom-left,
+    // counter-clockwise, the whole picture upright, one colour.
+    const glm::vec2 lo = v[0].position;
+    const glm::vec2 hi = v[2].position;
+    const bool upright = v[1].position == glm::vec2(hi.x, lo.y) &&
+                         v[3].position == glm::vec2(lo.x, hi.y) && hi.x > lo.x && hi.y > lo.y;
+    const bool whole = v[0].uv == glm::vec2(0, 0) && v[1].uv == glm::vec2(1, 0) &&
+                       v[2].uv == glm::vec2(1, 1) && v[3].uv == glm::vec2(0, 1);
+    const bool oneColour =
+        v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color;
+    if (!upright || !whole || !oneColour) return false;
+    const float w = hi.x - lo.x;
+    const float h = hi.y - lo.y;
+    const int size = static_cast<int>(std::lround(std::max(w, h)));
+    if (size < 4 || size > kSizedPictureLimit) return false;
+    SDL_Texture* texture = SizedPicture(*picture, size);
+    if (texture == nullptr) return false;
+    const SDL_Color c = ToColor(v[0].color);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    const SDL_FRect dst{lo.x, static_cast<float>(height) - hi.y, w, h};
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    return true;
+}
+
+SDL_Texture* SdlRenderer::SizedPicture(const rt::VectorPicture& picture, int size) {
+    const auto key = std::make_pair(picture.name, size);
+    if (auto it = sized_.find(key); it != sized_.end()) return it->second;
+    // Sizes come and go as a picture scales in or out; the cache starts afresh
+    // rather than growing with every one.
+    if (sized_.size() >= kSizedPictureCacheLimit) ForgetSizedPictures();
+    std::vector<uint8_t> pixels = rt::RasterisePicture(picture, size, kSizedPictureSamples);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32,
+                                                              size * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* texture =
+        surface != nullptr ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (surface != nullptr) SDL_FreeSurface(surface);
+    if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    sized_.emplace(key, texture);
+    return texture;
+}
+
+void SdlRenderer::ForgetSizedPictures() {
+    for (auto& [key, texture] : sized_) {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
+    sized_.clear();
 }
 
 SDL_Texture* SdlRenderer::Picture(const std::string& name) {

@@ -10,10 +10,12 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "pictures_ahead.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/vector_picture.hpp"
 #include "sdl_text.hpp"
 
 namespace tilerise::desktop {
@@ -25,6 +27,11 @@ class SdlRenderer {
   public:
     static constexpr size_t kTextCacheLimit = 256;
     static constexpr size_t kPlateCacheLimit = 64;
+    // The game's vector pictures drawn at their shown size: up to this many
+    // sizes kept, none above this many pixels, sampled this often per axis.
+    static constexpr size_t kSizedPictureCacheLimit = 96;
+    static constexpr int kSizedPictureLimit = 512;
+    static constexpr int kSizedPictureSamples = 4;
 
     // `ahead`, if any, holds pictures already painted: they are taken from it.
     SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts,
@@ -90,6 +97,9 @@ class SdlRenderer {
     SDL_Texture* Picture(const std::string& name);
     // A white rounded plate of this size in pixels, made once per size.
     SDL_Texture* Plate(int width, int height, float r);
+    bool DrawVectorPictureAtSize(const rt::DrawCommand& command, int height);
+    SDL_Texture* SizedPicture(const rt::VectorPicture& picture, int size);
+    void ForgetSizedPictures();
     const CachedText* Text(const std::string& text, int pixels);
 
     SDL_Renderer* renderer_;
@@ -101,7 +111,8 @@ class SdlRenderer {
     // Width, height and corner radius in quarter pixels.
     using PlateKey = std::tuple<int, int, int>;
     std::map<PlateKey, SDL_Texture*> plates_;
-    std::list<std::string> textUse_;  // most recent first
+    std::map<std::pair<std::string, int>, SDL_Texture*> sized_;  // name and size in pixels
+    std::list<std::string> textUse_;                             // most recent first
     // The backdrop painted once at the window's size, tint and clear colour.
     struct Backdrop {
         SDL_Texture* texture = nullptr;

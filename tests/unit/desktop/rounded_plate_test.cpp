@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/draw_list.hpp"
+#include "platform/render/vector_picture.hpp"
 
 namespace tilerise::desktop {
 namespace {
@@ -72,6 +73,42 @@ class SoftwareCanvas : public ::testing::Test {
     static inline SDL_Renderer* sdl_ = nullptr;
     static inline SdlRenderer* renderer_ = nullptr;
 };
+
+// A picture of the game's own, drawn smaller than the copy the renderer keeps
+// by name, keeps its smooth edges: what lands on the screen is the picture
+// rasterised at the size shown, pixel for pixel, not the kept copy sampled at
+// the nearest pixel (which left the mark on the consent card stair-stepped).
+TEST_F(SoftwareCanvas, AVectorPictureDrawnSmallIsRasterisedAtItsSize) {
+    rt::VectorPicture dot{
+        "test-dot",
+        {{rt::PictureShape::Kind::Ellipse, {1, 1, 1, 1}, {0.5f, 0.5f, 0.4f, 0.3f}},
+         {rt::PictureShape::Kind::Polygon, {0, 0, 0, 1}, {0.2f, 0.8f, 0.5f, 0.15f, 0.8f, 0.8f}}}};
+    rt::VectorPictures::Register(dot);
+    constexpr int kSide = 53;
+    const float x0 = 40.0f, y0 = 500.0f;
+    const glm::vec4 white{1, 1, 1, 1};
+    DrawPlate("test-dot", x0, y0, x0 + kSide, y0 + kSide, white);
+    rt::VectorPictures::Clear();
+    const std::vector<uint8_t> want = rt::RasterisePicture(dot, kSide, 4);
+    const int top = kHeight - static_cast<int>(y0) - kSide;
+    const int left = static_cast<int>(x0);
+    // Over the clear colour (0.05, 0.05, 0.1) as the blend would put it.
+    const float clear[3] = {0.05f * 255.0f, 0.05f * 255.0f, 0.1f * 255.0f};
+    int off = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const uint8_t* w = &want[static_cast<size_t>((y * kSide + x) * 4)];
+            const float a = static_cast<float>(w[3]) / 255.0f;
+            const Rgba got = At(left + x, top + y);
+            const int channels[3] = {got.r, got.g, got.b};
+            for (int k = 0; k < 3; ++k) {
+                const float expected = static_cast<float>(w[k]) * a + clear[k] * (1.0f - a);
+                if (std::abs(static_cast<float>(channels[k]) - expected) > 3.0f) ++off;
+            }
+        }
+    }
+    EXPECT_EQ(off, 0) << off << " channel values away from the picture at its size";
+}
 
 struct PlateCase {
     const char* name;

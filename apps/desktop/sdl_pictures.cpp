@@ -91,18 +91,13 @@ float DiscAlpha(float x, float y) {
 
 }  // namespace
 
-SDL_Texture* MakePicture(SDL_Renderer* renderer, const rt::VectorPicture& picture) {
-    std::vector<uint8_t> pixels = rt::RasterisePicture(picture, kSize, kSamples);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32,
-                                                              kSize * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
-    if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    }
-    return texture;
+SDL_Texture* MakePicture(SDL_Renderer* renderer, const rt::VectorPicture& picture, int size) {
+    if (size <= 0) size = kSize;
+    std::vector<uint8_t> pixels = rt::RasterisePicture(picture, size, kSamples);
+    // The surface only borrows the pixels; the texture copies them.
+    return PictureTexture(
+        renderer, SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4,
+                                                     SDL_PIXELFORMAT_RGBA32));
 }
 
 SDL_Surface* PaintPicture(const std::string& name) {

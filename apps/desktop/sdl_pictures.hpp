@@ -22,7 +22,8 @@ SDL_Surface* PaintPicture(const std::string& name);
 SDL_Texture* PictureTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 
 // A picture of the runtime's table (the building designs among them), in its
-// own colours: the same shapes the page draws.
-SDL_Texture* MakePicture(SDL_Renderer* renderer, const rt::VectorPicture& picture);
+// own colours: the same shapes the page draws, size x size pixels (by default
+// the interface pictures' size).
+SDL_Texture* MakePicture(SDL_Renderer* renderer, const rt::VectorPicture& picture, int size = 0);
 
 }  // namespace tilerise::desktop

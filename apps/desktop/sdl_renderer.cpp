@@ -668,13 +668,7 @@ SDL_Texture* SdlRenderer::SizedPicture(const rt::VectorPicture& picture, int siz
     // Sizes come and go as a picture scales in or out; the cache starts afresh
     // rather than growing with every one.
     if (sized_.size() >= kSizedPictureCacheLimit) ForgetSizedPictures();
-    std::vector<uint8_t> pixels = rt::RasterisePicture(picture, size, kSizedPictureSamples);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32,
-                                                              size * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* texture =
-        surface != nullptr ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-    if (surface != nullptr) SDL_FreeSurface(surface);
-    if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_Texture* texture = MakePicture(renderer_, picture, size);
     sized_.emplace(key, texture);
     return texture;
 }

@@ -28,10 +28,9 @@ class SdlRenderer {
     static constexpr size_t kTextCacheLimit = 256;
     static constexpr size_t kPlateCacheLimit = 64;
     // The game's vector pictures drawn at their shown size: up to this many
-    // sizes kept, none above this many pixels, sampled this often per axis.
+    // sizes kept, none above this many pixels.
     static constexpr size_t kSizedPictureCacheLimit = 96;
     static constexpr int kSizedPictureLimit = 512;
-    static constexpr int kSizedPictureSamples = 4;
 
     // `ahead`, if any, holds pictures already painted: they are taken from it.
     SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts,

@@ -101,6 +101,21 @@ Box BoxOf(const json& r) {
     return {r["x"].get<double>(), r["y"].get<double>(), r["w"].get<double>(), r["h"].get<double>()};
 }
 
+// The box round every tile the board shows.
+Box BoardBox(const json& cells) {
+    Box board = BoxOf(cells[0]["rect"]);
+    for (const auto& c : cells) {
+        const Box r = BoxOf(c["rect"]);
+        const double right = std::max(board.r(), r.r());
+        const double bottom = std::max(board.b(), r.b());
+        board.x = std::min(board.x, r.x);
+        board.y = std::min(board.y, r.y);
+        board.w = right - board.x;
+        board.h = bottom - board.y;
+    }
+    return board;
+}
+
 std::string Text(const Box& b) {
     std::ostringstream s;
     s << "[" << b.x << "," << b.y << " " << b.w << "x" << b.h << "]";
@@ -317,16 +332,7 @@ TEST_P(TutorialShapes, TheFirstBoardIsBigWithItsCaptionUnderIt) {
         SCOPED_TRACE(screen.name);
         const Seen seen = Look(shape, screen);
         ASSERT_EQ(seen.cells.size(), 4u) << seen.trace;
-        Box board = BoxOf(seen.cells[0]["rect"]);
-        for (const auto& c : seen.cells) {
-            const Box r = BoxOf(c["rect"]);
-            const double right = std::max(board.r(), r.r());
-            const double bottom = std::max(board.b(), r.b());
-            board.x = std::min(board.x, r.x);
-            board.y = std::min(board.y, r.y);
-            board.w = right - board.x;
-            board.h = bottom - board.y;
-        }
+        const Box board = BoardBox(seen.cells);
         const double cell = board.w / 2;
         // A phone (9:16 or taller) by its width, any wider screen by its height.
         if (shape.w * 16 <= shape.h * 9) {
@@ -386,16 +392,7 @@ TEST_P(BoardShapes, TheBoardIsBigAndBalancedBetweenTheBands) {
     ASSERT_NE(gameplay, nullptr);
     const Seen seen = Look(shape, *gameplay);
     ASSERT_FALSE(seen.cells.empty()) << seen.trace;
-    Box board = BoxOf(seen.cells[0]["rect"]);
-    for (const auto& c : seen.cells) {
-        const Box r = BoxOf(c["rect"]);
-        const double right = std::max(board.r(), r.r());
-        const double bottom = std::max(board.b(), r.b());
-        board.x = std::min(board.x, r.x);
-        board.y = std::min(board.y, r.y);
-        board.w = right - board.x;
-        board.h = bottom - board.y;
-    }
+    const Box board = BoardBox(seen.cells);
     const Box safe = BoxOf(seen.ui["safe"]);
     double hudBottom = safe.y;
     double buttonsTop = safe.b();

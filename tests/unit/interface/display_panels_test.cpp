@@ -225,14 +225,20 @@ TEST_F(DisplayTest, BuildingProjectionFollowsTheBoardsBiggestNumber) {
 
 // --- background and record header ---------------------------------------------
 
-TEST_F(DisplayTest, BackgroundComesOnWhenPlayStartsAndStaysOn) {
+// The scene's background as the game builds it: its picture off until play asks.
+rt::SpriteRenderer* AddHiddenBackground(rt::World& world) {
     rt::SpriteRenderer* sprite = nullptr;
-    world->Build([&] {
-        rt::GameObject* go = world->CreateGameObject("Background");
+    world.Build([&] {
+        rt::GameObject* go = world.CreateGameObject("Background");
         sprite = go->AddComponent<rt::SpriteRenderer>();
         sprite->SetEnabled(false);
         go->AddComponent<BlueBackground>();
     });
+    return sprite;
+}
+
+TEST_F(DisplayTest, BackgroundComesOnWhenPlayStartsAndStaysOn) {
+    rt::SpriteRenderer* sprite = AddHiddenBackground(*world);
     Messenger::Broadcast(Message::PreGameStateChange, GameState::PreGameplay, GameState::Tutorial);
     EXPECT_FALSE(sprite->enabled());
     Messenger::Broadcast(Message::PreGameStateChange, GameState::Gameplay, GameState::PreGameplay);
@@ -244,13 +250,7 @@ TEST_F(DisplayTest, BackgroundComesOnWhenPlayStartsAndStaysOn) {
 // The first launch opens on the tutorial: its boards have the run's skyline
 // behind them, not a bare colour.
 TEST_F(DisplayTest, BackgroundIsAlreadyOnForTheTutorial) {
-    rt::SpriteRenderer* sprite = nullptr;
-    world->Build([&] {
-        rt::GameObject* go = world->CreateGameObject("Background");
-        sprite = go->AddComponent<rt::SpriteRenderer>();
-        sprite->SetEnabled(false);
-        go->AddComponent<BlueBackground>();
-    });
+    rt::SpriteRenderer* sprite = AddHiddenBackground(*world);
     Messenger::Broadcast(Message::PreGameStateChange, GameState::Tutorial, GameState::Tutorial);
     EXPECT_TRUE(sprite->enabled());
 }

@@ -16,6 +16,7 @@ using rt::lenient_json::ReadBool;
 using rt::lenient_json::ReadDouble;
 using rt::lenient_json::ReadInt;
 using rt::lenient_json::ReadObscured;
+using rt::lenient_json::ReadString;
 
 }  // namespace
 
@@ -69,6 +70,8 @@ Json PlayerProgress::ToJson() const {
     json["RVMaxCount"] = RVMaxCount;
     json["RVLastWatchTime"] = RVLastWatchTime;
     json["rvEventCounter"] = rvEventCounter;
+    json["language"] = language;
+    json["reducedMotion"] = reducedMotion;
     return json;
 }
 
@@ -103,6 +106,8 @@ PlayerProgress PlayerProgress::FromJson(const Json& json) {
     ReadObscured(json, "RVMaxCount", p.RVMaxCount);
     ReadObscured(json, "RVLastWatchTime", p.RVLastWatchTime);
     ReadInt(json, "rvEventCounter", p.rvEventCounter);
+    ReadString(json, "language", p.language);
+    ReadBool(json, "reducedMotion", p.reducedMotion);
     return p;
 }
 

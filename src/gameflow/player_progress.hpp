@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -47,6 +48,12 @@ class PlayerProgress {
     rt::ObscuredInt RVMaxCount = 5;
     rt::ObscuredDouble RVLastWatchTime = 0.0;
     int rvEventCounter = 0;
+    // Settings added later, kept after the older keys so older saves still read.
+    // The language chosen in settings ("en", "de", "es"); empty follows the
+    // system's language.
+    std::string language;
+    // Fewer moving extras (trails, bursts, shakes) for players who ask for it.
+    bool reducedMotion = false;
 
     int GUILevel() const { return Level + 1; }
     int NextGUILevel() const { return Level + 2; }

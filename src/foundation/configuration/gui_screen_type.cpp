@@ -22,6 +22,8 @@ std::string GUIScreenTypeName(GUIScreenType type) {
             return "NoAds";
         case GUIScreenType::MessageBox:
             return "MessageBox";
+        case GUIScreenType::Settings:
+            return "Settings";
         case GUIScreenType::Example:
             return "Example";
     }

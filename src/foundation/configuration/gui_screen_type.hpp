@@ -16,6 +16,7 @@ enum class GUIScreenType : std::int32_t {
     HighestNumberRV = 6,
     NoAds = 7,
     MessageBox = 8,
+    Settings = 10,
     Example = 9999,
 };
 

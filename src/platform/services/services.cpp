@@ -7,6 +7,7 @@ namespace {
 
 struct Registry {
     std::shared_ptr<IHaptics> haptics = std::make_shared<HeadlessHaptics>();
+    std::shared_ptr<IAudio> audio = std::make_shared<HeadlessAudio>();
     std::shared_ptr<IHttpClient> http = std::make_shared<HeadlessHttpClient>();
     std::shared_ptr<IReachability> reachability = std::make_shared<HeadlessReachability>();
     std::shared_ptr<IConnectivityQuery> connectivity =
@@ -33,6 +34,9 @@ void Install(std::shared_ptr<Interface>& slot, std::shared_ptr<Interface> servic
 
 IHaptics& Services::Haptics() {
     return *Get().haptics;
+}
+IAudio& Services::Audio() {
+    return *Get().audio;
 }
 IHttpClient& Services::Http() {
     return *Get().http;
@@ -61,6 +65,9 @@ IUrlOpener& Services::UrlOpener() {
 
 void Services::SetHaptics(std::shared_ptr<IHaptics> service) {
     Install<IHaptics, HeadlessHaptics>(Get().haptics, std::move(service));
+}
+void Services::SetAudio(std::shared_ptr<IAudio> service) {
+    Install<IAudio, HeadlessAudio>(Get().audio, std::move(service));
 }
 void Services::SetHttp(std::shared_ptr<IHttpClient> service) {
     Install<IHttpClient, HeadlessHttpClient>(Get().http, std::move(service));

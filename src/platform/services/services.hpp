@@ -4,6 +4,7 @@
 
 #include "platform/services/advertising_sdk.hpp"
 #include "platform/services/analytics.hpp"
+#include "platform/services/audio.hpp"
 #include "platform/services/haptics.hpp"
 #include "platform/services/http_client.hpp"
 #include "platform/services/reachability.hpp"
@@ -20,6 +21,7 @@ namespace rt {
 class Services {
   public:
     static IHaptics& Haptics();
+    static IAudio& Audio();
     static IHttpClient& Http();
     static IReachability& Reachability();
     static IConnectivityQuery& ConnectivityQuery();
@@ -31,6 +33,7 @@ class Services {
 
     // Installing nullptr puts a fresh headless implementation back.
     static void SetHaptics(std::shared_ptr<IHaptics> service);
+    static void SetAudio(std::shared_ptr<IAudio> service);
     static void SetHttp(std::shared_ptr<IHttpClient> service);
     static void SetReachability(std::shared_ptr<IReachability> service);
     static void SetConnectivityQuery(std::shared_ptr<IConnectivityQuery> service);

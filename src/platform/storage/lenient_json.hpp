@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +34,11 @@ inline void ReadInt(const Json& json, std::string_view key, int& out) {
 inline void ReadBool(const Json& json, std::string_view key, bool& out) {
     const auto it = json.find(key);
     if (it != json.end() && it->is_boolean()) out = it->get<bool>();
+}
+
+inline void ReadString(const Json& json, std::string_view key, std::string& out) {
+    const auto it = json.find(key);
+    if (it != json.end() && it->is_string()) out = it->template get<std::string>();
 }
 
 inline void ReadDouble(const Json& json, std::string_view key, double& out) {

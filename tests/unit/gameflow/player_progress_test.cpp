@@ -33,7 +33,8 @@ const std::vector<std::string> kKeysInOrder = {
     "isLevelSaved",    "FreeReshuffle",    "FreeAddMovesUsed",
     "LoseScreenOpen",  "RV_RichEvent",     "Interstitial_RichEvent",
     "LTV_RichEvent",   "RVCounter",        "RVMaxCount",
-    "RVLastWatchTime", "rvEventCounter"};
+    "RVLastWatchTime", "rvEventCounter",   "language",
+    "reducedMotion"};
 
 const std::vector<std::string> kObscuredKeys = {"Level",
                                                 "TileNumberRecord",
@@ -190,6 +191,8 @@ TEST_F(SaveFileTest, EveryStoredFieldSurvivesASaveAndARead) {
     p.RVMaxCount = 8;
     p.RVLastWatchTime = 1063995839.5;
     p.rvEventCounter = 10;
+    p.language = "de";
+    p.reducedMotion = true;
     ASSERT_TRUE(PlayerProgressHelper::SavePlayerProgress(&p));
 
     PlayerProgress r = PlayerProgressHelper::ReadPlayerProgress();
@@ -227,6 +230,8 @@ TEST_F(SaveFileTest, EveryStoredFieldSurvivesASaveAndARead) {
     EXPECT_EQ(r.RVMaxCount, 8);
     EXPECT_EQ(r.RVLastWatchTime, 1063995839.5);
     EXPECT_EQ(r.rvEventCounter, 10);
+    EXPECT_EQ(r.language, "de");
+    EXPECT_TRUE(r.reducedMotion);
 
     // No saved board is stored as an empty one and read back as such.
     p.gameData = nullptr;

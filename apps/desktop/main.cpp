@@ -36,6 +36,7 @@
 #include "platform/services/interface_reachability.hpp"
 #include "platform/services/services.hpp"
 #include "png_writer.hpp"
+#include "sdl_audio.hpp"
 #include "sdl_input.hpp"
 #include "sdl_renderer.hpp"
 #include "sdl_services.hpp"
@@ -235,6 +236,7 @@ void Desktop::ChooseRenderer() const {
 
 void Desktop::InstallServices() {
     rt::Services::SetHaptics(std::make_shared<SdlHaptics>());
+    rt::Services::SetAudio(std::make_shared<SdlAudio>());
     rt::Services::SetUrlOpener(std::make_shared<SdlUrlOpener>());
     // Analytics stays on this machine: one line per call in the data folder.
     rt::Services::SetAnalytics(
@@ -283,6 +285,9 @@ void Desktop::Frame() {
     }
     if (notice.pause && !world.IsApplicationPaused()) world.SetApplicationPaused(true);
     if (notice.resume && world.IsApplicationPaused()) world.SetApplicationPaused(false);
+    // Hidden or in the background, the game is not heard either.
+    if (notice.pause) rt::Services::Audio().SetPaused(true);
+    if (notice.resume) rt::Services::Audio().SetPaused(false);
     if (notice.quit || host::StopRequested()) {
         quit_ = true;
         host::RequestStop();

@@ -21,6 +21,7 @@
 #include "interface/gui_manager.hpp"
 #include "interface/message_box_manager.hpp"
 #include "interface/show_combo.hpp"
+#include "interface/sound_director.hpp"
 #include "interface/tutorial.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/world.hpp"
@@ -170,6 +171,8 @@ void BuildGameScene(rt::World& world) {
     world.CreateGameObject("TapManager")->AddComponent<TapManager>()->presenter = presenter;
 
     BuildSceneDisplay(world);
+    // Hears the run's events and plays their sounds and the music.
+    world.CreateGameObject("SoundDirector")->AddComponent<SoundDirector>();
     AddConnectivityGate(world);
 }
 

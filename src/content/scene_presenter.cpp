@@ -6,6 +6,7 @@
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "interface/gui_manager.hpp"
+#include "interface/sound_director.hpp"
 #include "interface/tutorial.hpp"
 #include "platform/core/world.hpp"
 #include "services/analytics_manager.hpp"
@@ -75,6 +76,10 @@ void ScenePresenter::RunStarted() {
 
 void ScenePresenter::RunLost() {
     if (AnalyticsManager* analytics = Live<AnalyticsManager>(*world_)) analytics->LevelFailEvent();
+}
+
+void ScenePresenter::TapRefused() {
+    if (SoundDirector* sounds = Live<SoundDirector>(*world_)) sounds->TapRefused();
 }
 
 }  // namespace tilerise

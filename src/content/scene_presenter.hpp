@@ -24,6 +24,7 @@ class ScenePresenter final : public RunPresenter {
     void ShowLoseScreen() override;
     void RunStarted() override;
     void RunLost() override;
+    void TapRefused() override;
 
   private:
     // The reward waits for the board to be ready again: opened at once, its card

@@ -4,6 +4,7 @@
 #include "content/consent_scene.hpp"
 #include "content/game_scene.hpp"
 #include "content/screen_templates.hpp"
+#include "content/sound_designs.hpp"
 #include "content/templates.hpp"
 #include "platform/core/world.hpp"
 
@@ -11,6 +12,7 @@ namespace tilerise {
 
 void RegisterTemplates() {
     RegisterGameMark();
+    RegisterSoundDesigns();
     RegisterBoardTemplates();
     RegisterScreenTemplates();
 }

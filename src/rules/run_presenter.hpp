@@ -3,10 +3,9 @@
 namespace tilerise {
 
 // What the run asks of the world around the board: the screens, the tutorial's
-// pointing hand and analytics. The rules and the game manager hold one handed
-// in when the game scene is built; without one (a board played in a test, or
-// before the scene is up) those requests do nothing, so the board can be
-// played before any screen exists.
+// pointing hand, analytics and the sound of a refused tap. The rules and the game manager hold one
+// handed in when the game scene is built; without one (a board played in a test, or before the
+// scene is up) those requests do nothing, so the board can be played before any screen exists.
 class RunPresenter {
   public:
     virtual ~RunPresenter() = default;
@@ -20,6 +19,9 @@ class RunPresenter {
     // Analytics: a run started; a run was lost.
     virtual void RunStarted() = 0;
     virtual void RunLost() = 0;
+    // A tap on a tile the rules turned down: it answers with a sound of its
+    // own, so the player hears the game took the touch.
+    virtual void TapRefused() {}
 };
 
 }  // namespace tilerise

@@ -49,6 +49,7 @@ void TapManager::CheckTap(const rt::RaycastHit& hit) {
         if (node != nullptr && node->GetTile() != nullptr) {
             node->GetTile()->Shake();
             rt::Services::Haptics().Pulse(rt::HapticStrength::Light);
+            if (presenter) presenter->TapRefused();
         }
         return;
     }

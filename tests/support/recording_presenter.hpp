@@ -17,6 +17,7 @@ class RecordingPresenter final : public tilerise::RunPresenter {
     std::function<void()> hideTutorialHand;
     std::function<void()> levelStart;
     std::function<void()> levelFail;
+    std::function<void()> tapRefused;
 
     void ShowNewHighestNumber(int number) override {
         if (openScreen) openScreen(tilerise::GUIScreenType::HighestNumberRV);
@@ -33,6 +34,9 @@ class RecordingPresenter final : public tilerise::RunPresenter {
     }
     void RunLost() override {
         if (levelFail) levelFail();
+    }
+    void TapRefused() override {
+        if (tapRefused) tapRefused();
     }
 };
 

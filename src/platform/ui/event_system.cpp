@@ -26,6 +26,7 @@ EventSystem* EventSystem::current() {
 bool EventSystem::Press(Button& button) {
     if (!isActiveAndEnabled()) return false;
     if (!button.IsInteractable() || !button.IsHitTestable()) return false;
+    onPress.Invoke(button);
     button.onClick.Invoke();
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
+#include "platform/ui/ui_event.hpp"
 
 namespace rt {
 
@@ -46,6 +47,11 @@ class EventSystem : public Component {
     bool Press(Button& button);
     // Press through current(); false when there is none.
     static bool PressWithCurrent(Button& button);
+
+    // Every press this event system delivers, whichever button and however it
+    // came (a tap, a key, a script), just before that button's own onClick:
+    // for what answers every button alike, such as its click sound.
+    UiEventOf<Button&> onPress;
 
     // The topmost hit-testable graphic under a screen point, or null. With
     // liveBefore, graphics that went live in that frame or later are passed

@@ -26,6 +26,8 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, int* ex
     app.add_flag("--dump-cells", o.dumpCells,
                  "print where each board cell is drawn (with --screenshot)");
     app.add_flag("--frame-stats", o.frameStats, "print the CPU time per frame at exit");
+    app.add_flag("--reduced-motion", o.reducedMotion,
+                 "reduced motion: no trails, bursts, shakes or punches; tiles move faster");
     auto* renderer = app.add_option("--renderer", o.renderer,
                                     "SDL render driver: software, opengl, opengles2, ... or auto "
                                     "for SDL's own choice (default: SDL's where the machine has "

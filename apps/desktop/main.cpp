@@ -396,7 +396,11 @@ int Desktop::Run() {
     start.seed = o_.seeded ? o_.seed : host::SeedFromClock();
     host::FrontEndSetup device;
     device.installServices = [this] { InstallServices(); };
-    device.measureScreen = [this](rt::World& world) { input_->UpdateScreen(world); };
+    device.measureScreen = [this](rt::World& world) {
+        input_->UpdateScreen(world);
+        // SDL has no word for the system's own setting: the switch stands in.
+        world.screen().reducedMotion = o_.reducedMotion;
+    };
     if (auto failure = host::StartGame(*world_, start, device)) {
         std::cerr << "tilerise: " << failure->reason << "\n";
         // A player who started from a menu sees no terminal; a scripted or

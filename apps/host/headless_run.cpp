@@ -181,6 +181,7 @@ int HeadlessRun::Setup() {
                            static_cast<float>(options_.safeBottom), static_cast<float>(w),
                            static_cast<float>(h)};
         screen.refreshRate = options_.fps;
+        screen.reducedMotion = options_.reducedMotion;
     };
     if (options_.fontMetrics) {
         const std::filesystem::path font =

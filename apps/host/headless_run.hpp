@@ -40,6 +40,8 @@ struct HeadlessOptions {
     // Text measured with the game font's advances (fonts/ of the assets) instead
     // of the runtime's fixed-width stand-in, as wide as a window draws it.
     bool fontMetrics = false;
+    // Played as on a system that asks for less movement (the screen's flag).
+    bool reducedMotion = false;
 };
 
 // The real game scenes with no window at a fixed frame time, driven by a script:

@@ -47,6 +47,9 @@ std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode) {
     app.add_flag("--check-invariants", o.checkInvariants,
                  "check the board, energy, score and save after every settled board; a broken "
                  "invariant is an error line and exit code 3");
+    app.add_flag("--reduced-motion", o.reducedMotion,
+                 "play as on a system asking for reduced motion: no trails, bursts, shakes or "
+                 "punches; tiles move faster (the rules and their timing are unchanged)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

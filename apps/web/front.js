@@ -30,6 +30,13 @@
     return c && c.type === "cellular" ? 1 : 0;
   }
 
+  // The system's reduced-motion setting, told to the game now and on each change.
+  const motionQuery = window.matchMedia ? window.matchMedia("(prefers-reduced-motion: reduce)") : null;
+  function reportMotion() {
+    if (Module._tilerise_set_reduced_motion)
+      Module._tilerise_set_reduced_motion(motionQuery && motionQuery.matches ? 1 : 0);
+  }
+
   function reportOnline() {
     if (Module._tilerise_set_online) Module._tilerise_set_online(navigator.onLine ? 1 : 0, cellular());
   }
@@ -572,6 +579,7 @@
     window.addEventListener("pageshow", (e) => {
       if (e.persisted) pause(false);
     });
+    if (motionQuery && motionQuery.addEventListener) motionQuery.addEventListener("change", reportMotion);
     window.addEventListener("online", reportOnline);
     window.addEventListener("offline", reportOnline);
     if (navigator.connection && navigator.connection.addEventListener)
@@ -707,6 +715,7 @@
       runtimeReady = true;
       installEvents();
       reportOnline();
+      reportMotion();
     },
   };
 
@@ -790,6 +799,10 @@
     },
     state() {
       return parsed(call("_tilerise_state") || "{}");
+    },
+    // { reduced, burstFrames }: reduced motion now, and the frames that drew a burst.
+    motion() {
+      return parsed(call("_tilerise_motion") || "{}");
     },
     scene() {
       return Module._tilerise_scene ? Module._tilerise_scene() : -1;

@@ -14,6 +14,7 @@
 
 #include "draw_packer.hpp"
 #include "foundation/configuration/network_configuration.hpp"
+#include "foundation/helpers/reduced_motion.hpp"
 #include "host/cell_probe.hpp"
 #include "host/frame_stats.hpp"
 #include "host/game_glance.hpp"
@@ -72,6 +73,7 @@ class WebApp {
     }
     void Pause(bool paused);
     void Stop(bool save);
+    void SetReducedMotion(bool on);
     void FlushStorage();
 
     rt::World* world() { return world_.get(); }
@@ -80,6 +82,8 @@ class WebApp {
     long long redraws() const { return redraws_; }
     std::string FrameStats() const;
     void ResetFrameStats() { cpu_.Clear(); }
+    // Frames whose list held a burst's mote or a spark: what reduced motion drops.
+    long long burstFrames() const { return burstFrames_; }
 
   private:
     void InstallServices();
@@ -100,6 +104,8 @@ class WebApp {
     int height_ = 1;
     unsigned long long flushedGeneration_ = 0;
     bool stopped_ = false;
+    bool reducedMotion_ = false;  // the page's media query, kept until the world exists
+    long long burstFrames_ = 0;
 };
 
 WebApp app;
@@ -162,7 +168,15 @@ void WebApp::Resize(int width, int height, float dpr, float top, float right, fl
     bottom = std::clamp(bottom, 0.0f, h);
     top = std::clamp(top, 0.0f, h - bottom);
     screen.safeArea = {left, bottom, w - left - right, h - top - bottom};
+    screen.reducedMotion = reducedMotion_;
     redrawDue_ = true;
+}
+
+// The page reports the media query before the world is made (the first
+// measure carries it in) and again whenever the player changes it.
+void WebApp::SetReducedMotion(bool on) {
+    reducedMotion_ = on;
+    if (world_) world_->screen().reducedMotion = on;
 }
 
 // The page's pointer events since the last frame, in order; the input system
@@ -189,6 +203,12 @@ void WebApp::Frame() {
     world_->Step((start - last_) / 1000.0);
     last_ = start;
     rt::BuildDrawList(*world_, list_);
+    // The runtime draws a burst's motes as discs; the energy flies as sparks.
+    if (std::any_of(list_.commands.begin(), list_.commands.end(), [](const rt::DrawCommand& c) {
+            return c.kind == rt::DrawCommand::Kind::Image &&
+                   (c.texture == "disc" || c.texture == "spark");
+        }))
+        ++burstFrames_;
     PackDrawList(list_, packed_);
     // A settled board draws the same picture frame after frame: the world has
     // stepped (its timers run), but the canvas already shows it.
@@ -324,6 +344,10 @@ EMSCRIPTEN_KEEPALIVE void tilerise_stop(int save) {
     app.Stop(save != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE void tilerise_set_reduced_motion(int on) {
+    app.SetReducedMotion(on != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void tilerise_set_online(int online, int cellular) {
     WebReachability::Set(online != 0, cellular != 0);
 }
@@ -381,6 +405,16 @@ EMSCRIPTEN_KEEPALIVE const char* tilerise_cell_rects() {
 
 EMSCRIPTEN_KEEPALIVE const char* tilerise_state() {
     return Answer(app.world() != nullptr ? StateJson(*app.world()) : "{}");
+}
+
+// Whether the game now plays with reduced motion (the page's query or the
+// player's choice), and the frames that drew a burst so far.
+EMSCRIPTEN_KEEPALIVE const char* tilerise_motion() {
+    if (app.world() == nullptr) return Answer("{}");
+    nlohmann::ordered_json out;
+    out["reduced"] = tilerise::ReducedMotion();
+    out["burstFrames"] = app.burstFrames();
+    return Answer(out.dump());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tilerise_frame_stats() {

@@ -18,6 +18,7 @@
 #include "foundation/configuration/gameplay_configuration.hpp"
 #include "foundation/helpers/math_helper.hpp"
 #include "foundation/helpers/position_sort.hpp"
+#include "foundation/helpers/reduced_motion.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "foundation/singleton/scene_lookup.hpp"
@@ -158,7 +159,9 @@ rt::Sequence GridManager::DelayedSlideTiles(int /*x*/, glm::vec3 /*pos*/) {
         to->SetTile(tile);
         landed.push_back(to);
         const float duration = innerSlideTime * static_cast<float>(fall.cells);
-        rt::Tweens::Move(tile->transform(), to->Position(), duration).SetEase(rt::Ease::OutQuad);
+        // The pass still waits the whole fall: reduced motion only lands it sooner.
+        rt::Tweens::Move(tile->transform(), to->Position(), MoveTime(duration))
+            .SetEase(rt::Ease::OutQuad);
         longest = std::max(longest, duration);
     }
 

@@ -13,6 +13,7 @@
 #include "foundation/configuration/assets_configuration.hpp"
 #include "foundation/configuration/color_theme.hpp"
 #include "foundation/configuration/gameplay_configuration.hpp"
+#include "foundation/helpers/reduced_motion.hpp"
 #include "model/spawn_rules.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
@@ -132,6 +133,8 @@ void Tile::PlayEliminated() {
 }
 
 void Tile::ShowScaffoldingVFX() {
+    // In reduced motion the raise shows in the number and the building alone.
+    if (ReducedMotion()) return;
     const auto& lifetimes = AssetsConfiguration::instance().ScaffoldingLifetime;
     if (static_cast<size_t>(buildingIndex) < lifetimes.size())
         vfxSelected->main.startLifetime = lifetimes[static_cast<size_t>(buildingIndex)];
@@ -140,8 +143,8 @@ void Tile::ShowScaffoldingVFX() {
 
 void Tile::MoveToPosition(const glm::vec3& pos) {
     const glm::vec3 current = transform().position();
-    const float half =
-        GameplayConfiguration::instance().ShuffleAnimTime * glm::length(pos - current) * 0.5f;
+    const float half = MoveTime(GameplayConfiguration::instance().ShuffleAnimTime *
+                                glm::length(pos - current) * 0.5f);
     const glm::vec3 lifted = current + (pos - current) * 0.5f + glm::vec3(0.0f, 0.0f, -0.5f);
     rt::Tweens::NewSequence()
         .Append(rt::Tweens::Move(transform(), lifted, half).SetEase(rt::Ease::InQuad))
@@ -150,6 +153,19 @@ void Tile::MoveToPosition(const glm::vec3& pos) {
 
 void Tile::Shake() {
     SettleShakes();
+    if (ReducedMotion()) {
+        // Still an answer, without the movement: the number flushes with the
+        // refusal's tint and eases back to its ink.
+        const glm::vec4 ink = Label->color;
+        rt::TextLabel* label = Label;
+        label->color = kRefusedTint;
+        rt::Tweens::To([label] { return label->color; }, [label](glm::vec4 c) { label->color = c; },
+                       ink, kShakeTime)
+            .SetEase(rt::Ease::InQuad)
+            .SetOwner(*this)
+            .SetId(kShakeId);
+        return;
+    }
     rt::Tweens::PunchPosition(transform(), {kShakeDistance, 0.0f, 0.0f}, kShakeTime, 20, 0.6f)
         .SetId(kShakeId);
 }
@@ -158,14 +174,15 @@ void Tile::SettleShakes() {
     rt::Tweens::KillById(kShakeId, /*complete=*/true);
 }
 
+// Trails are a smear of speed: in reduced motion a falling tile has none.
 void Tile::ShowLongTrail() {
-    longTrail->SetActive(true);
+    longTrail->SetActive(!ReducedMotion());
 }
 void Tile::HideLongTrail() {
     longTrail->SetActive(false);
 }
 void Tile::ShowShortTrail() {
-    shortTrail->SetActive(true);
+    shortTrail->SetActive(!ReducedMotion());
 }
 void Tile::HideShortTrail() {
     shortTrail->SetActive(false);

@@ -76,6 +76,8 @@ class Tile : public rt::Component {
     static constexpr float kShakeTime = 0.3f;       // seconds
     static constexpr float kShakeDistance = 0.12f;  // world units, sideways
     static constexpr const char* kShakeId = "tile-shake";
+    // The refusal's answer in reduced motion: the number's ink for a moment.
+    static constexpr glm::vec4 kRefusedTint{0.93f, 0.3f, 0.27f, 1.0f};
 
     void ShowLongTrail();
     void HideLongTrail();

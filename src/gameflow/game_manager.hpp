@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "board/settle_steps.hpp"
+#include "foundation/helpers/reduced_motion.hpp"
 #include "foundation/singleton/singleton_behaviour.hpp"
 #include "gameflow/player_progress.hpp"
 #include "model/game_state.hpp"
@@ -27,7 +28,8 @@ namespace tilerise {
 // implements, so neither names the game flow above them.
 class GameManager : public SingletonBehaviour<GameManager>,
                     public TutorialSteps,
-                    public model::RunOwner {
+                    public model::RunOwner,
+                    public MotionChoice {
   public:
     static constexpr std::string_view kClassName = "GameManager";
 
@@ -57,6 +59,8 @@ class GameManager : public SingletonBehaviour<GameManager>,
     // The settling loop asks these on the tutorial board, whose merges advance
     // the tutorial instead of sliding; the rules ask the first (tutorial taps).
     bool TutorialDone() const override;
+    // The player's own reduced-motion choice, read live from the record.
+    bool PlayerReducesMotion() const override { return Progress.reducedMotion; }
     // Marks the tutorial done and starts the real level.
     void FinishTutorial() override;
     // No run has ended yet. The first run starts from the tutorial's points

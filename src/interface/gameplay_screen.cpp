@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "foundation/configuration/gameplay_configuration.hpp"
+#include "foundation/helpers/reduced_motion.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
 #include "interface/toast.hpp"
 #include "interface/watch_offer.hpp"
 #include "model/energy_rules.hpp"
 #include "platform/core/world.hpp"
+#include "platform/tween/tweens.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_particle_emitter.hpp"
 #include "rules/rule_params_from_configuration.hpp"
@@ -64,7 +66,15 @@ rt::GameObject* GameplayScreen::SpawnOrigin() {
 void GameplayScreen::ShowEnergyParticle(int energy, const glm::vec3& position) {
     rt::GameObject* origin = SpawnOrigin();
     origin->transform().SetPosition(position);
-    if (energyPI != nullptr) {
+    if (energyPI != nullptr && ReducedMotion()) {
+        // No spray; the energy still reaches the counter when the sparks would
+        // have, so the count and its sound keep their moment.
+        if (energy > 0) {
+            rt::Tweens::DelayedCall(
+                energyPI->lifetime, [this] { OnLastParticleFinish(); }, energyPI->useRealTime)
+                .SetOwner(*this);
+        }
+    } else if (energyPI != nullptr) {
         if (!energyPI->bursts.empty()) energyPI->bursts.erase(energyPI->bursts.begin());
         // Enough sparks to read as a spray, never a swarm; no energy, no sparks.
         const int sparks = energy > 0 ? std::clamp(energy, kFewestSparks, kMostSparks) : 0;

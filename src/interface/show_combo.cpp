@@ -7,11 +7,13 @@
 
 #include "board/grid_node.hpp"
 #include "board/tile.hpp"
+#include "foundation/helpers/reduced_motion.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_shape.hpp"
 #include "platform/tween/tweens.hpp"
+#include "platform/ui/canvas_group.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_text.hpp"
 
@@ -148,9 +150,23 @@ void ShowCombo::DisplayCombo(int combo, const glm::vec3& position) {
         const glm::vec3 end = KeptOnScreen(*rect, start + (placing.end - placing.start));
         rect->SetPosition(start);
         rt::Ref<rt::GameObject> label(go);
-        rt::Tweens::Move(*rect, end, kRiseTime).OnComplete([label] {
+        auto hide = [label] {
             if (rt::GameObject* done = label.Get()) done->SetActive(false);
-        });
+        };
+        // A label that faded last time (in reduced motion) shows whole again.
+        auto* group = go->GetComponent<rt::CanvasGroup>();
+        if (group != nullptr) group->alpha = 1.0f;
+        if (!ReducedMotion()) {
+            rt::Tweens::Move(*rect, end, kRiseTime).OnComplete(hide);
+            return;
+        }
+        // Reduced motion: the label stands still where it starts and fades out
+        // over the last third of the time it would have risen.
+        if (group == nullptr) group = go->AddComponent<rt::CanvasGroup>();
+        group->blocksRaycasts = false;
+        rt::Tweens::Fade(*group, 0.0f, kRiseTime / 3.0f)
+            .SetDelay(kRiseTime * 2.0f / 3.0f)
+            .OnComplete(hide);
         return;
     }
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <glm/vec3.hpp>
 
+#include "foundation/helpers/reduced_motion.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -43,7 +44,8 @@ void TapsLeftUpdate::UpdateText(bool withAnim) {
     const int energy = TapManager::instance()->EnergyLeft();
     if (energy < 0) return;
     if (label_ != nullptr) label_->SetText(Format(energy));
-    if (!withAnim || energyRT == nullptr) return;
+    // In reduced motion the new count is the whole news: no pulse.
+    if (!withAnim || energyRT == nullptr || ReducedMotion()) return;
     // A pulse that starts over from the resting scale, not on top of the last one.
     // The rewound pulse is then dropped: left paused it would stay in the tween
     // list for good, one more per pulse over a whole session.

@@ -10,6 +10,7 @@
 #include "board/grid_node.hpp"
 #include "board/tile.hpp"
 #include "foundation/configuration/gameplay_configuration.hpp"
+#include "foundation/helpers/reduced_motion.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "model/merge_rules.hpp"
 #include "platform/core/game_object.hpp"
@@ -182,6 +183,8 @@ rt::Sequence MergeManager::FlyLayers(GroupLayers layers, GroupMap group,
         model::PlanFlights(snapshot.board(), ToModelGroup(snapshot, group, layers));
     // The curve is shared by every flight of this merge.
     const auto curve = std::make_shared<const rt::AnimationCurve>(mergeSpeedCurve);
+    // Reduced motion shortens the flight, not the layer's turn: the chain keeps its pace.
+    const float flightTime = MoveTime(mergeTime);
     // The origin's own layer comes last and sends nothing: the group's cells are
     // all empty once the last layer that does send a tile has gone.
     std::size_t lastSending = 0;
@@ -197,7 +200,7 @@ rt::Sequence MergeManager::FlyLayers(GroupLayers layers, GroupMap group,
             rt::GameObject* tileObject = &tile->gameObject();
             rt::Tweens::Move(tile->transform(),
                              snapshot.Node(flight.to)->Position() + glm::vec3(0.0f, 0.0f, 0.02f),
-                             mergeTime)
+                             flightTime)
                 .SetEase(curve)
                 .OnComplete([tileObject] { tileObject->SetActive(false); });
         }

@@ -12,6 +12,7 @@
 #include "board/tile.hpp"
 #include "foundation/configuration/gameplay_configuration.hpp"
 #include "foundation/helpers/position_sort.hpp"
+#include "foundation/helpers/reduced_motion.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "model/board.hpp"
 #include "model/score_rules.hpp"
@@ -143,7 +144,7 @@ void SpawnManager::FillEmptyNodes(ValueFor valueFor) {
         // Drawn only now, so the tiles dropped earlier in this pass already count.
         tile->InitMaterial(valueFor());
         tile->ShowLongTrail();
-        rt::Tweens::Move(tile->transform(), node->Position(), outerSlideTime)
+        rt::Tweens::Move(tile->transform(), node->Position(), MoveTime(outerSlideTime))
             .SetEase(rt::Ease::InQuad);
     }
     StartCoroutine(FinishSequence(std::move(filled)));
@@ -213,7 +214,7 @@ rt::Sequence SpawnManager::DeleteTooSmall(std::vector<GridNode*> toDelete) {
         tile->HideLongTrail();
         rt::GameObject* tileObject = &tile->gameObject();
         rt::Tweens::Jump(tile->transform(), node->Position() + glm::vec3(0.0f, -7.0f, -1.0f), 4.0f,
-                         1, 0.6f)
+                         1, MoveTime(0.6f))
             .SetEase(rt::Ease::InQuad)
             .OnComplete([tileObject] { tileObject->SetActive(false); });
     }

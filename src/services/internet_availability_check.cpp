@@ -1,5 +1,6 @@
 #include "services/internet_availability_check.hpp"
 
+#include "foundation/helpers/reduced_motion.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/services/services.hpp"
 #include "platform/time/time.hpp"
@@ -95,7 +96,8 @@ rt::Sequence InternetAvailabilityCheck::Searching() {
         ShowNoConnectionMessage(kStillOfflineText);
         // The card shakes, as a refused tap does: the press was heard, the
         // answer is no.
-        if (auto* rect = _noInternetConnectionPanel != nullptr
+        // In reduced motion the new message is the answer, without the shake.
+        if (auto* rect = _noInternetConnectionPanel != nullptr && !ReducedMotion()
                              ? _noInternetConnectionPanel->GetComponent<rt::RectTransform>()
                              : nullptr) {
             rt::Tweens::PunchAnchored(*rect, {kShakeDistance, 0.0f}, kShakeTime)

@@ -18,6 +18,9 @@ struct ScreenInfo {
     float dpi = 160.0f;
     int refreshRate = 60;
     PixelRect safeArea{0, 0, 1080, 1920};
+    // The system asks for less movement on screen (an accessibility setting the
+    // front-end reads, or its own switch); the game decides what that drops.
+    bool reducedMotion = false;
 };
 
 struct ApplicationSettings {

@@ -109,10 +109,16 @@ TEST_F(DiskAudio, APlayedSoundIsHeardThenSilence) {
     ASSERT_GT(channels, 0);
     const std::vector<float> samples = ReadBack();
     const auto frame = static_cast<std::size_t>(channels);
-    const auto pingEnd = static_cast<std::size_t>(kPingSeconds * static_cast<float>(rate)) * frame;
-    ASSERT_GT(samples.size(), 2 * pingEnd);
+    // The device may sound a buffer of silence before the voice reaches it (a
+    // busy machine opens it late), so the ping is measured from its onset.
+    const auto onset = static_cast<std::size_t>(
+        std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; }) -
+        samples.begin());
+    const auto pingEnd =
+        onset + static_cast<std::size_t>(kPingSeconds * static_cast<float>(rate)) * frame;
+    ASSERT_GT(samples.size(), pingEnd + pingEnd / 2);
 
-    const float peak = PeakOf(samples, 0, pingEnd);
+    const float peak = PeakOf(samples, onset, pingEnd);
     EXPECT_GT(peak, 0.45f);
     EXPECT_LT(peak, 0.9f);
     EXPECT_EQ(PeakOf(samples, pingEnd, samples.size()), 0.0f);

@@ -22,7 +22,7 @@ cmake --build "$build" -j "$jobs" --target tilerise_web tilerise_web_min
 rm -rf "$dist"
 mkdir -p "$dist/fonts"
 cp "$build/bin/tilerise.js" "$build/bin/tilerise.wasm" "$dist/"
-for f in index.html style.css front.js canvas_renderer.js; do
+for f in index.html style.css front.js canvas_renderer.js web_audio.js; do
   cp "$root/apps/web/$f" "$dist/"
 done
 cp "$root/assets/fonts/LICENSE-DejaVu.txt" "$dist/fonts/"

@@ -807,5 +807,20 @@
     scene() {
       return Module._tilerise_scene ? Module._tilerise_scene() : -1;
     },
+    // {context: "none" | "running" | "suspended", voices: effects started}.
+    audio() {
+      return parsed(JSON.stringify(tileriseAudio.probe()));
+    },
+    // Plays a sound by name; with tone {frequency, seconds, gain} the sound is
+    // first made that one plain tone.
+    playSound(name, tone) {
+      if (!runtimeReady) return;
+      const t = tone || {};
+      const length = Module.lengthBytesUTF8(name) + 1;
+      const at = Module._malloc(length);
+      Module.stringToUTF8(name, at, length);
+      Module._tilerise_play_sound(at, t.frequency || 0, t.seconds || 0, t.gain || 0);
+      Module._free(at);
+    },
   };
 })();

@@ -21,6 +21,7 @@
 #include "host/screen_buttons.hpp"
 #include "host/startup.hpp"
 #include "host/ui_probe.hpp"
+#include "platform/audio/sound_recipe.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/log/log.hpp"
@@ -148,6 +149,7 @@ void WebApp::InstallServices() {
     rt::Services::SetHttp(std::make_shared<WebHttpClient>(
         static_cast<int>(tilerise::NetworkConfiguration::instance().RequestTimeoutMilliseconds())));
     rt::Services::SetReachability(std::make_shared<WebReachability>());
+    rt::Services::SetAudio(std::make_shared<WebAudio>());
 }
 
 void WebApp::Resize(int width, int height, float dpr, float top, float right, float bottom,
@@ -423,6 +425,28 @@ EMSCRIPTEN_KEEPALIVE const char* tilerise_frame_stats() {
 
 EMSCRIPTEN_KEEPALIVE void tilerise_reset_frame_stats() {
     app.ResetFrameStats();
+}
+
+EMSCRIPTEN_KEEPALIVE void tilerise_audio_started() {
+    if (WebAudio* audio = WebAudio::Current()) audio->ContextStarted();
+}
+
+// The probe's sound: plays the named recipe; with a frequency, first makes it
+// one plain tone of that frequency, length and gain (a test's own sound).
+EMSCRIPTEN_KEEPALIVE void tilerise_play_sound(const char* name, float frequency, float seconds,
+                                              float gain) {
+    if (frequency > 0.0f && seconds > 0.0f) {
+        rt::SoundRecipe tone;
+        tone.name = name;
+        rt::SoundNote note;
+        note.frequency = frequency;
+        note.duration = seconds;
+        note.release = 0.6f * seconds;
+        note.gain = gain;
+        tone.notes.push_back(note);
+        rt::SoundRecipes::Register(std::move(tone));
+    }
+    rt::Services::Audio().Play(name);
 }
 
 }  // extern "C"

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/sound_recipe.hpp"
+
 namespace tilerise::web {
 namespace {
 
@@ -29,9 +31,88 @@ EM_JS(void, JsHttpGet, (int id, const char* url, const char* headers, int timeou
 EM_JS(double, JsMeasureText, (const char* text, int length, int pixels), {
     return tileriseWeb.measureText(UTF8ToString(text, length), pixels);
 });
+EM_JS(int, JsAudioRate, (), {
+    return tileriseAudio.rate();
+});
+
+EM_JS(void, JsAudioClip, (int id, const float* samples, int count, int rate, int loop), {
+    tileriseAudio.clip(id, HEAPF32.subarray(samples >> 2, (samples >> 2) + count), rate, loop !== 0);
+});
+
+EM_JS(void, JsAudioPlay, (int id, float gain), {
+    tileriseAudio.play(id, gain);
+});
+
+EM_JS(void, JsAudioMusic, (int id, float gain), {
+    tileriseAudio.music(id, gain);
+});
+
+EM_JS(void, JsAudioPause, (int paused), {
+    tileriseAudio.pause(paused !== 0);
+});
 // clang-format on
 
+WebAudio* currentAudio = nullptr;
+
 }  // namespace
+
+WebAudio::WebAudio() {
+    currentAudio = this;
+}
+
+WebAudio::~WebAudio() {
+    if (currentAudio == this) currentAudio = nullptr;
+}
+
+WebAudio* WebAudio::Current() {
+    return currentAudio;
+}
+
+int WebAudio::ClipId(const rt::SoundRecipe& recipe, float semitones) {
+    const int rate = JsAudioRate();
+    if (rate <= 0) return -1;
+    if (!cache_ || cache_->SampleRate() != rate) {
+        cache_ = std::make_unique<rt::SoundClipCache>(rate);
+        handed_.clear();
+    }
+    std::shared_ptr<const rt::SoundClip> clip = cache_->Get(recipe, semitones);
+    for (std::size_t id = 0; id < handed_.size(); ++id)
+        if (handed_[id] == clip) return static_cast<int>(id);
+    const auto id = static_cast<int>(handed_.size());
+    JsAudioClip(id, clip->samples.data(), static_cast<int>(clip->samples.size()), rate,
+                clip->loop ? 1 : 0);
+    handed_.push_back(std::move(clip));
+    return id;
+}
+
+void WebAudio::Play(std::string_view sound, float gain, float semitones) {
+    const rt::SoundRecipe* recipe = rt::SoundRecipes::Find(sound);
+    if (recipe == nullptr || paused_ || gain <= 0.0f) return;
+    ++voicesStarted_;
+    const int id = ClipId(*recipe, semitones);
+    if (id >= 0) JsAudioPlay(id, gain);
+}
+
+void WebAudio::SetMusic(std::string_view sound, float gain) {
+    music_ = std::string(sound);
+    musicGain_ = gain;
+    const rt::SoundRecipe* recipe = sound.empty() ? nullptr : rt::SoundRecipes::Find(sound);
+    if (recipe == nullptr || gain <= 0.0f) {
+        if (JsAudioRate() > 0) JsAudioMusic(-1, 0.0f);
+        return;
+    }
+    const int id = ClipId(*recipe, 0.0f);
+    if (id >= 0) JsAudioMusic(id, gain);
+}
+
+void WebAudio::SetPaused(bool paused) {
+    paused_ = paused;
+    JsAudioPause(paused ? 1 : 0);
+}
+
+void WebAudio::ContextStarted() {
+    if (!music_.empty() && musicGain_ > 0.0f) SetMusic(std::string(music_), musicGain_);
+}
 
 int WebHaptics::Milliseconds(rt::HapticStrength strength) {
     switch (strength) {

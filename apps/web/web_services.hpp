@@ -2,11 +2,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/synth.hpp"
+#include "platform/services/audio.hpp"
 #include "platform/services/haptics.hpp"
 #include "platform/services/http_client.hpp"
 #include "platform/services/reachability.hpp"
@@ -26,6 +29,40 @@ class WebHaptics final : public rt::IHaptics {
 class WebUrlOpener final : public rt::IUrlOpener {
   public:
     void Open(std::string_view url) override;
+};
+
+// The page's Web Audio (web_audio.js). The browser allows sound only after a
+// gesture, so the page makes its audio context at the player's first touch or
+// key; until then nothing is heard and nothing is rendered. Each recipe is
+// rendered here with the runtime's synthesiser at the context's rate, once,
+// and handed to the page as a buffer that every voice of it then plays.
+class WebAudio final : public rt::IAudio {
+  public:
+    WebAudio();
+    ~WebAudio() override;
+    WebAudio(const WebAudio&) = delete;
+    WebAudio& operator=(const WebAudio&) = delete;
+
+    void Play(std::string_view sound, float gain, float semitones) override;
+    void SetMusic(std::string_view sound, float gain) override;
+    void SetPaused(bool paused) override;
+    int VoicesStarted() const override { return voicesStarted_; }
+
+    // The page made its context: music asked for before then starts now.
+    void ContextStarted();
+    static WebAudio* Current();
+
+  private:
+    // The page's id of the clip, rendered and handed over on first use; -1
+    // while the page has no context.
+    int ClipId(const rt::SoundRecipe& recipe, float semitones);
+
+    std::unique_ptr<rt::SoundClipCache> cache_;
+    std::vector<std::shared_ptr<const rt::SoundClip>> handed_;  // by id
+    std::string music_;
+    float musicGain_ = 0.0f;
+    bool paused_ = false;
+    int voicesStarted_ = 0;
 };
 
 // GET through fetch. The page answers asynchronously into Answer(); the answer

@@ -906,6 +906,71 @@ test("safe-area insets that arrive after start are followed by the open screen",
   }
 });
 
+// Sound waits for the player: no audio context before the first touch (a
+// sound asked for then is not played), one after it; each sound played starts
+// a voice; the context is suspended while the page is hidden and runs again
+// when it is back.
+test("sound starts at the first touch, counts its voices and is suspended while the page is hidden", { timeout: 120000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  try {
+    const page = await context.newPage();
+    const pageErrors = [];
+    page.on("pageerror", (e) => pageErrors.push(String(e)));
+    // Every audio context the page makes, counted from before its own scripts.
+    await page.addInitScript(() => {
+      window.__audioContexts = 0;
+      for (const name of ["AudioContext", "webkitAudioContext"]) {
+        const Made = window[name];
+        if (typeof Made !== "function") continue;
+        window[name] = class extends Made {
+          constructor(...args) {
+            super(...args);
+            window.__audioContexts += 1;
+          }
+        };
+      }
+    });
+    const contexts = () => page.evaluate(() => window.__audioContexts);
+    const tone = { frequency: 660, seconds: 0.2, gain: 0.25 };
+    const play = () => page.evaluate((t) => window.tilerise.playSound("probe-tone", t), tone);
+    const setHidden = (hidden) => page.evaluate((h) => {
+      if (h) {
+        Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+        Object.defineProperty(document, "hidden", { value: true, configurable: true });
+      } else {
+        delete document.visibilityState;
+        delete document.hidden;
+      }
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+
+    await page.goto(server.url);
+    await waitReady(page);
+    await play();
+    await sleep(300);
+    assert.deepEqual(await probe(page, "audio"), { context: "none", voices: 0 });
+    assert.equal(await contexts(), 0, "no audio context before the first touch");
+
+    await agreeToConsent(page);
+    await waitUntil("a running audio context", () => probe(page, "audio"), (a) => a.context === "running");
+    assert.equal(await contexts(), 1);
+    await play();
+    await play();
+    assert.deepEqual(await probe(page, "audio"), { context: "running", voices: 2 });
+
+    await setHidden(true);
+    await waitUntil("the audio context suspended", () => probe(page, "audio"), (a) => a.context === "suspended");
+    await setHidden(false);
+    await waitUntil("the audio context running again", () => probe(page, "audio"), (a) => a.context === "running");
+    await play();
+    assert.deepEqual(await probe(page, "audio"), { context: "running", voices: 3 });
+    assert.equal(await contexts(), 1, "one audio context for the page's life");
+    assert.deepEqual(pageErrors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // The canvas is drawn only when the picture changes: a settled board costs a
 // phone the world's step and no painting, while a tap and a resize still show.
 test("a settled board stops redrawing the canvas while frames go on; a tap and a resize redraw", { timeout: 120000 }, async () => {

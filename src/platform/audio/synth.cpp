@@ -89,19 +89,23 @@ void RenderNote(const SoundNote& note, std::uint32_t seed, float pitch, int samp
     const float ratio = from > 0.0f && to > 0.0f ? to / from : 1.0f;
     const float lowpass =
         note.lowpass > 0.0f ? 1.0f - std::exp(-kTwoPi * note.lowpass / rate) : 1.0f;
+    // The glide as a step per sample multiplied in (kept in double so a long
+    // note lands on its end frequency), rather than a power per sample.
+    const double glide = std::pow(static_cast<double>(ratio), 1.0 / static_cast<double>(count));
+    double step = static_cast<double>(from) / rate;
     std::uint32_t noise = seed;
-    float phase = 0.0f;
+    double phase = 0.0;
     float filtered = 0.0f;
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / rate;
-        const float along = note.duration > 0.0f ? t / note.duration : 0.0f;
         float raw = 0.0f;
         if (note.wave == SoundNote::Wave::Noise) {
             raw = NextNoise(noise);
         } else {
-            raw = WaveAt(note.wave, phase);
-            phase += from * std::pow(ratio, along) / rate;
+            raw = WaveAt(note.wave, static_cast<float>(phase));
+            phase += step;
             phase -= std::floor(phase);
+            step *= glide;
         }
         filtered += lowpass * (raw - filtered);
         std::ptrdiff_t at = first + i;

@@ -14,6 +14,8 @@
 #include "host/script_runner.hpp"
 #include "host/ui_probe.hpp"
 #include "platform/core/world.hpp"
+#include "platform/services/audio.hpp"
+#include "platform/services/services.hpp"
 #include "platform/storage/base64.hpp"
 #include "platform/storage/persistent_data.hpp"
 
@@ -106,6 +108,35 @@ void ScriptRunner::DumpUi() {
     const TraceLine probe = TraceLine::parse(UiOnPicture(world_, world_.screen().height).dump());
     for (const auto& [key, value] : probe.items())
         out[key] = value;
+    trace_.Emit(out);
+}
+
+void ScriptRunner::DumpSounds() {
+    TraceLine out;
+    out["dump"] = "sounds";
+    const auto* audio = dynamic_cast<const rt::HeadlessAudio*>(&rt::Services::Audio());
+    if (audio == nullptr) {
+        // Real speakers keep no record to read back.
+        out["played"] = nullptr;
+        trace_.Emit(out);
+        return;
+    }
+    const auto& played = audio->PlayedSounds();
+    // A record cleared meanwhile starts over.
+    if (soundsDumped_ > played.size()) soundsDumped_ = 0;
+    TraceLine list = TraceLine::array();
+    for (std::size_t i = soundsDumped_; i < played.size(); ++i) {
+        TraceLine sound;
+        sound["sound"] = played[i].sound;
+        sound["gain"] = TraceNumber(played[i].gain);
+        sound["semitones"] = TraceNumber(played[i].semitones);
+        list.push_back(sound);
+    }
+    soundsDumped_ = played.size();
+    out["played"] = list;
+    out["music"] = audio->Music();
+    out["musicGain"] = TraceNumber(audio->MusicGain());
+    out["paused"] = audio->Paused();
     trace_.Emit(out);
 }
 

@@ -96,6 +96,9 @@ class ScriptRunner {
     // The interface's visible elements and the board's tiles on screen (ui_probe).
     void DumpUi();
     void DumpCells();
+    // The sounds played since the last such dump, the music and the pause, as
+    // the headless speakers recorded them.
+    void DumpSounds();
 
     rt::World& world_;
     TraceWriter trace_;
@@ -104,6 +107,7 @@ class ScriptRunner {
     std::shared_ptr<rt::HeadlessReachability> reachability_;
     int logSink_ = 0;
     int errors_ = 0;
+    std::size_t soundsDumped_ = 0;  // recorded sounds already in a `dump sounds`
     bool quit_ = false;
     bool quitAsked_ = false;
 

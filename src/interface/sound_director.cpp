@@ -117,7 +117,9 @@ void SoundDirector::FollowPause() {
 }
 
 bool SoundDirector::LoseScreenOpen() const {
-    const GUIManager* screens = world().FindObjectOfType<GUIManager>();
+    // Asked every frame: the manager is found once, not searched for each time.
+    if (!screens_) screens_ = world().FindObjectOfType<GUIManager>();
+    const GUIManager* screens = screens_.Get();
     if (screens == nullptr) return false;
     return std::any_of(screens->AllOpenedUIScreens.begin(), screens->AllOpenedUIScreens.end(),
                        [](const GUIScreen* screen) {

@@ -18,6 +18,7 @@ class EventSystem;
 namespace tilerise {
 
 class GameManager;
+class GUIManager;
 class GridNode;
 class PlayerProgress;
 
@@ -79,6 +80,7 @@ class SoundDirector : public rt::Component {
     bool LoseScreenOpen() const;
 
     mutable rt::Ref<GameManager> game_;
+    mutable rt::Ref<GUIManager> screens_;
     int mergesSinceTap_ = 0;
     bool loseOpen_ = false;
     std::optional<bool> pausedSent_;

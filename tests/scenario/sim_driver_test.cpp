@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "scenario/sim_runner.hpp"
 
@@ -170,6 +174,50 @@ TEST(SimDriver, SettleWaitsForARewardsEnergyToBeCountedIn) {
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     const int before = run.Dump("state", 0)["energy"];
     EXPECT_EQ(run.Dump("state")["energy"], before + 7);
+}
+
+// The headless speakers' record, read back a dump at a time: the crafted
+// cascade's tap, its merges climbing the scale from the root through the
+// cascade, and the elimination between them; a button and the energy it
+// brings; the pause.
+TEST(SimDriver, DumpSoundsListsWhatPlayedSinceTheLastOne) {
+    const std::filesystem::path fixture =
+        std::filesystem::path(TILERISE_SCENARIO_DIR) / "golden" / "crafted_cascade_elimination";
+    std::string args;
+    std::getline(std::ifstream(fixture / "args"), args);
+    scenario::DataDir data;
+    data.WriteSave(nlohmann::ordered_json::parse(std::ifstream(fixture / "save.json")));
+    auto run = RunSim(
+        "settle\ndump sounds\ntapcell 0 0\nsettle\ndump sounds\n"
+        "press Gameplay/AddEnergyButton\nsettle\ndump sounds\npause\ndump sounds\n",
+        args + " " + data.Arg());
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const auto start = run.Dump("sounds", 0);
+    EXPECT_EQ(start["played"], nlohmann::ordered_json::array());
+    EXPECT_EQ(start["music"], "music");
+    EXPECT_EQ(start["paused"], false);
+
+    const auto cascade = run.Dump("sounds", 1)["played"];
+    ASSERT_FALSE(cascade.empty());
+    EXPECT_EQ(cascade[0]["sound"], "tap");
+    std::vector<float> merges;
+    int eliminations = 0;
+    for (const auto& played : cascade) {
+        if (played["sound"] == "merge") merges.push_back(played["semitones"].get<float>());
+        if (played["sound"] == "eliminate") ++eliminations;
+    }
+    EXPECT_EQ(merges, (std::vector<float>{0, 2, 4, 7, 9, 12}));
+    EXPECT_EQ(eliminations, 1);
+
+    const auto reward = run.Dump("sounds", 2)["played"];
+    ASSERT_GT(reward.size(), 1u);
+    EXPECT_EQ(reward[0]["sound"], "button");
+    for (std::size_t i = 1; i < reward.size(); ++i)
+        EXPECT_EQ(reward[i]["sound"], "energy") << i;
+
+    const auto paused = run.Dump("sounds", 3);
+    EXPECT_EQ(paused["played"], nlohmann::ordered_json::array());
+    EXPECT_EQ(paused["paused"], true);
 }
 
 TEST(SimDriver, QuitEndsTheScriptEarly) {

@@ -174,18 +174,33 @@ void Tile::SettleShakes() {
     rt::Tweens::KillById(kShakeId, /*complete=*/true);
 }
 
-// Trails are a smear of speed: in reduced motion a falling tile has none.
 void Tile::ShowLongTrail() {
-    longTrail->SetActive(!ReducedMotion());
+    longTrailWanted_ = true;
+    ApplyTrails();
 }
 void Tile::HideLongTrail() {
-    longTrail->SetActive(false);
+    longTrailWanted_ = false;
+    ApplyTrails();
 }
 void Tile::ShowShortTrail() {
-    shortTrail->SetActive(!ReducedMotion());
+    shortTrailWanted_ = true;
+    ApplyTrails();
 }
 void Tile::HideShortTrail() {
-    shortTrail->SetActive(false);
+    shortTrailWanted_ = false;
+    ApplyTrails();
+}
+
+// Trails are a smear of speed: in reduced motion a moving tile has none, and
+// they come back as the play last asked once it ends.
+void Tile::ApplyTrails() {
+    const bool still = ReducedMotion();
+    if (longTrail != nullptr) longTrail->SetActive(longTrailWanted_ && !still);
+    if (shortTrail != nullptr) shortTrail->SetActive(shortTrailWanted_ && !still);
+}
+
+void Tile::Update() {
+    ApplyTrails();
 }
 
 void Tile::SetTrailColor(rt::GameObject* trail, const glm::vec4& color) {

@@ -93,13 +93,21 @@ class Tile : public rt::Component {
 
   protected:
     void Awake() override;
+    // Reduced motion may be asked for at any moment: the trails follow it.
+    void Update() override;
 
   private:
     void PlayState(const char* state);
     // Sizes the block for the number and stands the label, building and effects on it.
     void ShapeBlock();
 
+    // Shows each trail as asked, unless in reduced motion.
+    void ApplyTrails();
+
     std::shared_ptr<const ColorTheme> theme_;
+    // Which trails the play has asked for (the template starts with the short one).
+    bool longTrailWanted_ = false;
+    bool shortTrailWanted_ = true;
 };
 
 }  // namespace tilerise

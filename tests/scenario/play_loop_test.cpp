@@ -390,3 +390,42 @@ TEST(PlayLoop, GoldenRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reduced motion changes only how play looks: a seeded script through the
+// tutorial and a run of taps, lost runs and rewards included, ends on the same
+// board, score and record, with the same events in the same order.
+TEST(PlayLoop, ReducedMotionEndsAScriptOnTheSameBoardAndScore) {
+    const std::string script =
+        std::string(kTutorial) + "autoplay 40\nsettle\ndump board\ndump state\n";
+    const scenario::SimRun full = RunSim(script, "--seed 11");
+    const scenario::SimRun reduced = RunSim(script, "--seed 11 --reduced-motion");
+    ASSERT_EQ(full.exitCode, 0) << full.stderrText;
+    ASSERT_EQ(reduced.exitCode, 0) << reduced.stderrText;
+    ASSERT_FALSE(full.Dump("board").is_null());
+    EXPECT_EQ(reduced.Dump("board"), full.Dump("board"));
+    EXPECT_EQ(reduced.Dump("state"), full.Dump("state"));
+    ASSERT_EQ(full.With("autoplay").size(), 1u);
+    ASSERT_EQ(reduced.With("autoplay").size(), 1u);
+    json played = full.With("autoplay")[0]["autoplay"];
+    json playedReduced = reduced.With("autoplay")[0]["autoplay"];
+    EXPECT_GT(played["merges"].get<int>(), 0);
+    // The driver's own waits for the board to rest end sooner when tiles land
+    // sooner: its frame count is no part of the game.
+    played.erase("frames");
+    playedReduced.erase("frames");
+    EXPECT_EQ(playedReduced, played);
+    auto withoutTimes = [](const scenario::SimRun& run) {
+        std::vector<json> events;
+        for (json event : run.Events()) {
+            event.erase("frame");
+            event.erase("time");
+            events.push_back(std::move(event));
+        }
+        return events;
+    };
+    EXPECT_EQ(withoutTimes(reduced), withoutTimes(full));
+}
+
+}  // namespace

@@ -1020,6 +1020,37 @@ test("a settled board stops redrawing the canvas while frames go on; a tap and a
   }
 });
 
+// The browser's reduced-motion setting reaches the game at start and when it
+// changes: with it, a tap and a merge draw no burst; without it, they do.
+test("prefers-reduced-motion: reduce plays without bursts, and a change of it applies at once", { timeout: 120000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  try {
+    const page = await context.newPage();
+    await page.emulateMedia({ reducedMotion: "reduce" });
+    await page.goto(server.url);
+    await waitReady(page);
+    assert.equal((await probe(page, "motion")).reduced, true, "the query read at start");
+    await agreeToConsent(page);
+    let rest = await boardAtRest(page, { cells: 4 });
+    // The tutorial's first tap: a raise and a merge, whose energy flies to the counter.
+    await tapCell(page, rest.cells, "1,0");
+    rest = await boardAtRest(page, { cells: 4 });
+    assert.deepEqual(rest.board, TUTORIAL_SECOND);
+    const reduced = await probe(page, "motion");
+    assert.equal(reduced.burstFrames, 0, `no burst in reduced motion: ${JSON.stringify(reduced)}`);
+
+    // The player's system setting changes back while the game runs.
+    await page.emulateMedia({ reducedMotion: "no-preference" });
+    await waitUntil("the change reported", () => probe(page, "motion"), (m) => m.reduced === false);
+    await tapCell(page, rest.cells, "1,0");
+    await boardAtRest(page);
+    const full = await probe(page, "motion");
+    assert.ok(full.burstFrames > 0, `the raise's burst drawn in full motion: ${JSON.stringify(full)}`);
+  } finally {
+    await context.close();
+  }
+});
+
 // Start-up beside the least emscripten page that draws one canvas frame: the
 // time from navigation to each one's first drawn frame, each a first visit in
 // a fresh browser context, both served compressed. Recorded, not judged here:

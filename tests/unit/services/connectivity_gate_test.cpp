@@ -387,6 +387,31 @@ TEST_F(Connectivity, ACheckThatFindsNothingSaysStillOfflineAndShakesTheCard) {
     EXPECT_EQ(NoConnectionText(), InternetAvailabilityCheck::kNoConnectionText);
 }
 
+// In reduced motion the still-offline message is the whole answer: the card
+// stays where it stands.
+TEST_F(Connectivity, InReducedMotionACheckThatFindsNothingSaysSoWithoutAShake) {
+    reachability->SetReachable(false);
+    world.screen().reducedMotion = true;
+    Build();
+    DisablePanel();
+    auto* card = gate->_noInternetConnectionPanel->GetComponent<rt::RectTransform>();
+    ASSERT_NE(card, nullptr);
+    const glm::vec2 rest = card->anchoredPosition;
+
+    PressCheck();
+    Run(2.0 + 2 * kFrame);
+    ASSERT_TRUE(NoConnectionShown());
+    EXPECT_EQ(NoConnectionText(), InternetAvailabilityCheck::kStillOfflineText);
+    float furthest = 0.0f;
+    RunUntil(
+        [&] {
+            furthest = std::max(furthest, std::abs(card->anchoredPosition.x - rest.x));
+            return false;
+        },
+        InternetAvailabilityCheck::kShakeTime + 0.1);
+    EXPECT_EQ(furthest, 0.0f);
+}
+
 // The shipped game plays offline: neither the gate nor the panel ever looks,
 // covers the game, stops the clock or locks a control, whether the network is
 // gone at the start or goes while playing.

@@ -59,6 +59,8 @@ void GameManager::Awake() {
     }
     Progress = PlayerProgressHelper::ReadPlayerProgress();
     Progress.FillData();
+    // The player's haptics switch stands in front of every device from the start.
+    rt::Services::SetHapticsEnabled(Progress.hapticOn);
     ScoreManager::LoadScores(Progress.score, Progress.bestScore);
     rt::Application::SetVSyncCount(0);
     rt::Application::SetTargetFrameRate(rt::Screen::refreshRate());

@@ -1,5 +1,7 @@
 #include "content/consent_scene.hpp"
 
+#include <utility>
+
 #include "content/sdk_services.hpp"
 #include "content/ui_builder.hpp"
 #include "foundation/configuration/gui_configuration.hpp"
@@ -7,6 +9,7 @@
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/ui_text.hpp"
@@ -44,28 +47,13 @@ class ScreenPixelCamera : public rt::Component {
     void Update() override { Fit(); }
 };
 
-}  // namespace
-
-void BuildConsentScene(rt::World& world) {
-    rt::GameObject* cameraObject = world.CreateGameObject("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    auto* camera = cameraObject->AddComponent<rt::Camera>();
-    camera->backgroundColor = {0.09f, 0.14f, 0.27f, 1.0f};
-    cameraObject->AddComponent<ScreenPixelCamera>();
-
-    world.CreateGameObject("EventSystem")->AddComponent<rt::EventSystem>();
-
-    rt::GameObject* canvas = ScreenRoot(world, nullptr, "ConsentCanvas");
-    // The same night-sky backdrop as the game, behind the whole window.
-    Image(world, &canvas->transform(), "Backdrop", kStretch, {0, 0}, {0, 0}, kText, "background")
-        ->raycastTarget = false;
-    rt::GameObject* safeArea = SafeArea(world, &canvas->transform());
-
-    // The window, centred in the safe area of the portrait reference screen and
-    // as tall as what it holds: from the top, 40 of margin, the icon (200), 30,
+// The window, centred in the safe area of the portrait reference screen and
+// as tall as what it holds; closed until its controller's first frame decides.
+GDPRController* BuildConsentWindow(rt::World& world, rt::Transform* parent) {
+    // From the top, 40 of margin, the icon (200), 30,
     // the text's five lines (300), 40, the buttons (140) and 60 of margin.
-    rt::UiImage* window = Image(world, &safeArea->transform(), "Consent", kCentre, {0, 0},
-                                {960, 810}, {glm::vec3(kPanel), 1.0f}, "card");
+    rt::UiImage* window = Image(world, parent, "Consent", kCentre, {0, 0}, {960, 810},
+                                {glm::vec3(kPanel), 1.0f}, "card");
     rt::Transform* windowT = &window->gameObject().transform();
     auto* controller = window->gameObject().AddComponent<GDPRController>();
     controller->QZPrivacyLink = GUIConfiguration::instance().privacyPolicyURL;
@@ -92,16 +80,55 @@ void BuildConsentScene(rt::World& world) {
                                  {420, 140}, "Decline", kQuiet);
     decline->onClick.AddListener([controller] { controller->Decline(); });
 
-    rt::Button* settings = Button(world, &safeArea->transform(), "settingsButton", kTopRight,
-                                  {-40, -40}, {140, 140}, "<sprite=0>", kQuiet);
-    controller->settingsButton = &settings->gameObject();
-
     // Closed until the controller's first frame decides: a player who has
     // answered never sees the window.
     content->SetActive(false);
     buttons->SetActive(false);
+    return controller;
+}
+
+}  // namespace
+
+void BuildConsentScene(rt::World& world) {
+    rt::GameObject* cameraObject = world.CreateGameObject("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<rt::Camera>();
+    camera->backgroundColor = {0.09f, 0.14f, 0.27f, 1.0f};
+    cameraObject->AddComponent<ScreenPixelCamera>();
+
+    world.CreateGameObject("EventSystem")->AddComponent<rt::EventSystem>();
+
+    rt::GameObject* canvas = ScreenRoot(world, nullptr, "ConsentCanvas");
+    // The same night-sky backdrop as the game, behind the whole window.
+    Image(world, &canvas->transform(), "Backdrop", kStretch, {0, 0}, {0, 0}, kText, "background")
+        ->raycastTarget = false;
+    rt::GameObject* safeArea = SafeArea(world, &canvas->transform());
+
+    GDPRController* controller = BuildConsentWindow(world, &safeArea->transform());
+
+    rt::Button* settings = Button(world, &safeArea->transform(), "settingsButton", kTopRight,
+                                  {-40, -40}, {140, 140}, "<sprite=0>", kQuiet);
+    controller->settingsButton = &settings->gameObject();
 
     AddPersistentSdkServices(world);
+}
+
+void OpenConsentOverlay(rt::World& world, std::function<void()> answered) {
+    // One question at a time, however often the button is pressed.
+    if (world.FindObjectOfType<GDPRController>() != nullptr) return;
+    world.Build([&] {
+        rt::GameObject* canvas = ScreenRoot(world, nullptr, "ConsentOverlay");
+        canvas->GetComponent<rt::Canvas>()->sortingOrder = kConsentOverlaySortingOrder;
+        Image(world, &canvas->transform(), "Dim", kStretch, {0, 0}, {0, 0}, kDim);
+        rt::GameObject* safeArea = SafeArea(world, &canvas->transform());
+        GDPRController* controller = BuildConsentWindow(world, &safeArea->transform());
+        controller->askAgain = true;
+        rt::Ref<rt::GameObject> overlay(canvas);
+        controller->answered = [overlay, answered = std::move(answered)] {
+            if (rt::GameObject* shown = overlay.Get()) shown->world().Destroy(shown);
+            if (answered) answered();
+        };
+    });
 }
 
 }  // namespace tilerise

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace rt {
 class World;
 }
@@ -15,5 +17,13 @@ inline constexpr float kConsentPrivacyLinkY = 945.0f;
 // The consent scene (build index 0): a camera, the interface event system and
 // the consent window, plus the SDK start-ups that live on into the game scene.
 void BuildConsentScene(rt::World& world);
+
+// Over the settings, above every screen but the no-internet gate.
+inline constexpr int kConsentOverlaySortingOrder = 95;
+
+// The consent window again, over the game scene: it asks whatever was answered
+// before, keeps the new answer, then goes and calls `answered`; the game scene
+// stays as it is. Nothing while one is already asking.
+void OpenConsentOverlay(rt::World& world, std::function<void()> answered);
 
 }  // namespace tilerise

@@ -1,5 +1,7 @@
 #include "content/screen_templates.hpp"
 
+#include "content/consent_scene.hpp"
+#include "content/settings_pictures.hpp"
 #include "content/ui_builder.hpp"
 #include "foundation/configuration/gui_configuration.hpp"
 #include "interface/below_board.hpp"
@@ -15,6 +17,7 @@
 #include "interface/reshuffle_panel.hpp"
 #include "interface/score_text.hpp"
 #include "interface/score_text_lose.hpp"
+#include "interface/settings_screen.hpp"
 #include "interface/taps_left_update.hpp"
 #include "interface/toast.hpp"
 #include "interface/tutorial_text.hpp"
@@ -125,10 +128,18 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     auto* panel = reshufflePanel->AddComponent<ReshufflePanel>();
     panel->ReshuffleButton = reshuffle;
     panel->RVIconGO = reshuffleRV;
+    // The settings gear between the two, clear of the board and of the display.
+    rt::Button* gear = Button(world, &bottom->transform(), kSettingsButtonName, kBottom, {0, 20},
+                              {160, 160}, "", kQuiet);
+    Image(world, &gear->transform(), "Gear", kStretch, {0, 0}, {-44, -44}, kText, kGearPicture)
+        ->raycastTarget = false;
+    gear->onClick.AddListener(
+        [] { GUIManager::instance()->GetGUIScreen(GUIScreenType::Settings, true, true); });
     // On a landscape window the buttons stand at the board's sides.
     auto* beside = bottom->AddComponent<ButtonsBesideBoard>();
     beside->left = addEnergy->gameObject().GetComponent<rt::RectTransform>();
     beside->right = reshufflePanel->GetComponent<rt::RectTransform>();
+    beside->aboveLeft = gear->gameObject().GetComponent<rt::RectTransform>();
 
     // Energy sparks fly from a finished merge to the taps counter.
     rt::GameObject* sparks =
@@ -327,9 +338,107 @@ rt::GameObject* BuildMessageBox(rt::World& world, rt::Transform* parent) {
     rt::Transform* c = &card->transform();
     rt::UiText* message = Label(world, c, "MessageText", kTop, {0, -60}, {760, 340}, "", 52.0f);
     rt::Button* ok = Button(world, c, "OkButton", kBottom, {0, 60}, {480, 150}, "OK", kAction);
+    // Shown only when the box asks a question, to the left of its answer; the
+    // two stand far enough apart that neither caption sits over the other's
+    // plate in either layout.
+    rt::Button* cancel = Button(world, c, "CancelButton", kBottom, {-250, 60}, {300, 150}, "Cancel",
+                                kQuiet, nullptr, 52.0f);
+    cancel->gameObject().SetActive(false);
     auto* box = root->AddComponent<MessageBoxPanel>();
     box->OkButton = ok;
     box->MessageText = message;
+    box->CancelButton = cancel;
+    box->OkWhenAsking = {250, 60};
+    box->CancelWhenAsking = {-250, 60};
+    box->AskingButtonWidth = 300.0f;
+    // It may open over the settings, while game time stands still.
+    root->GetComponent<GUIScreen>()->FadesInRealTime = true;
+    return root;
+}
+
+// The settings: a row a setting (its name, and a button that shows its state
+// and changes it), then the buttons that lead elsewhere, then the close button.
+// The rules of the game take the rows' place on the same card.
+constexpr float kSettingsRowTop = 200.0f;
+constexpr float kSettingsRowStep = 130.0f;
+constexpr glm::vec2 kSettingsRowSize{300, 110};
+constexpr float kSettingsLinkTop = 870.0f;
+constexpr float kSettingsLinkStep = 150.0f;
+
+rt::GameObject* BuildSettings(rt::World& world, rt::Transform* parent) {
+    rt::GameObject* root = ScreenRoot(world, parent, kSettingsScreenTemplate);
+    AddScreen(root, GUIScreenType::Settings, 35, true, true)->FadesInRealTime = true;
+    rt::GameObject* card = Card(world, root, {900, 1560});
+    CardTitle(world, card, SettingsText("Title"), 80.0f);
+    auto* settings = root->AddComponent<SettingsScreen>();
+    settings->Title = card->transform().Find("Title")->gameObject().GetComponent<rt::UiText>();
+
+    rt::GameObject* rows = Panel(world, &card->transform(), "Rows", kStretch, {0, 0}, {0, 0});
+    rt::Transform* r = &rows->transform();
+    const struct {
+        const char* name;
+        const char* text;
+        rt::Button* SettingsScreen::*field;
+    } kRows[] = {
+        {"MusicToggle", "Music", &SettingsScreen::MusicToggle},
+        {"SoundToggle", "Sound", &SettingsScreen::SoundToggle},
+        {"HapticsToggle", "Haptics", &SettingsScreen::HapticsToggle},
+        {"ReducedMotionToggle", "ReducedMotion", &SettingsScreen::ReducedMotionToggle},
+        {"Language", "Language", &SettingsScreen::LanguageButton},
+    };
+    float y = -kSettingsRowTop;
+    for (const auto& row : kRows) {
+        rt::UiText* name = Label(world, r, std::string(row.name) + "Label", kTopLeft, {60, y},
+                                 {440, kSettingsRowSize.y}, SettingsText(row.text), 48.0f);
+        name->alignment = rt::TextAlignment::Left;
+        settings->*row.field = Button(world, r, row.name, kTopRight, {-60, y}, kSettingsRowSize, "",
+                                      kQuiet, nullptr, 46.0f);
+        y -= kSettingsRowStep;
+    }
+    const struct {
+        const char* name;
+        const char* text;
+        rt::Button* SettingsScreen::*field;
+    } kLinks[] = {
+        {"Privacy", "Privacy", &SettingsScreen::PrivacyButton},
+        {"HowToPlay", "HowToPlay", &SettingsScreen::HowToPlayButton},
+        {"Reset", "Reset", &SettingsScreen::ResetButton},
+    };
+    y = -kSettingsLinkTop;
+    for (const auto& link : kLinks) {
+        settings->*link.field = Button(world, r, link.name, kTop, {0, y}, {700, 130},
+                                       SettingsText(link.text), kQuiet, nullptr, 50.0f);
+        y -= kSettingsLinkStep;
+    }
+    settings->CloseButton =
+        Button(world, r, "Close", kBottom, {0, 60}, {480, 150}, SettingsText("Close"), kAction);
+
+    // The rules: a small board being played, and four short lines under it.
+    rt::GameObject* rules = Panel(world, &card->transform(), "Rules", kStretch, {0, 0}, {0, 0});
+    rt::Transform* h = &rules->transform();
+    Image(world, h, "Picture", kTop, {0, -200}, {440, 440}, kText, kHowToPlayPicture)
+        ->raycastTarget = false;
+    y = -680.0f;
+    for (const char* line : {"Rule1", "Rule2", "Rule3", "Rule4"}) {
+        Label(world, h, line, kTop, {0, y}, {800, 110}, SettingsText(line), 44.0f);
+        y -= 120.0f;
+    }
+    settings->HowToPlayBackButton =
+        Button(world, h, "Back", kBottom, {0, 60}, {480, 150}, SettingsText("Back"), kAction);
+
+    settings->MainCard = rows;
+    settings->HowToPlayCard = rules;
+    settings->OnPlate = kAction;
+    settings->OnInk = InkOn(kAction);
+    settings->OffPlate = kQuiet;
+    settings->OffInk = InkOn(kQuiet);
+    // The consent window is the consent scene's; over the settings it asks
+    // again, keeps the answer and then hands the game back.
+    settings->OpenPrivacyChoices = [settings] {
+        OpenConsentOverlay(settings->world(), [] {
+            GUIManager::instance()->RemoveGUIScreen(GUIScreenType::Settings);
+        });
+    };
     return root;
 }
 
@@ -358,6 +467,8 @@ void RegisterScreenTemplates() {
     rt::PrefabRegistry::Register(rt::Prefab(kRewardScreenTemplate, BuildReward));
     rt::PrefabRegistry::Register(rt::Prefab(kTutorialScreenTemplate, BuildTutorial));
     rt::PrefabRegistry::Register(rt::Prefab(kMessageBoxTemplate, BuildMessageBox));
+    rt::PrefabRegistry::Register(rt::Prefab(kSettingsScreenTemplate, BuildSettings));
+    RegisterSettingsPictures();
     rt::PrefabRegistry::Register(rt::Prefab(kTutorialHandTemplate, BuildHand));
     rt::PrefabRegistry::Register(rt::Prefab(kTutorialBackgroundTemplate, BuildTutorialBackground));
 }

@@ -7,6 +7,9 @@ inline constexpr const char* kLoseScreenTemplate = "GameoverLoseScreen";
 inline constexpr const char* kRewardScreenTemplate = "HighestNumberRVScreen";
 inline constexpr const char* kTutorialScreenTemplate = "TutorialScreen";
 inline constexpr const char* kMessageBoxTemplate = "MessageBoxScreen";
+inline constexpr const char* kSettingsScreenTemplate = "SettingsScreen";
+// The gameplay screen's gear, which opens the settings.
+inline constexpr const char* kSettingsButtonName = "SettingsButton";
 inline constexpr const char* kTutorialHandTemplate = "TutorialHand";
 inline constexpr const char* kTutorialBackgroundTemplate = "TutorialBackground";
 

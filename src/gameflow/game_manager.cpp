@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "board/grid_manager.hpp"
 #include "board/grid_node.hpp"
@@ -59,6 +60,8 @@ void GameManager::Awake() {
     }
     Progress = PlayerProgressHelper::ReadPlayerProgress();
     Progress.FillData();
+    // The player's haptics switch stands in front of every device from the start.
+    rt::Services::SetHapticsEnabled(Progress.hapticOn);
     ScoreManager::LoadScores(Progress.score, Progress.bestScore);
     rt::Application::SetVSyncCount(0);
     rt::Application::SetTargetFrameRate(rt::Screen::refreshRate());
@@ -226,7 +229,51 @@ void GameManager::GoToMenu() {
 }
 
 void GameManager::UpdateProgress() {
+    if (cleared_) return;
     PlayerProgressHelper::SavePlayerProgress(&Progress);
+}
+
+void GameManager::SetMusicOn(bool on) {
+    Progress.musicOn = on;
+    SaveSettings();
+}
+
+void GameManager::SetSfxOn(bool on) {
+    Progress.sfxOn = on;
+    SaveSettings();
+}
+
+void GameManager::SetHapticOn(bool on) {
+    Progress.hapticOn = on;
+    rt::Services::SetHapticsEnabled(on);
+    SaveSettings();
+}
+
+void GameManager::SetReducedMotion(bool on) {
+    Progress.reducedMotion = on;
+    SaveSettings();
+}
+
+void GameManager::SetLanguage(std::string language) {
+    Progress.language = std::move(language);
+    SaveSettings();
+}
+
+void GameManager::SaveSettings() {
+    SaveLevelData();
+    WriteRecord();
+}
+
+void GameManager::ResetProgress() {
+    if (cleared_ || duplicate_) return;
+    cleared_ = true;
+    settledSaves_.Cancel();
+    GameplayConfiguration::ClearAllGameFiles();
+    rt::Services::SetHapticsEnabled(true);
+    // The scene's next build makes the manager that reads the fresh record; this
+    // one goes first (the frame's destructions come before its scene load).
+    world().Destroy(&transform().root()->gameObject());
+    world().LoadScene(world().ActiveScene());
 }
 
 void GameManager::UpdateScore(int score, int bestScore, int dailyBestScore) {
@@ -321,6 +368,7 @@ void GameManager::SaveLevelData() {
 }
 
 void GameManager::WriteRecord() {
+    if (cleared_) return;
     if (!holdingSettled_ || settledScore_ == Progress.score) {
         UpdateProgress();
         return;

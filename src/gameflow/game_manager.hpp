@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -88,6 +89,19 @@ class GameManager : public SingletonBehaviour<GameManager>,
 
     // Writes Progress to the save file.
     void UpdateProgress();
+    // The player's settings: each goes into Progress and the save file at once.
+    // The haptics switch is also the runtime's, so no pulse of the game reaches
+    // a device while it is off.
+    void SetMusicOn(bool on);
+    void SetSfxOn(bool on);
+    void SetHapticOn(bool on);
+    void SetReducedMotion(bool on);
+    void SetLanguage(std::string language);
+    // Forgets the player: the save file and the settings store go, and the game
+    // scene starts again at the end of the frame with a fresh record, so the
+    // tutorial comes first, now and at the next start. Nothing of the old record
+    // is written after it.
+    void ResetProgress();
     // "OnScoreChanged": mirrors the three values into Progress.
     void UpdateScore(int score, int bestScore, int dailyBestScore);
     void UpdateTileNumberRecord(int tileNum);
@@ -134,6 +148,8 @@ class GameManager : public SingletonBehaviour<GameManager>,
   private:
     // Pause and quit: board, quit time, then the file.
     void SaveOnLeave();
+    // A changed setting: the board as it would be kept on leaving, then the file.
+    void SaveSettings();
     // Progress to the file, with the score of the board it holds.
     void WriteRecord();
     // The board is at rest now: no merge, fall or reshuffle under way and a
@@ -160,6 +176,8 @@ class GameManager : public SingletonBehaviour<GameManager>,
     tilerise::GameState _gameState = tilerise::GameState::Tutorial;
     // Set on a second manager, which removes itself and must do nothing else.
     bool duplicate_ = false;
+    // Set once the player's data has been reset: this manager writes nothing more.
+    bool cleared_ = false;
 
     // Between "DisableInput" and the board's rest; and a tap not yet seen settle.
     bool boardMoving_ = false;

@@ -19,6 +19,9 @@ class ButtonsBesideBoard : public rt::Component {
   public:
     rt::RectTransform* left = nullptr;
     rt::RectTransform* right = nullptr;
+    // A smaller button that stands between the two under the board, and above
+    // the left one beside it.
+    rt::RectTransform* aboveLeft = nullptr;
     float gap = 40.0f;
 
   protected:
@@ -28,6 +31,7 @@ class ButtonsBesideBoard : public rt::Component {
   private:
     glm::vec2 leftHome_{0.0f};
     glm::vec2 rightHome_{0.0f};
+    glm::vec2 aboveLeftHome_{0.0f};
 };
 
 }  // namespace tilerise

@@ -27,14 +27,18 @@ void GUIScreen::OpenPopup() {
         viewCG->interactable = true;
         viewCG->blocksRaycasts = true;
     }
-    rt::Tweens::Fade(*viewCG, 1.0f, ShowAnimTime).OnComplete([this] { OnPostShow(); });
+    rt::Tweens::Fade(*viewCG, 1.0f, ShowAnimTime).SetUpdate(FadesInRealTime).OnComplete([this] {
+        OnPostShow();
+    });
 }
 
 void GUIScreen::ClosePopup() {
     if (viewCG == nullptr) return;
     OnPreClose();
     LockInteractable();
-    rt::Tweens::Fade(*viewCG, 0.0f, CloseAnimTime).OnComplete([this] { OnPostClose(); });
+    rt::Tweens::Fade(*viewCG, 0.0f, CloseAnimTime).SetUpdate(FadesInRealTime).OnComplete([this] {
+        OnPostClose();
+    });
 }
 
 void GUIScreen::ClosePopup(float delay) {
@@ -72,8 +76,19 @@ void GUIScreen::OnPreClose() {
 
 void GUIScreen::OnPostClose() {
     PostCloseEvent.Invoke();
-    if (LockInputWhileOpen) Messenger::Broadcast(Message::LockInput, false);
+    if (LockInputWhileOpen && !AnotherLockingScreenOpen())
+        Messenger::Broadcast(Message::LockInput, false);
     world().Destroy(&gameObject());
+}
+
+bool GUIScreen::AnotherLockingScreenOpen() const {
+    // A box over settings must not hand the board back while settings stay up.
+    GUIManager* manager = world().FindObjectOfType<GUIManager>(true);
+    if (manager == nullptr) return false;
+    for (const GUIScreen* screen : manager->AllOpenedUIScreens) {
+        if (screen != this && screen->LockInputWhileOpen) return true;
+    }
+    return false;
 }
 
 void GUIScreen::OnDestroy() {

@@ -30,6 +30,9 @@ class GUIScreen : public rt::Component, public ScreenKindSource {
     float CloseAnimTime = 0.3f;
     bool LockInputWhileOpen = false;
     bool ScreenIsInteractable = true;
+    // Fades on the real clock: a screen that stops game time (settings), or
+    // one that may open while it is stopped (the message box), still shows.
+    bool FadesInRealTime = false;
 
     rt::UiEvent PreOpenEvent;
     rt::UiEvent PostOpenEvent;
@@ -58,6 +61,10 @@ class GUIScreen : public rt::Component, public ScreenKindSource {
 
   protected:
     void OnDestroy() override;
+
+  private:
+    // Another open screen still holds board input locked.
+    bool AnotherLockingScreenOpen() const;
 };
 
 }  // namespace tilerise

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "interface/gui_manager.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_text.hpp"
 
 namespace tilerise {
@@ -12,6 +14,29 @@ void MessageBoxPanel::Awake() {
     if (OkButton == nullptr) return;
     OkButton->onClick.AddListener([] { GUIManager::instance()->ButtonOnClick(); });
     OkButton->onClick.AddListener([this] { OnButtonClick(); });
+    if (CancelButton != nullptr) {
+        CancelButton->onClick.AddListener([this] {
+            confirmed_ = nullptr;
+            CloseMessageBox();
+        });
+    }
+}
+
+void MessageBoxPanel::AskToConfirm(std::string okText, std::string cancelText,
+                                   std::function<void()> confirmed) {
+    confirmed_ = std::move(confirmed);
+    auto place = [this](rt::Button* button, glm::vec2 at, std::string text) {
+        if (button == nullptr) return;
+        button->gameObject().SetActive(true);
+        if (auto* rect = button->GetComponent<rt::RectTransform>()) {
+            rect->anchoredPosition = at;
+            if (AskingButtonWidth > 0.0f) rect->sizeDelta.x = AskingButtonWidth;
+        }
+        if (auto* caption = button->gameObject().GetComponentInChildren<rt::UiText>(true))
+            caption->SetText(std::move(text));
+    };
+    place(OkButton, OkWhenAsking, std::move(okText));
+    place(CancelButton, CancelWhenAsking, std::move(cancelText));
 }
 
 void MessageBoxPanel::SetMessage(std::string text) {
@@ -19,7 +44,11 @@ void MessageBoxPanel::SetMessage(std::string text) {
 }
 
 void MessageBoxPanel::OnButtonClick() {
+    if (closing_) return;
+    std::function<void()> confirmed = std::move(confirmed_);
+    confirmed_ = nullptr;
     CloseMessageBox();
+    if (confirmed) confirmed();
 }
 
 void MessageBoxPanel::CloseMessageBox() {

@@ -27,7 +27,7 @@ void GDPRController::OnDestroy() {
 }
 
 void GDPRController::Start() {
-    if (rt::SettingsStore::GetInt(kPersonalizationDoneKey, 0) != 0) {
+    if (!askAgain && rt::SettingsStore::GetInt(kPersonalizationDoneKey, 0) != 0) {
         world().LoadScene(kGameSceneBuildIndex);
         return;
     }
@@ -50,6 +50,11 @@ void GDPRController::Answer(bool agreed) {
     rt::SettingsStore::Save();
     Messenger::Broadcast(Message::OnAdsPersonalizationDone, agreed);
     SetWindowOpen(false);
+    if (askAgain) {
+        const std::function<void()> done = answered;
+        if (done) done();
+        return;
+    }
     world().LoadScene(kGameSceneBuildIndex);
 }
 

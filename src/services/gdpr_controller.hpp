@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,11 @@ class GDPRController : public rt::Component {
     rt::UiText* text = nullptr;  // the consent text, with a "Privacy" link
     rt::GameObject* icon = nullptr;
     std::string QZPrivacyLink;  // the privacy-policy page
+    // Asked again from the game's settings: the window opens whatever was
+    // answered before, and the answer calls `answered` instead of loading the
+    // game scene, which is already there.
+    bool askAgain = false;
+    std::function<void()> answered;
 
     void Agree();
     void Decline();

@@ -5,6 +5,12 @@
 namespace rt {
 namespace {
 
+// What Haptics() hands out while the player has them switched off.
+class StillHaptics final : public IHaptics {
+  public:
+    void Pulse(HapticStrength /*strength*/) override {}
+};
+
 struct Registry {
     std::shared_ptr<IHaptics> haptics = std::make_shared<HeadlessHaptics>();
     std::shared_ptr<IAudio> audio = std::make_shared<HeadlessAudio>();
@@ -18,6 +24,7 @@ struct Registry {
     std::shared_ptr<IObscuredStorageKit> storageKit =
         std::make_shared<HeadlessObscuredStorageKit>();
     std::shared_ptr<IUrlOpener> urlOpener = std::make_shared<HeadlessUrlOpener>();
+    bool hapticsEnabled = true;
 };
 
 Registry& Get() {
@@ -33,7 +40,8 @@ void Install(std::shared_ptr<Interface>& slot, std::shared_ptr<Interface> servic
 }  // namespace
 
 IHaptics& Services::Haptics() {
-    return *Get().haptics;
+    static StillHaptics still;
+    return Get().hapticsEnabled ? *Get().haptics : still;
 }
 IAudio& Services::Audio() {
     return *Get().audio;
@@ -93,6 +101,13 @@ void Services::SetStorageKit(std::shared_ptr<IObscuredStorageKit> service) {
 }
 void Services::SetUrlOpener(std::shared_ptr<IUrlOpener> service) {
     Install<IUrlOpener, HeadlessUrlOpener>(Get().urlOpener, std::move(service));
+}
+
+void Services::SetHapticsEnabled(bool enabled) {
+    Get().hapticsEnabled = enabled;
+}
+bool Services::HapticsEnabled() {
+    return Get().hapticsEnabled;
 }
 
 void Services::Pump() {

@@ -20,6 +20,8 @@ namespace rt {
 // Main thread only.
 class Services {
   public:
+    // The installed haptics while they are switched on; a device that stays
+    // still while the player has switched them off, so no caller has to ask.
     static IHaptics& Haptics();
     static IAudio& Audio();
     static IHttpClient& Http();
@@ -42,6 +44,10 @@ class Services {
     static void SetSocial(std::shared_ptr<ISocialSdk> service);
     static void SetStorageKit(std::shared_ptr<IObscuredStorageKit> service);
     static void SetUrlOpener(std::shared_ptr<IUrlOpener> service);
+
+    // The player's haptics switch, on until told otherwise (and after Reset).
+    static void SetHapticsEnabled(bool enabled);
+    static bool HapticsEnabled();
 
     // Delivers the answers and notices that arrived since the last call (HTTP
     // answers, SDK callbacks). The frame loop calls it once per frame, so

@@ -203,7 +203,7 @@ TEST_F(ScreenManagerTest, InputIsLockedFromTheFirstStepOfOpeningToTheLastStepOfC
     EXPECT_TRUE(bus.ArgsOf(Message::LockInput) == (std::vector<json>{{true}, {false}}));
 }
 
-TEST_F(ScreenManagerTest, WithTwoLockingScreensTheFirstToFinishClosingUnlocks) {
+TEST_F(ScreenManagerTest, WithTwoLockingScreensOnlyTheLastToCloseUnlocks) {
     ScreenOptions locking;
     locking.lockInput = true;
     InstallScreens({ScreenTemplate("Lose", GUIScreenType::GameoverLose, locking),
@@ -217,7 +217,13 @@ TEST_F(ScreenManagerTest, WithTwoLockingScreensTheFirstToFinishClosingUnlocks) {
     manager->RemoveGUIScreen(GUIScreenType::GameoverLose);
     Seconds(0.5);
     EXPECT_EQ(OpenKinds(), (std::vector<GUIScreenType>{GUIScreenType::HighestNumberRV}));
-    EXPECT_FALSE(lockValue) << "locks are not counted: the latest value wins";
+    EXPECT_TRUE(lockValue) << "the screen still open keeps the board locked";
+    EXPECT_EQ(Events(), (std::vector<std::string>{"LockInput true", "LockInput true"}));
+
+    manager->RemoveGUIScreen(GUIScreenType::HighestNumberRV);
+    Seconds(0.5);
+    EXPECT_TRUE(OpenKinds().empty());
+    EXPECT_FALSE(lockValue);
     EXPECT_EQ(Events(),
               (std::vector<std::string>{"LockInput true", "LockInput true", "LockInput false"}));
 }

@@ -187,6 +187,34 @@ TEST_F(ServicesTest, StorageKitDeliversEachSignalToItsOwnHandler) {
     EXPECT_EQ(kit->InitializeCount(), 1);
 }
 
+// The player's switch sits in front of whatever device is installed: while
+// it is off no pulse reaches it, whichever implementation it is, and an
+// implementation installed meanwhile is still behind the switch.
+TEST_F(ServicesTest, HapticsSwitchedOffReachNoDeviceUntilSwitchedOnOrReset) {
+    auto first = std::make_shared<rt::HeadlessHaptics>();
+    Services::SetHaptics(first);
+    Services::SetHapticsEnabled(false);
+    EXPECT_FALSE(Services::HapticsEnabled());
+    Services::Haptics().Pulse(rt::HapticStrength::Heavy);
+    auto second = std::make_shared<rt::HeadlessHaptics>();
+    Services::SetHaptics(second);
+    Services::Haptics().Pulse(rt::HapticStrength::Light);
+    EXPECT_TRUE(first->Pulses().empty());
+    EXPECT_TRUE(second->Pulses().empty());
+
+    Services::SetHapticsEnabled(true);
+    Services::Haptics().Pulse(rt::HapticStrength::Medium);
+    EXPECT_EQ(second->Pulses(), std::vector<rt::HapticStrength>{rt::HapticStrength::Medium});
+
+    Services::SetHapticsEnabled(false);
+    Services::Reset();
+    EXPECT_TRUE(Services::HapticsEnabled());
+    auto third = std::make_shared<rt::HeadlessHaptics>();
+    Services::SetHaptics(third);
+    Services::Haptics().Pulse(rt::HapticStrength::Light);
+    EXPECT_EQ(third->Pulses().size(), 1u);
+}
+
 TEST_F(ServicesTest, InstalledImplementationsAreUsedUntilReset) {
     struct CountingHaptics : rt::IHaptics {
         int pulses = 0;

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <glm/vec4.hpp>
+
+#include "platform/core/component.hpp"
+
+namespace rt {
+class Button;
+class GameObject;
+class UiImage;
+class UiText;
+}  // namespace rt
+
+namespace tilerise {
+
+// Every text the settings screen shows, in English, by a key of its own: the
+// template and the screen ask this table, so the words sit in one place.
+const char* SettingsText(std::string_view key);
+
+// The settings screen's own part. While it exists game time stands still (the
+// board's falls, merges and timers hold; the screen fades on the real clock)
+// and the board takes no taps (the screen locks input while open); closing it
+// gives both back. Each toggle writes its setting through the game manager,
+// which saves it at once, and shows its new state on the button.
+class SettingsScreen : public rt::Component {
+  public:
+    rt::Button* MusicToggle = nullptr;
+    rt::Button* SoundToggle = nullptr;
+    rt::Button* HapticsToggle = nullptr;
+    rt::Button* ReducedMotionToggle = nullptr;
+    rt::Button* LanguageButton = nullptr;
+    rt::Button* PrivacyButton = nullptr;
+    rt::Button* HowToPlayButton = nullptr;
+    rt::Button* ResetButton = nullptr;
+    rt::Button* CloseButton = nullptr;
+    rt::Button* HowToPlayBackButton = nullptr;
+    // The card's title, the rows, and the rules that take the rows' place.
+    rt::UiText* Title = nullptr;
+    rt::GameObject* MainCard = nullptr;
+    rt::GameObject* HowToPlayCard = nullptr;
+    // What "Privacy choices" does: the consent window lives above the interface,
+    // so the scene that builds this screen hands it in.
+    std::function<void()> OpenPrivacyChoices;
+
+    // The language cycle: "" (the system's) -> "en" -> "de" -> "es" -> "".
+    static std::string NextLanguage(const std::string& code);
+    // How a language reads on its button: "System" for "", else its own name.
+    static std::string LanguageName(const std::string& code);
+
+    void ToggleMusic();
+    void ToggleSound();
+    void ToggleHaptics();
+    void ToggleReducedMotion();
+    void CycleLanguage();
+    void ShowHowToPlay(bool shown);
+    // The message box asks first; only its confirm resets.
+    void AskReset();
+    void Close();
+    // Every button's caption and plate from the record as it is now.
+    void Refresh();
+
+    // "On" or "Off", as a toggle's caption says it.
+    static const char* StateText(bool on);
+
+    // The look of a toggle that is on and one that is off (handed in by the
+    // template, which owns the palette): plate and caption ink.
+    glm::vec4 OnPlate{1.0f};
+    glm::vec4 OnInk{0.0f, 0.0f, 0.0f, 1.0f};
+    glm::vec4 OffPlate{0.5f, 0.5f, 0.5f, 1.0f};
+    glm::vec4 OffInk{1.0f};
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    void Wire(rt::Button* button, void (SettingsScreen::*action)());
+
+    bool paused_ = false;
+    float resumeScale_ = 1.0f;
+};
+
+}  // namespace tilerise

@@ -20,6 +20,7 @@
 #include "interface/camera_resolution.hpp"
 #include "interface/gui_event_system_lock.hpp"
 #include "interface/gui_manager.hpp"
+#include "interface/key_controls.hpp"
 #include "interface/message_box_manager.hpp"
 #include "interface/show_combo.hpp"
 #include "interface/tutorial.hpp"
@@ -149,6 +150,7 @@ void BuildGameScene(rt::World& world) {
     world.CreateGameObject("PlayerInput")->AddComponent<PlayerInput>();
     // Keys and a gamepad reach the board through pointer input's own path.
     world.CreateGameObject("BoardFocus")->AddComponent<BoardFocus>();
+    world.CreateGameObject("KeyControls")->AddComponent<KeyControls>();
 
     rt::GameObject* gridObject = world.CreateGameObject("GridManager");
     auto* grid = gridObject->AddComponent<GridManager>();

@@ -11,8 +11,6 @@
 #include "foundation/singleton/scene_lookup.hpp"
 #include "gameflow/player_input.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/input/input.hpp"
-#include "platform/input/input_system.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
@@ -120,35 +118,37 @@ bool BoardFocus::TapFocused() {
     return input->PressAt(glm::vec2(camera->WorldToScreenPoint(top)));
 }
 
+void BoardFocus::Hide() {
+    shown_ = false;
+    PlaceRing();
+}
+
+bool BoardFocus::ShowFocus() {
+    if (shown_) return true;
+    const BoardCells board = CurrentCells();
+    bool known = false;
+    for (const FocusCell& c : board.cells)
+        known = known || c == cell_;
+    if (!placed_ || !known) cell_ = StartingFocus(board.cells);
+    placed_ = shown_ = !board.cells.empty();
+    // Drawn this very frame, whichever of the two goes first in it.
+    PlaceRing();
+    return false;
+}
+
+void BoardFocus::Move(int dx, int dy) {
+    if (!ShowFocus()) return;
+    const BoardCells board = CurrentCells();
+    if (dx != 0) cell_ = StepFocus(board.cells, cell_, dx, 0);
+    if (dy != 0) cell_ = StepFocus(board.cells, cell_, 0, dy);
+    PlaceRing();
+}
+
+void BoardFocus::Activate() {
+    if (ShowFocus()) TapFocused();
+}
+
 void BoardFocus::Update() {
-    const rt::InputSystem& keys = world().input();
-    if (keys.GetTouchDown() || keys.GetMouseButtonDown(0)) shown_ = false;
-
-    int dx = 0, dy = 0;
-    if (rt::Input::GetKeyDown(rt::KeyCode::LeftArrow)) dx = -1;
-    if (rt::Input::GetKeyDown(rt::KeyCode::RightArrow)) dx = 1;
-    if (rt::Input::GetKeyDown(rt::KeyCode::DownArrow)) dy = -1;
-    if (rt::Input::GetKeyDown(rt::KeyCode::UpArrow)) dy = 1;
-    const bool enter =
-        rt::Input::GetKeyDown(rt::KeyCode::Return) || rt::Input::GetKeyDown(rt::KeyCode::Space);
-
-    if (dx != 0 || dy != 0 || enter) {
-        const BoardCells board = CurrentCells();
-        if (!shown_) {
-            // The first key only shows where the focus is (where it was left,
-            // else the middle); a tap on a cell the player has not seen yet
-            // would surprise them.
-            bool known = false;
-            for (const FocusCell& c : board.cells)
-                known = known || c == cell_;
-            if (!placed_ || !known) cell_ = StartingFocus(board.cells);
-            placed_ = shown_ = !board.cells.empty();
-        } else {
-            if (dx != 0) cell_ = StepFocus(board.cells, cell_, dx, 0);
-            if (dy != 0) cell_ = StepFocus(board.cells, cell_, 0, dy);
-            if (enter) TapFocused();
-        }
-    }
     PlaceRing();
 }
 

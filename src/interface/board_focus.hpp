@@ -16,12 +16,12 @@ namespace tilerise {
 
 class GridNode;
 
-// Play without a pointer: the arrow keys (a gamepad's d-pad arrives as the same
-// keys) move a ring over the board's cells, Enter or Space taps the cell under
-// it. The tap takes the pointer's own path from the ray cast on, so the rules,
-// the refusals and the energy cannot tell the two apart. The ring stays hidden
-// until the first key, and a pointer press hides it again: someone playing by
-// touch never sees it.
+// The keyboard's focus on the board: a ring over one cell, moved a cell at a
+// time (KeyControls turns the keys into these calls), and a tap on the cell
+// under it. The tap takes the pointer's own path from the ray cast on, so the
+// rules, the refusals and the energy cannot tell the two apart. The ring stays
+// hidden until the first key, and a pointer press hides it again: someone
+// playing by touch never sees it.
 class BoardFocus : public SingletonBehaviour<BoardFocus> {
   public:
     static constexpr std::string_view kClassName = "BoardFocus";
@@ -37,13 +37,23 @@ class BoardFocus : public SingletonBehaviour<BoardFocus> {
     // Taps the focused cell as a pointer press over it would; false when the
     // ring is hidden or the board is closed to taps.
     bool TapFocused();
+    // One cell along (dx, dy); while hidden it only shows the ring, where it
+    // was left (else in the middle): a move the player has not seen the start
+    // of would surprise them.
+    void Move(int dx, int dy);
+    // Enter: shows a hidden ring, else taps under it.
+    void Activate();
+    void Hide();
 
   protected:
     void Awake() override;
+    // The ring follows its cell's block as it grows or sinks.
     void Update() override;
 
   private:
     void PlaceRing();
+    // Shows the ring; false when it was hidden (or there is no board).
+    bool ShowFocus();
 
     rt::Ref<rt::SpriteRenderer> ring_;
     bool shown_ = false;

@@ -29,6 +29,7 @@
 #include "pictures_ahead.hpp"
 #include "platform/assets/asset_store.hpp"
 #include "platform/core/world.hpp"
+#include "platform/input/input_system.hpp"
 #include "platform/log/log.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/services/curl_http_client.hpp"
@@ -127,6 +128,8 @@ class Desktop {
     void Close();
     // One frame: events, the world's step, the draw list, present, the cap.
     void Frame();
+    // F11: the whole display and back to the window's own size.
+    void ToggleFullscreen();
     bool SaveScreenshot();
     int RunScript();
     // The device's services: haptics, the browser, analytics in the data folder
@@ -139,6 +142,7 @@ class Desktop {
     bool ttf_ = false;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlInput> input_;
+    int windowedW_ = 0, windowedH_ = 0;  // the window's size before full screen
     std::unique_ptr<rt::World> world_;
     // Set only for a scripted window: the network a script can take offline.
     std::shared_ptr<rt::HeadlessReachability> scriptNet_;
@@ -203,7 +207,28 @@ int Desktop::Open() {
     rt::TextMetrics::Install(std::make_shared<SdlTextMetrics>(fonts));
     renderer_ = std::make_unique<SdlRenderer>(sdl_, fonts, std::move(ahead));
     input_ = std::make_unique<SdlInput>(window_, sdl_);
+    // Gamepads are optional: without the subsystem the game plays on by keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        rt::Log::Info(std::string("No gamepads: ") + SDL_GetError());
     return 0;
+}
+
+void Desktop::ToggleFullscreen() {
+    const Uint32 full = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool isFull = (SDL_GetWindowFlags(window_) & full) == full;
+    if (!isFull) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    if (SDL_SetWindowFullscreen(window_, isFull ? 0 : full) != 0) {
+        rt::Log::Warning(std::string("Cannot change full screen: ") + SDL_GetError());
+        return;
+    }
+    // Not every window manager (nor a display without one) gives the window its
+    // old size back.
+    if (isFull && windowedW_ > 0 && windowedH_ > 0)
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    // The layout follows the new size from the next frame, drawn whole.
+    input_->UpdateScreen(*world_);
+    shown_ = 0;
+    renderer_->Forget();
 }
 
 // Whether the machine has a GPU the GL drivers can draw with: a render node.
@@ -258,6 +283,7 @@ void Desktop::InstallServices() {
 void Desktop::Close() {
     worldOnDisplayLoss = nullptr;
     world_.reset();
+    input_.reset();
     renderer_.reset();
     rt::TextMetrics::Install(nullptr);
     rt::Services::Reset();
@@ -298,6 +324,8 @@ void Desktop::Frame() {
     const double dt = fixedStep_ ? 1.0 / 60 : std::chrono::duration<double>(now - last_).count();
     last_ = now;
     world.Step(dt);
+    // F11 is the window's own: full screen and back, from a key or a script.
+    if (world.input().GetKeyDown(rt::KeyCode::F11)) ToggleFullscreen();
     const auto cpuStart = Clock::now();
     rt::BuildDrawList(world, list_);
     const bool draw = list_.revision != shown_;

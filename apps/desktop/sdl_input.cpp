@@ -9,19 +9,78 @@ namespace tilerise::desktop {
 namespace {
 
 rt::KeyCode KeyFor(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<rt::KeyCode>(static_cast<int>(rt::KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<rt::KeyCode>(static_cast<int>(rt::KeyCode::Alpha0) + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<rt::KeyCode>(static_cast<int>(rt::KeyCode::F1) + (key - SDLK_F1));
     switch (key) {
         case SDLK_ESCAPE:
             return rt::KeyCode::Escape;
         case SDLK_SPACE:
             return rt::KeyCode::Space;
         case SDLK_RETURN:
+        case SDLK_KP_ENTER:
             return rt::KeyCode::Return;
+        case SDLK_TAB:
+            return rt::KeyCode::Tab;
+        case SDLK_BACKSPACE:
+            return rt::KeyCode::Backspace;
+        case SDLK_LSHIFT:
+            return rt::KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return rt::KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return rt::KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return rt::KeyCode::RightControl;
+        case SDLK_UP:
+            return rt::KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return rt::KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return rt::KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return rt::KeyCode::RightArrow;
+        default:
+            return rt::KeyCode::None;
+    }
+}
+
+bool IsArrow(rt::KeyCode key) {
+    return key == rt::KeyCode::UpArrow || key == rt::KeyCode::DownArrow ||
+           key == rt::KeyCode::LeftArrow || key == rt::KeyCode::RightArrow;
+}
+
+// A gamepad plays as the keys do: the d-pad is the arrows, A is Enter, B and
+// Start back out as Escape.
+rt::KeyCode KeyForPad(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return rt::KeyCode::UpArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return rt::KeyCode::DownArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return rt::KeyCode::LeftArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return rt::KeyCode::RightArrow;
+        case SDL_CONTROLLER_BUTTON_A:
+            return rt::KeyCode::Return;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_START:
+            return rt::KeyCode::Escape;
         default:
             return rt::KeyCode::None;
     }
 }
 
 }  // namespace
+
+SdlInput::~SdlInput() {
+    for (SDL_GameController* pad : pads_)
+        SDL_GameControllerClose(pad);
+}
 
 int DisplayRefreshRate(SDL_Window* window) {
     SDL_DisplayMode mode{};
@@ -128,9 +187,38 @@ bool SdlInput::Handle(const SDL_Event& event, rt::World& world, WindowNotice& no
             return true;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (event.key.repeat != 0) return true;
             const rt::KeyCode key = KeyFor(event.key.keysym.sym);
-            if (key != rt::KeyCode::None) input.QueueKey(key, event.type == SDL_KEYDOWN);
+            if (key == rt::KeyCode::None) return true;
+            if (event.key.repeat != 0) {
+                // A held arrow keeps walking the focus; other keys act once.
+                if (IsArrow(key)) {
+                    input.QueueKey(key, false);
+                    input.QueueKey(key, true);
+                }
+                return true;
+            }
+            input.QueueKey(key, event.type == SDL_KEYDOWN);
+            return true;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
+                pads_.push_back(pad);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) ==
+                    event.cdevice.which) {
+                    SDL_GameControllerClose(*it);
+                    pads_.erase(it);
+                    break;
+                }
+            }
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const rt::KeyCode key = KeyForPad(event.cbutton.button);
+            if (key != rt::KeyCode::None)
+                input.QueueKey(key, event.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
         }
         default:

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 namespace rt {
 class World;
 }
@@ -17,13 +19,17 @@ struct WindowNotice {
     bool exposed = false;  // the window's pixels were lost or uncovered: draw again
 };
 
-// Feeds SDL's pointer, touch and key events into the world's input system in
+// Feeds SDL's pointer, touch, key and gamepad events (a pad's buttons as the
+// keys they stand for) into the world's input system in
 // drawable pixels with the origin at the bottom-left (a high-DPI window's mouse
 // coordinates are in window points, so they are scaled), and reports the
 // window's own moments.
 class SdlInput {
   public:
     SdlInput(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
 
     // Handles one event; true when it was the window's or an input device's.
     bool Handle(const SDL_Event& event, rt::World& world, WindowNotice& notice);
@@ -34,6 +40,7 @@ class SdlInput {
   private:
     SDL_Window* window_;
     SDL_Renderer* renderer_;
+    std::vector<SDL_GameController*> pads_;  // opened as SDL reports them
 };
 
 // The display's refresh rate in Hz, 60 when SDL cannot tell.

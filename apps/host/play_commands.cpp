@@ -144,6 +144,14 @@ void ScriptRunner::Click(double x, double y) {
     StepFrame();
 }
 
+void ScriptRunner::PressKey(rt::KeyCode key, rt::KeyCode held) {
+    if (held != rt::KeyCode::None) world_.input().QueueKey(held, true);
+    world_.input().QueueKey(key, true);
+    world_.input().QueueKey(key, false);
+    StepFrame();
+    if (held != rt::KeyCode::None) world_.input().QueueKey(held, false);
+}
+
 bool ScriptRunner::BoardAtRest() const {
     // Objects the last frame brought in (a whole scene, new tiles) have not begun yet.
     if (world_.HasPendingStarts()) return false;

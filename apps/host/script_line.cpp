@@ -1,5 +1,6 @@
 #include "host/script_line.hpp"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -45,6 +46,46 @@ bool ParseIntArg(const std::string& word, long long& out) {
     if (end != word.c_str() + word.size() || errno == ERANGE) return false;
     out = v;
     return true;
+}
+
+bool ParseKeyName(const std::string& word, rt::KeyCode& out) {
+    std::string name;
+    for (char c : word)
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    struct Named {
+        const char* name;
+        rt::KeyCode key;
+    };
+    static constexpr Named kNamed[] = {
+        {"up", rt::KeyCode::UpArrow},          {"down", rt::KeyCode::DownArrow},
+        {"left", rt::KeyCode::LeftArrow},      {"right", rt::KeyCode::RightArrow},
+        {"enter", rt::KeyCode::Return},        {"return", rt::KeyCode::Return},
+        {"space", rt::KeyCode::Space},         {"tab", rt::KeyCode::Tab},
+        {"escape", rt::KeyCode::Escape},       {"esc", rt::KeyCode::Escape},
+        {"backspace", rt::KeyCode::Backspace}, {"shift", rt::KeyCode::LeftShift},
+        {"ctrl", rt::KeyCode::LeftControl},
+    };
+    for (const Named& n : kNamed) {
+        if (name == n.name) {
+            out = n.key;
+            return true;
+        }
+    }
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
+        out = static_cast<rt::KeyCode>(static_cast<int>(rt::KeyCode::A) + (name[0] - 'a'));
+        return true;
+    }
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+        out = static_cast<rt::KeyCode>(static_cast<int>(rt::KeyCode::Alpha0) + (name[0] - '0'));
+        return true;
+    }
+    long long f = 0;
+    if (name.size() >= 2 && name[0] == 'f' && ParseIntArg(name.substr(1), f) && f >= 1 && f <= 12 &&
+        name[1] != '+' && name[1] != '-') {
+        out = static_cast<rt::KeyCode>(static_cast<int>(rt::KeyCode::F1) + (f - 1));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace tilerise::host

@@ -203,6 +203,19 @@ bool ScriptRunner::Execute(const ScriptLine& line) {
         } else {
             Click(x, y);
         }
+    } else if (cmd == "key") {
+        if (!wantArgs(1)) return true;
+        // "Shift+Tab": the modifier is held over the key's frame.
+        const std::string& name = arg(0);
+        const size_t plus = name.find('+');
+        rt::KeyCode held = rt::KeyCode::None, key = rt::KeyCode::None;
+        if ((plus != std::string::npos && !ParseKeyName(name.substr(0, plus), held)) ||
+            !ParseKeyName(plus == std::string::npos ? name : name.substr(plus + 1), key)) {
+            LineError(line, "key wants a key name (Up, Enter, Tab, Shift+Tab, M, F11 ...), got '" +
+                                name + "'");
+            return true;
+        }
+        PressKey(key, held);
     } else if (cmd == "tapcell") {
         long long c = 0, r = 0;
         if (!wantArgs(2)) return true;

@@ -10,6 +10,7 @@
 #include "host/rest_watch.hpp"
 #include "host/script_line.hpp"
 #include "host/trace_writer.hpp"
+#include "platform/input/key_code.hpp"
 
 namespace rt {
 class World;
@@ -80,6 +81,9 @@ class ScriptRunner {
     bool Tap(double x, double y);
     bool TapCell(long long column, long long row, const ScriptLine& line);
     void Click(double x, double y);
+    // A key pressed and released within one frame, as the front-ends deliver a
+    // key stroke; `held` (or None) is down from before the key until after it.
+    void PressKey(rt::KeyCode key, rt::KeyCode held);
     bool BoardAtRest() const;
     bool Settle(double seconds);
     // The settled scene against the rules; each broken one is an error line

@@ -5,6 +5,7 @@
 #include "content/sdk_services.hpp"
 #include "content/ui_builder.hpp"
 #include "foundation/configuration/gui_configuration.hpp"
+#include "interface/key_controls.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
@@ -97,6 +98,8 @@ void BuildConsentScene(rt::World& world) {
     cameraObject->AddComponent<ScreenPixelCamera>();
 
     world.CreateGameObject("EventSystem")->AddComponent<rt::EventSystem>();
+    // Tab or the arrows reach the answers, Enter gives one.
+    world.CreateGameObject("KeyControls")->AddComponent<KeyControls>();
 
     rt::GameObject* canvas = ScreenRoot(world, nullptr, "ConsentCanvas");
     // The same night-sky backdrop as the game, behind the whole window.

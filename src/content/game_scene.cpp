@@ -15,10 +15,12 @@
 #include "gameflow/game_manager.hpp"
 #include "gameflow/player_input.hpp"
 #include "interface/blue_background.hpp"
+#include "interface/board_focus.hpp"
 #include "interface/building_projection.hpp"
 #include "interface/camera_resolution.hpp"
 #include "interface/gui_event_system_lock.hpp"
 #include "interface/gui_manager.hpp"
+#include "interface/key_controls.hpp"
 #include "interface/message_box_manager.hpp"
 #include "interface/show_combo.hpp"
 #include "interface/sound_director.hpp"
@@ -147,6 +149,9 @@ void BuildGameScene(rt::World& world) {
     // screens of the new state are up when the board opens to taps.
     world.CreateGameObject("GUIManager")->AddComponent<GUIManager>();
     world.CreateGameObject("PlayerInput")->AddComponent<PlayerInput>();
+    // Keys and a gamepad reach the board through pointer input's own path.
+    world.CreateGameObject("BoardFocus")->AddComponent<BoardFocus>();
+    world.CreateGameObject("KeyControls")->AddComponent<KeyControls>();
 
     rt::GameObject* gridObject = world.CreateGameObject("GridManager");
     auto* grid = gridObject->AddComponent<GridManager>();

@@ -4,6 +4,7 @@
 #include "board/tile.hpp"
 #include "content/building_design.hpp"
 #include "content/building_pictures.hpp"
+#include "interface/board_focus.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/box_collider.hpp"
@@ -115,6 +116,7 @@ std::string BuildingTemplateName(const std::string& design) {
 
 void RegisterBoardTemplates() {
     RegisterBuildingPictures();
+    rt::VectorPictures::Register(BoardFocus::RingPicture());
     rt::PrefabRegistry::Register(rt::Prefab(kGridNodeTemplate, BuildGridNode));
     rt::PrefabRegistry::Register(rt::Prefab(kTileTemplate, BuildTile));
     rt::PrefabRegistry::Register(rt::Prefab(kSpriteMaskTemplate, BuildSpriteMask));

@@ -78,7 +78,16 @@ void PlayerInput::OnDisable() {
 
 void PlayerInput::OnClick(const rt::CallbackContext& /*context*/) {
     if (uiLock) return;
-    const glm::vec2 screen = input->Player().Position().ReadValue<glm::vec2>();
+    CastAndAnnounce(input->Player().Position().ReadValue<glm::vec2>());
+}
+
+bool PlayerInput::PressAt(glm::vec2 screen) {
+    if (uiLock || !input->Player().enabled()) return false;
+    CastAndAnnounce(screen);
+    return true;
+}
+
+void PlayerInput::CastAndAnnounce(glm::vec2 screen) {
     rt::RaycastHit hit;
     // Without a camera there is no ray; the press still reaches the tap handler,
     // as an empty record it ignores, rather than crashing the frame.

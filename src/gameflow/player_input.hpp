@@ -3,6 +3,8 @@
 #include <memory>
 #include <string_view>
 
+#include <glm/vec2.hpp>
+
 #include "foundation/singleton/singleton_behaviour.hpp"
 #include "model/game_state.hpp"
 #include "platform/core/object.hpp"
@@ -84,6 +86,10 @@ class PlayerInput : public SingletonBehaviour<PlayerInput> {
     rt::Ref<rt::Camera> cam;
 
     void OnClick(const rt::CallbackContext& context);
+    // A press at a screen point that came from elsewhere than the pointer (the
+    // keyboard's focus on a cell): it takes the pointer's path from the ray on,
+    // under the same two switches. Returns whether it went out.
+    bool PressAt(glm::vec2 screen);
     void EnableInput();
     void DisableInput();
     void LockInput(bool lockInput);
@@ -95,6 +101,7 @@ class PlayerInput : public SingletonBehaviour<PlayerInput> {
     void OnDisable() override;
 
   private:
+    void CastAndAnnounce(glm::vec2 screen);
     rt::InputCallbackId clickCallback_ = 0;
 };
 

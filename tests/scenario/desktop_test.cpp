@@ -215,6 +215,40 @@ TEST_F(DesktopWindow, AScriptedTapChangesTheBoardOnScreen) {
     SDL_FreeSurface(b);
 }
 
+// F11 takes the whole display and gives the window its size back; the board is
+// laid out again for each size.
+TEST_F(DesktopWindow, F11GoesFullScreenAndBack) {
+    struct Step {
+        const char* keys;
+        int width, height;  // the picture's size after them
+    };
+    // The virtual display is 1280 x 1400.
+    for (const Step& step : {Step{"", 540, 960}, Step{"key F11\nwait 0.5\n", 1280, 1400},
+                             Step{"key F11\nwait 0.5\nkey F11\nwait 0.5\n", 540, 960}}) {
+        SCOPED_TRACE(step.keys);
+        data.WriteBoard();
+        const fs::path shot = data.path / "full.png";
+        const fs::path script = data.path / "full.txt";
+        std::ofstream(script) << "wait 0.5\n" << step.keys;
+        int code = -1;
+        Cells cells =
+            RunToPicture("--data-dir " + data.path.string() + " --script " + script.string() +
+                             " --screenshot " + shot.string() + " --frames 5 --dump-cells",
+                         &code);
+        ASSERT_EQ(code, 0);
+        SDL_Surface* picture = IMG_Load(shot.c_str());
+        ASSERT_NE(picture, nullptr) << IMG_GetError();
+        EXPECT_EQ(picture->w, step.width);
+        EXPECT_EQ(picture->h, step.height);
+        SDL_FreeSurface(picture);
+        // The board stands about the middle of what the window is now (a cell's
+        // point is where its top face is sampled, not its centre).
+        ASSERT_EQ(cells.size(), 30u);
+        const int middle = (cells[std::pair(0, 0)].x + cells[std::pair(4, 0)].x) / 2;
+        EXPECT_NEAR(middle, step.width / 2, step.width / 8);
+    }
+}
+
 // The HTTP stack is opened at the first request: nothing the program loads at
 // start, directly or through another library, is of it.
 TEST(DesktopProgram, LoadsNoHttpLibraryAtStart) {

@@ -1,5 +1,7 @@
 #include "platform/ui/event_system.hpp"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/core/game_object.hpp"
@@ -8,6 +10,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_graphic.hpp"
 #include "platform/ui/ui_text.hpp"
@@ -69,9 +72,142 @@ void EventSystem::EndPressedLook(bool now) {
     shownPressed_.Reset();
 }
 
+std::vector<Button*> EventSystem::FocusOrder(const World& world) {
+    std::vector<Canvas*> canvases = Canvas::AllByDrawOrder(world);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        const Canvas* canvas = *it;
+        if (canvas->gameObject().GetComponent<Canvas>() != canvas) continue;
+        std::vector<Button*> found;
+        for (Component* c : canvas->Drawables()) {
+            if (!c->IsKind(kinds::kUiGraphic) || !c->isActiveAndEnabled()) continue;
+            Button* button = c->gameObject().GetComponentInParent<Button>();
+            if (button == nullptr || std::find(found.begin(), found.end(), button) != found.end())
+                continue;
+            if (!button->isActiveAndEnabled() || !button->IsInteractable() ||
+                !button->IsHitTestable())
+                continue;
+            const auto* rect = button->GetComponent<RectTransform>();
+            if (rect == nullptr || rect->ScreenRect().width <= 0.0f ||
+                rect->ScreenRect().height <= 0.0f)
+                continue;
+            found.push_back(button);
+        }
+        if (found.empty()) continue;
+        // Reading order: rows from the top (a button joins a row when its
+        // middle is within the row's first button's height), then left to right.
+        auto rectOf = [](const Button* b) {
+            return b->GetComponent<RectTransform>()->ScreenRect();
+        };
+        std::stable_sort(found.begin(), found.end(), [&](const Button* a, const Button* b) {
+            return rectOf(a).center().y > rectOf(b).center().y;
+        });
+        std::vector<std::pair<int, Button*>> rows;
+        float rowTop = 0.0f, rowHalf = 0.0f;
+        int row = -1;
+        for (Button* button : found) {
+            const UiRect r = rectOf(button);
+            if (row < 0 || r.center().y < rowTop - rowHalf) {
+                ++row;
+                rowTop = r.center().y;
+                rowHalf = r.height / 2;
+            }
+            rows.emplace_back(row, button);
+        }
+        std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+            if (a.first != b.first) return a.first < b.first;
+            return rectOf(a.second).x < rectOf(b.second).x;
+        });
+        for (size_t i = 0; i < rows.size(); ++i)
+            found[i] = rows[i].second;
+        return found;
+    }
+    return {};
+}
+
+Button* EventSystem::focused() const {
+    Button* button = focused_.Get();
+    if (button == nullptr) return nullptr;
+    const std::vector<Button*> order = FocusOrder(world());
+    return std::find(order.begin(), order.end(), button) != order.end() ? button : nullptr;
+}
+
+Button* EventSystem::MoveFocus(int step) {
+    const std::vector<Button*> order = FocusOrder(world());
+    if (order.empty()) {
+        ClearFocus();
+        return nullptr;
+    }
+    const auto n = static_cast<int>(order.size());
+    const auto at = std::find(order.begin(), order.end(), focused_.Get());
+    int index = 0;
+    if (at == order.end()) {
+        index = step > 0 ? 0 : n - 1;
+    } else {
+        index = ((static_cast<int>(at - order.begin()) + step) % n + n) % n;
+    }
+    ShowFocusOn(order[static_cast<size_t>(index)]);
+    return focused_.Get();
+}
+
+void EventSystem::ClearFocus() {
+    ShowFocusOn(nullptr);
+}
+
+bool EventSystem::PressFocused() {
+    Button* button = focused();
+    if (button == nullptr || !isActiveAndEnabled()) return false;
+    // The key's press shows as a finger's would, for the same short moment.
+    EndPressedLook(true);
+    button->ShowPressed(true);
+    shownPressed_ = button;
+    pressedLookReleased_ = true;
+    pressedLookUntil_ = world().clock().realTime + kPressedLookSeconds;
+    return Press(*button);
+}
+
+void EventSystem::ShowFocusOn(Button* button) {
+    if (GameObject* old = outline_.Get(); old != nullptr && button != focused_.Get()) {
+        world().Destroy(old);
+        outline_.Reset();
+    }
+    focused_ = button;
+    if (button == nullptr || outline_) return;
+    // Four bars round the button, as its children: they follow its layout and
+    // its fades, sink with its pressed look, and take no pointer hits.
+    GameObject* outline = world().CreateGameObject("FocusOutline", &button->transform());
+    auto* frame = outline->AddComponent<RectTransform>();
+    frame->anchorMin = {0.0f, 0.0f};
+    frame->anchorMax = {1.0f, 1.0f};
+    frame->sizeDelta = glm::vec2(2.0f * focusMargin);
+    frame->anchoredPosition = {0.0f, 0.0f};
+    struct Bar {
+        glm::vec2 anchorMin, anchorMax, size;
+    };
+    const Bar bars[] = {{{0, 1}, {1, 1}, {0, focusWidth}},
+                        {{0, 0}, {1, 0}, {0, focusWidth}},
+                        {{0, 0}, {0, 1}, {focusWidth, 0}},
+                        {{1, 0}, {1, 1}, {focusWidth, 0}}};
+    for (const Bar& bar : bars) {
+        GameObject* side = world().CreateGameObject("Bar", &outline->transform());
+        auto* rect = side->AddComponent<RectTransform>();
+        rect->anchorMin = bar.anchorMin;
+        rect->anchorMax = bar.anchorMax;
+        rect->pivot = {bar.anchorMin.x == bar.anchorMax.x ? bar.anchorMin.x : 0.5f,
+                       bar.anchorMin.y == bar.anchorMax.y ? bar.anchorMin.y : 0.5f};
+        rect->anchoredPosition = {0.0f, 0.0f};
+        rect->sizeDelta = bar.size;
+        auto* image = side->AddComponent<UiImage>();
+        image->color = focusColor;
+        image->raycastTarget = false;
+    }
+    outline_ = outline;
+}
+
 void EventSystem::Update() {
     // Even a tap within one frame shows its press for a moment.
     EndPressedLook(false);
+    // A focused button that keys can no longer reach (its screen closed) lets go.
+    if (focused_ && focused() == nullptr) ClearFocus();
     InputSystem& input = world().input();
     // Down before up: a click within one frame still counts.
     if (input.GetMouseButtonDown(0)) PointerDown(input.mousePosition());

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
@@ -11,6 +14,7 @@
 namespace rt {
 
 class Button;
+class GameObject;
 class UiGraphic;
 class World;
 
@@ -58,6 +62,26 @@ class EventSystem : public Component {
     // over, as if not there yet.
     static UiGraphic* Raycast(const World& world, glm::vec2 screen, int64_t liveBefore = INT64_MAX);
 
+    // --- keyboard focus: a button chosen by keys, pressed by a key ----------------
+    // The buttons a key can reach: live, interactable and hit-testable, with a
+    // rectangle on screen, on the top-most canvas that holds any, in reading
+    // order (rows from the top, then left to right).
+    static std::vector<Button*> FocusOrder(const World& world);
+    // Moves the focus `step` buttons along FocusOrder, wrapping round; from no
+    // focus, to the first (step > 0) or the last. Returns the focused button.
+    Button* MoveFocus(int step);
+    // The focused button while a key can still reach it, else null.
+    Button* focused() const;
+    void ClearFocus();
+    // Presses the focused button as a tap on it would, held look included;
+    // false without one (or when the press is not delivered).
+    bool PressFocused();
+    // The outline drawn round the focused button: its colour and how far it
+    // stands out from the button's edge, and its width (canvas units).
+    glm::vec4 focusColor{1.0f, 0.93f, 0.45f, 1.0f};
+    float focusMargin = 8.0f;
+    float focusWidth = 6.0f;
+
   protected:
     void Update() override;
     void OnDisable() override;
@@ -72,6 +96,10 @@ class EventSystem : public Component {
     Ref<Button> shownPressed_;
     double pressedLookUntil_ = 0.0;
     bool pressedLookReleased_ = false;
+
+    void ShowFocusOn(Button* button);
+    Ref<Button> focused_;
+    Ref<GameObject> outline_;
 
     Ref<Button> pressed_;
     Ref<UiGraphic> pressedGraphic_;

@@ -1,0 +1,138 @@
+#include "interface/key_controls.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "board/grid_manager.hpp"
+#include "foundation/configuration/gui_configuration.hpp"
+#include "foundation/singleton/scene_lookup.hpp"
+#include "gameflow/game_manager.hpp"
+#include "interface/board_focus.hpp"
+#include "interface/gui_manager.hpp"
+#include "interface/gui_screen.hpp"
+#include "interface/message_box_panel.hpp"
+#include "interface/new_highest_number_screen.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/input/input.hpp"
+#include "platform/input/input_system.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/event_system.hpp"
+
+namespace tilerise {
+namespace {
+
+bool Down(rt::KeyCode key) {
+    return rt::Input::GetKeyDown(key);
+}
+
+// The screens the board is played on; any other one on top is a popup.
+bool BoardScreen(GUIScreenType type) {
+    return type == GUIScreenType::Gameplay || type == GUIScreenType::Tutorial;
+}
+
+}  // namespace
+
+GUIScreen* KeyControls::TopScreen() {
+    GUIManager* screens = FindInScene<GUIManager>();
+    if (screens == nullptr) return nullptr;
+    GUIScreen* top = nullptr;
+    for (GUIScreen* screen : screens->AllOpenedUIScreens) {
+        if (screen != nullptr && (top == nullptr || screen->SortOrder >= top->SortOrder))
+            top = screen;
+    }
+    return top;
+}
+
+rt::Button* KeyControls::BackButtonOf(GUIScreen& screen) {
+    rt::GameObject& go = screen.gameObject();
+    if (auto* box = go.GetComponent<MessageBoxPanel>(); box != nullptr && box->OkButton != nullptr)
+        return box->OkButton;
+    // Passing on a reward offer leaves the run as it was.
+    if (auto* reward = go.GetComponent<NewHighestNumberScreen>();
+        reward != nullptr && reward->SkipButton != nullptr)
+        return reward->SkipButton;
+    for (rt::Button* button : go.GetComponentsInChildren<rt::Button>()) {
+        const std::string& name = button->gameObject().name();
+        if (name == "Close" || name == "Back" || name == "CloseButton" || name == "BackButton")
+            return button;
+    }
+    return nullptr;
+}
+
+void KeyControls::Escape() {
+    GUIScreen* top = TopScreen();
+    if (top != nullptr && !BoardScreen(top->GUIScreenType)) {
+        if (rt::Button* back = BackButtonOf(*top)) {
+            rt::EventSystem::PressWithCurrent(*back);
+        } else if (top->GUIScreenType == GUIScreenType::Settings) {
+            GUIManager::instance()->RemoveGUIScreen(GUIScreenType::Settings);
+        }
+        return;
+    }
+    // On the board: the settings, in a game that has them.
+    if (top == nullptr || !GUIConfiguration::instance().GetGUIScreen(GUIScreenType::Settings))
+        return;
+    GUIManager::instance()->GetGUIScreen(GUIScreenType::Settings, true, true);
+}
+
+void KeyControls::ToggleMute() {
+    GameManager* game = FindInScene<GameManager>();
+    if (game == nullptr) return;
+    PlayerProgress& progress = game->Progress;
+    const bool on = !(progress.sfxOn || progress.musicOn);
+    progress.sfxOn = on;
+    progress.musicOn = on;
+    game->UpdateProgress();
+}
+
+void KeyControls::Update() {
+    rt::EventSystem* events = rt::EventSystem::current();
+    BoardFocus* board = FindInScene<BoardFocus>();
+    const rt::InputSystem& input = world().input();
+    if (input.GetTouchDown() || input.GetMouseButtonDown(0)) {
+        if (board != nullptr) board->Hide();
+        if (events != nullptr) events->ClearFocus();
+    }
+
+    GUIScreen* top = TopScreen();
+    const bool onBoard = board != nullptr && FindInScene<GridManager>() != nullptr &&
+                         (top == nullptr || BoardScreen(top->GUIScreenType));
+
+    int dx = 0, dy = 0;
+    if (Down(rt::KeyCode::LeftArrow)) dx = -1;
+    if (Down(rt::KeyCode::RightArrow)) dx = 1;
+    if (Down(rt::KeyCode::DownArrow)) dy = -1;
+    if (Down(rt::KeyCode::UpArrow)) dy = 1;
+    if (dx != 0 || dy != 0) {
+        if (onBoard) {
+            if (events != nullptr) events->ClearFocus();
+            board->Move(dx, dy);
+        } else if (events != nullptr) {
+            // Right and down read on, left and up go back.
+            events->MoveFocus(dx > 0 || dy < 0 ? 1 : -1);
+        }
+    }
+
+    if (Down(rt::KeyCode::Tab) && events != nullptr) {
+        const bool back =
+            input.GetKey(rt::KeyCode::LeftShift) || input.GetKey(rt::KeyCode::RightShift);
+        events->MoveFocus(back ? -1 : 1);
+    }
+
+    if (Down(rt::KeyCode::Return) || Down(rt::KeyCode::Space)) {
+        if (events != nullptr && events->focused() != nullptr) {
+            events->PressFocused();
+        } else if (onBoard) {
+            board->Activate();
+        } else if (events != nullptr) {
+            // Over a popup, the first Enter shows where the focus is.
+            events->MoveFocus(1);
+        }
+    }
+
+    if (Down(rt::KeyCode::Escape)) Escape();
+    if (Down(rt::KeyCode::M)) ToggleMute();
+}
+
+}  // namespace tilerise

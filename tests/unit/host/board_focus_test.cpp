@@ -1,0 +1,177 @@
+// The keyboard's focus ring: drawn in the scene's draw list (so every
+// rasteriser shows it) over the focused cell, never off the board, and only
+// for someone who has pressed a key.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/headless_run.hpp"
+#include "host/script_line.hpp"
+#include "host/ui_probe.hpp"
+#include "platform/core/world.hpp"
+#include "platform/render/draw_list.hpp"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+struct Box {
+    float x0, y0, x1, y1;  // screen pixels, origin bottom-left
+    float cx() const { return (x0 + x1) / 2; }
+    float cy() const { return (y0 + y1) / 2; }
+    bool Holds(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+// The ring's quad in the frame's draw list, if it is drawn.
+std::optional<Box> RingDrawn(rt::World& world) {
+    rt::DrawList list;
+    rt::BuildDrawList(world, list);
+    std::optional<Box> found;
+    for (const rt::DrawCommand& c : list.commands) {
+        if (c.kind != rt::DrawCommand::Kind::Image || c.texture != "focus_ring") continue;
+        EXPECT_FALSE(found.has_value()) << "the ring is drawn twice";
+        Box b{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const rt::DrawVertex& v : c.vertices) {
+            b = {std::min(b.x0, v.position.x), std::min(b.y0, v.position.y),
+                 std::max(b.x1, v.position.x), std::max(b.y1, v.position.y)};
+        }
+        found = b;
+    }
+    return found;
+}
+
+struct Cells {
+    std::vector<std::pair<std::vector<int>, Box>> rects;  // cell -> block on screen
+    Box board{1e9f, 1e9f, -1e9f, -1e9f};
+    Box Of(int column, int row) const {
+        for (const auto& [cell, box] : rects)
+            if (cell[0] == column && cell[1] == row) return box;
+        ADD_FAILURE() << "no cell " << column << "," << row;
+        return {};
+    }
+};
+
+Cells CellsOnScreen(rt::World& world) {
+    Cells out;
+    for (const auto& c : tilerise::host::CellRectsOnPicture(world, kHeight)) {
+        const auto& r = c["rect"];
+        const float x = r["x"], y = r["y"], w = r["w"], h = r["h"];
+        const Box b{x, kHeight - y - h, x + w, kHeight - y};
+        out.rects.push_back({c["cell"].get<std::vector<int>>(), b});
+        out.board = {std::min(out.board.x0, b.x0), std::min(out.board.y0, b.y0),
+                     std::max(out.board.x1, b.x1), std::max(out.board.y1, b.y1)};
+    }
+    return out;
+}
+
+class Driver {
+  public:
+    Driver() {
+        options_.seed = 7;
+        options_.screenWidth = kWidth;
+        options_.screenHeight = kHeight;
+        run_.emplace(options_, out_);
+        EXPECT_EQ(run_->Setup(), 0);
+    }
+    void Lines(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines)
+            run_->Execute(tilerise::host::ParseScriptLine(line, ++n_));
+    }
+    rt::World& world() { return run_->world(); }
+    // Through the tutorial (its taps by pointer) onto the shipped board.
+    void PastTheTutorial() {
+        Lines({"settle", "tapcell 1 0", "settle", "tapcell 1 0", "settle", "tapcell 1 0", "settle",
+               "tapcell 1 0", "settle", "settle"});
+    }
+
+  private:
+    tilerise::host::HeadlessOptions options_;
+    std::ostringstream out_;
+    std::optional<tilerise::host::HeadlessRun> run_;
+    int n_ = 0;
+};
+
+TEST(BoardFocusRing, IsDrawnOnlyFromTheFirstKeyUntilAPointerPress) {
+    Driver driver;
+    driver.PastTheTutorial();
+    EXPECT_FALSE(RingDrawn(driver.world()).has_value()) << "shown before any key";
+
+    // The first key shows the ring where it starts, the middle of the board,
+    // without moving it.
+    driver.Lines({"key Right"});
+    const Cells cells = CellsOnScreen(driver.world());
+    std::optional<Box> ring = RingDrawn(driver.world());
+    ASSERT_TRUE(ring.has_value());
+    EXPECT_TRUE(cells.Of(2, 2).Holds(ring->cx(), ring->cy()));
+
+    driver.Lines({"key Right"});
+    ring = RingDrawn(driver.world());
+    ASSERT_TRUE(ring.has_value());
+    EXPECT_TRUE(cells.Of(3, 2).Holds(ring->cx(), ring->cy()));
+
+    // A pointer press hides it; the next key brings it back where it was.
+    driver.Lines({"tapcell 0 0", "settle"});
+    EXPECT_FALSE(RingDrawn(driver.world()).has_value()) << "still shown after a pointer press";
+    driver.Lines({"key Up"});
+    ring = RingDrawn(driver.world());
+    ASSERT_TRUE(ring.has_value());
+    EXPECT_TRUE(CellsOnScreen(driver.world()).Of(3, 2).Holds(ring->cx(), ring->cy()));
+}
+
+struct EdgeCase {
+    const char* name;
+    std::vector<std::string> keys;  // after the key that shows the ring on (2, 2)
+    int column, row;
+};
+
+class BoardFocusEdges : public ::testing::TestWithParam<EdgeCase> {};
+
+std::vector<std::string> Times(int n, const std::string& key) {
+    return std::vector<std::string>(static_cast<size_t>(n), "key " + key);
+}
+
+std::vector<std::string> Then(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_P(BoardFocusEdges, TheRingStaysOnTheBoard) {
+    const EdgeCase& c = GetParam();
+    Driver driver;
+    driver.PastTheTutorial();
+    driver.Lines({"key Up"});
+    driver.Lines(c.keys);
+    const Cells cells = CellsOnScreen(driver.world());
+    const std::optional<Box> ring = RingDrawn(driver.world());
+    ASSERT_TRUE(ring.has_value());
+    EXPECT_TRUE(cells.Of(c.column, c.row).Holds(ring->cx(), ring->cy()));
+    // The ring rims the cell a little outside its block, never a cell's width
+    // past the board.
+    const float slack = (cells.Of(0, 0).x1 - cells.Of(0, 0).x0) / 4;
+    EXPECT_GE(ring->x0, cells.board.x0 - slack);
+    EXPECT_LE(ring->x1, cells.board.x1 + slack);
+    EXPECT_GE(ring->y0, cells.board.y0 - slack);
+    EXPECT_LE(ring->y1, cells.board.y1 + slack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BoardFocusEdges,
+    ::testing::Values(EdgeCase{"FarLeft", Times(8, "Left"), 0, 2},
+                      EdgeCase{"FarRight", Times(8, "Right"), 4, 2},
+                      EdgeCase{"FarDown", Times(8, "Down"), 2, 0},
+                      EdgeCase{"FarUp", Times(8, "Up"), 2, 5},
+                      EdgeCase{"BottomLeft", Then(Times(6, "Left"), Times(6, "Down")), 0, 0},
+                      EdgeCase{"TopRight", Then(Times(6, "Right"), Times(9, "Up")), 4, 5},
+                      EdgeCase{"BackFromTheEdge", Then(Times(6, "Left"), Times(1, "Right")), 1, 2}),
+    [](const ::testing::TestParamInfo<EdgeCase>& p) { return std::string(p.param.name); });
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -153,16 +155,19 @@ class DesktopWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-        // The consent question is asked once per data folder: answer it first,
-        // then put the known board back.
-        const fs::path consent = data.path / "consent.txt";
+        ASSERT_TRUE(AnswerConsent(data));
+        data.WriteBoard();
+    }
+    // The consent question is asked once per data folder: a test answers it
+    // first, then puts its known board in place.
+    static bool AnswerConsent(const Folder& folder) {
+        const fs::path consent = folder.path / "consent.txt";
         std::ofstream(consent) << "wait 0.5\npress Consent/Agree\nwait 0.5\n";
         int code = -1;
         RunToPicture(
-            "--data-dir " + data.path.string() + " --script " + consent.string() + " --frames 1",
+            "--data-dir " + folder.path.string() + " --script " + consent.string() + " --frames 1",
             &code);
-        ASSERT_EQ(code, 0);
-        data.WriteBoard();
+        return code == 0;
     }
     Folder data;
 };
@@ -444,6 +449,72 @@ TEST_F(DesktopWindow, TheDisplayGoingAwayRunsTheQuitMomentSoTheGameSaves) {
     EXPECT_EQ(save["gameData"]["Tiles"].size(), 30u);
     EXPECT_EQ(save["gameData"]["TapsLeft"].get<int>(), 4);
     EXPECT_GT(save["appQuitTime"].get<double>(), 0.0);
+}
+
+// The whole game heard through SDL's disk driver, which writes every sample the
+// speakers would have sounded into a file. On the crafted cascade board a tap on
+// the bottom-left cell is heard at once, then nothing while the group flies,
+// then the merge when it lands; with sound effects off nothing is heard at all.
+// The music is off in both runs, so silence means silence.
+struct Heard {
+    std::vector<float> samples;  // mono: the first channel of each frame
+    bool written = false;
+};
+
+Heard PlayTheCascadeHeard(const Folder& data, bool sfxOn) {
+    std::ifstream in(fs::path(TILERISE_GOLDEN_DIR) / "crafted_cascade_elimination" / "save.json");
+    json record = json::parse(in, nullptr, false);
+    record["sfxOn"] = sfxOn;
+    record["musicOn"] = false;
+    std::ofstream(data.path / "qzpp") << rt::Base64::Encode(record.dump());
+    const fs::path script = data.path / "merge.txt";
+    std::ofstream(script) << "wait 1\nsettle\ntapcell 0 0\nsettle\nwait 0.5\nquit\n";
+    const fs::path file = data.path / "speakers.raw";
+    const std::string cmd =
+        "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + file.string() + " " +
+        Desktop("--data-dir " + data.path.string() + " --script " + script.string()) +
+        " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    Heard heard;
+    std::ifstream raw(file, std::ios::binary);
+    heard.written = raw.good();
+    float frame[2] = {0.0f, 0.0f};  // the speakers ask for two channels of floats
+    while (raw.read(reinterpret_cast<char*>(frame), sizeof frame))
+        heard.samples.push_back(frame[0]);
+    return heard;
+}
+
+TEST_F(DesktopWindow, AScriptedMergeIsHeardWhenItLandsAndNotAtAllWithSoundOff) {
+    constexpr std::size_t kBlock = 480;  // 10 ms at the 48 kHz the speakers ask for
+    const Heard on = PlayTheCascadeHeard(data, true);
+    ASSERT_TRUE(on.written);
+    // Loud or quiet by 10 ms blocks, so a wave's zero crossings are not silence.
+    std::vector<bool> loud;
+    float peak = 0.0f;
+    for (std::size_t at = 0; at < on.samples.size(); at += kBlock) {
+        float blockPeak = 0.0f;
+        for (std::size_t i = at; i < std::min(at + kBlock, on.samples.size()); ++i)
+            blockPeak = std::max(blockPeak, std::fabs(on.samples[i]));
+        loud.push_back(blockPeak > 0.01f);
+        peak = std::max(peak, blockPeak);
+    }
+    const auto tap = std::find(loud.begin(), loud.end(), true);
+    ASSERT_NE(tap, loud.end()) << "the tap was not heard";
+    // The tap's click dies away within a fifth of a second; the group lands
+    // about 0.4 s after the tap, so there is a quiet stretch between the two.
+    const auto quiet = std::find(tap, loud.end(), false);
+    const auto merge = std::find(quiet, loud.end(), true);
+    ASSERT_NE(merge, loud.end()) << "nothing was heard after the tap";
+    const float gap = static_cast<float>(merge - tap) / 100.0f;
+    EXPECT_GT(gap, 0.25f) << "something sounded while the group was still flying";
+    EXPECT_LT(gap, 1.0f) << "the merge was not heard within a second of the tap";
+    EXPECT_LT(peak, 0.9f) << "the mix comes close to full scale";
+
+    Folder silent;
+    ASSERT_TRUE(AnswerConsent(silent));
+    const Heard off = PlayTheCascadeHeard(silent, false);
+    EXPECT_TRUE(std::all_of(off.samples.begin(), off.samples.end(),
+                            [](float sample) { return std::fabs(sample) <= 0.01f; }));
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 namespace tilerise {
 
 // What the run asks of the world around the board: the screens, the tutorial's
-// pointing hand, analytics and the sound of a refused tap. The rules and the game manager hold one
-// handed in when the game scene is built; without one (a board played in a test, or before the
-// scene is up) those requests do nothing, so the board can be played before any screen exists.
+// pointing hand and analytics. The rules and the game manager hold one handed
+// in when the game scene is built; without one (a board played in a test, or
+// before the scene is up) those requests do nothing, so the board can be
+// played before any screen exists.
 class RunPresenter {
   public:
     virtual ~RunPresenter() = default;

@@ -17,15 +17,6 @@ namespace {
 
 using namespace ui;
 
-// The consent text: five centred lines, the link alone on the middle one so
-// that the middle of the text is the link.
-constexpr const char* kConsentText =
-    "We and our partners use data<br>"
-    "to choose the ads you see.<br>"
-    "<color=#FFB347><link=\"Privacy\">Read our privacy policy</link></color><br>"
-    "You can change your mind later.<br>"
-    "May we personalise your ads?";
-
 // Keeps the camera's world units equal to screen pixels, origin bottom-left,
 // whatever the screen size: the consent scene has no board to frame.
 class ScreenPixelCamera : public rt::Component {
@@ -78,7 +69,7 @@ void BuildConsentScene(rt::World& world) {
     controller->contentList =
         Panel(world, &content->transform(), "contentList", kStretch, {0, 0}, {0, 0});
     rt::UiText* text = Label(world, &controller->contentList->transform(), "Text", kStretch, {0, 0},
-                             {0, 0}, kConsentText, 44.0f, kText);
+                             {0, 0}, Key{"consent.text"}, 44.0f, kText);
     // The text takes pointer hits, so that a click can find its link.
     text->raycastTarget = true;
     controller->text = text;
@@ -86,10 +77,10 @@ void BuildConsentScene(rt::World& world) {
     rt::GameObject* buttons = Panel(world, windowT, "buttons", kCentre, {0, -275}, {900, 160});
     controller->buttons = buttons;
     rt::Button* agree = Button(world, &buttons->transform(), "Agree", kCentre, {-225, 0},
-                               {420, 140}, "Agree", kAction);
+                               {420, 140}, Key{"consent.agree"}, kAction);
     agree->onClick.AddListener([controller] { controller->Agree(); });
     rt::Button* decline = Button(world, &buttons->transform(), "Decline", kCentre, {225, 0},
-                                 {420, 140}, "Decline", kQuiet);
+                                 {420, 140}, Key{"consent.decline"}, kQuiet);
     decline->onClick.AddListener([controller] { controller->Decline(); });
 
     rt::Button* settings = Button(world, &safeArea->transform(), "settingsButton", kTopRight,

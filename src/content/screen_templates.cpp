@@ -2,6 +2,7 @@
 
 #include "content/ui_builder.hpp"
 #include "foundation/configuration/gui_configuration.hpp"
+#include "foundation/texts/texts.hpp"
 #include "interface/below_board.hpp"
 #include "interface/board_under_hud.hpp"
 #include "interface/buttons_beside_board.hpp"
@@ -60,8 +61,8 @@ rt::UiText* TapsCounter(rt::World& world, rt::Transform* parent) {
     taps->gameObject().AddComponent<TapsLeftUpdate>();
     // As big as the day's best beside it, so it reads on a small phone; centred
     // under the plate, a little wider than it.
-    Label(world, parent, "TapsCaption", kTopRight, {-10, -165}, {290, 60}, "TAPS LEFT", 44.0f,
-          {0.75f, 0.82f, 1.0f, 1.0f});
+    Label(world, parent, "TapsCaption", kTopRight, {-10, -165}, {290, 60}, Key{"hud.taps_left"},
+          44.0f, {0.75f, 0.82f, 1.0f, 1.0f});
     return taps;
 }
 
@@ -83,7 +84,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     // "TODAY" and the day's best read as one line: the caption ends where the
     // value (": 120") begins.
     rt::UiText* caption = Label(world, &top->transform(), "BestCaption", kTop, {-110, -185},
-                                {220, 60}, "TODAY", 44.0f, {0.75f, 0.82f, 1.0f, 1.0f});
+                                {220, 60}, Key{"hud.today"}, 44.0f, {0.75f, 0.82f, 1.0f, 1.0f});
     caption->alignment = rt::TextAlignment::Right;
     rt::UiText* best = Label(world, &top->transform(), "DailyBest", kTop, {130, -185}, {260, 60},
                              ": 0", 44.0f, {0.75f, 0.82f, 1.0f, 1.0f});
@@ -93,7 +94,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::UiText* taps = TapsCounter(world, &top->transform());
 
     rt::GameObject* header = &Label(world, &top->transform(), "NewRecordHeader", kTop, {0, -250},
-                                    {700, 70}, "NEW RECORD!", 52.0f, kAction)
+                                    {700, 70}, Key{"hud.new_record"}, 52.0f, kAction)
                                   ->gameObject();
     header->SetActive(false);
 
@@ -106,7 +107,8 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::GameObject* plus = &Image(world, &addEnergy->transform(), "PlusIcon", kTopRight, {2, 8},
                                   {132, 60}, kActionInk, "button")
                                 ->gameObject();
-    Label(world, &plus->transform(), "Free", kStretch, {0, 3}, {0, 0}, "FREE", 34.0f, kText);
+    Label(world, &plus->transform(), "Free", kStretch, {0, 3}, {0, 0}, Key{"hud.free"}, 34.0f,
+          kText);
     rt::GameObject* rvIcon = &Image(world, &addEnergy->transform(), "RVIcon", kTopRight, {10, 10},
                                     {64, 64}, kText, "video")
                                   ->gameObject();
@@ -117,7 +119,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::GameObject* reshufflePanel =
         Panel(world, &bottom->transform(), "ReshufflePanel", kBottomRight, {-60, 20}, {300, 160});
     rt::Button* reshuffle = Button(world, &reshufflePanel->transform(), "ReshuffleButton", kStretch,
-                                   {0, 0}, {0, 0}, "SHUFFLE", kQuiet, nullptr, 48.0f);
+                                   {0, 0}, {0, 0}, Key{"hud.shuffle"}, kQuiet, nullptr, 48.0f);
     rt::GameObject* reshuffleRV = &Image(world, &reshuffle->transform(), "RVIcon", kTopRight,
                                          {10, 10}, {64, 64}, kText, "video")
                                        ->gameObject();
@@ -201,7 +203,7 @@ rt::GameObject* Card(rt::World& world, rt::GameObject* root, glm::vec2 size) {
 
 // The title on an orange band across the card's top, in the action colour's
 // dark ink: a header, where a line of orange text read as one more label.
-void CardTitle(rt::World& world, rt::GameObject* card, const std::string& text, float size) {
+void CardTitle(rt::World& world, rt::GameObject* card, Key text, float size) {
     const float width = card->GetComponent<rt::RectTransform>()->sizeDelta.x - 90.0f;
     rt::Transform* c = &card->transform();
     Image(world, c, "Band", kTop, {0, -kBandTop}, {width, kBandHeight}, kAction, "button")
@@ -215,7 +217,7 @@ rt::GameObject* BuildLose(rt::World& world, rt::Transform* parent) {
     AddScreen(root, GUIScreenType::GameoverLose, 20, true, true);
     rt::GameObject* card = Card(world, root, {900, 1000});
     rt::Transform* c = &card->transform();
-    CardTitle(world, card, "OUT OF TAPS", 80.0f);
+    CardTitle(world, card, Key{"lose.title"}, 80.0f);
     // The run's score large under a small label, the best score under it (the
     // screen writes them with their sizes).
     rt::UiText* summary = Label(world, c, "ScoreText", kTop, {0, -180}, {800, 290}, "", 110.0f);
@@ -227,9 +229,9 @@ rt::GameObject* BuildLose(rt::World& world, rt::Transform* parent) {
     bestLabel->gameObject().AddComponent<ScoreTextLose>()->isBest = true;
     rt::UiText* rvText = nullptr;
     rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {760, 150},
-                               "WATCH FOR +5 TAPS", kQuiet, &rvText, 54.0f);
+                               Key{"lose.watch"}, kQuiet, &rvText, 54.0f);
     rt::Button* skip =
-        Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, "NEW GAME", kAction);
+        Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, Key{"lose.new_game"}, kAction);
     LockOnPress(skip);
     auto* lose = root->AddComponent<LoseScreen>();
     watch->onClick.AddListener([lose] { lose->OnWatchRV(); });
@@ -247,7 +249,7 @@ rt::GameObject* BuildReward(rt::World& world, rt::Transform* parent) {
     AddScreen(root, GUIScreenType::HighestNumberRV, 30, true, true);
     rt::GameObject* card = Card(world, root, {900, 1000});
     rt::Transform* c = &card->transform();
-    CardTitle(world, card, "NEW BUILDING!", 76.0f);
+    CardTitle(world, card, Key{"reward.title"}, 76.0f);
     // The building itself, large, on a soft halo above its number; white keeps
     // the picture's colours.
     Image(world, c, "Halo", kTop, {0, -172}, {270, 270}, {0.75f, 0.82f, 1.0f, 0.12f}, "card")
@@ -260,9 +262,9 @@ rt::GameObject* BuildReward(rt::World& world, rt::Transform* parent) {
     rt::UiText* number = Label(world, c, "NewNumberText", kTop, {0, -440}, {500, 150}, "", 130.0f);
     rt::UiText* rvText = nullptr;
     rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {760, 150},
-                               "WATCH TO DOUBLE", kQuiet, &rvText, 54.0f);
+                               Key{"reward.watch"}, kQuiet, &rvText, 54.0f);
     rt::Button* skip =
-        Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, "GREAT!", kAction);
+        Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, Key{"reward.great"}, kAction);
     LockOnPress(skip);
     auto* reward = root->AddComponent<NewHighestNumberScreen>();
     watch->onClick.AddListener([reward] { reward->OnWatchRV(); });
@@ -290,13 +292,11 @@ rt::GameObject* BuildTutorial(rt::World& world, rt::Transform* parent) {
     // The teaching captions run to three lines; the first ones to two.
     const float captionSize = GUIConfiguration::instance().TutorialTeachingCaptions ? 50.0f : 64.0f;
     rt::UiText* first = Label(world, area, "Caption1", kBottom, {0, 260}, {1000, 240},
-                              "<size=120%>Tap the <color=#12245E>1</color></size><br>to match "
-                              "its neighbours",
-                              captionSize, kCaptionText);
-    rt::UiText* second = Label(world, area, "Caption2", kBottom, {0, 260}, {1000, 240},
-                               "<size=120%>Tap <color=#12245E>x3</color></size><br>to increase "
-                               "the number",
+                              Key{"tutorial.tap_one"}, captionSize, kCaptionText);
+    rt::UiText* second = Label(world, area, "Caption2", kBottom, {0, 260}, {1000, 240}, "",
                                captionSize, kCaptionText);
+    // Before any tap the second caption counts the first board's three taps.
+    SetKeyedTextWith(second, "tutorial.tap_times", 3);
     // The taps counter from the first board on, where the run's counter sits.
     TapsCounter(world, area);
     second->gameObject().SetActive(false);
@@ -326,7 +326,8 @@ rt::GameObject* BuildMessageBox(rt::World& world, rt::Transform* parent) {
     rt::GameObject* card = Card(world, root, {860, 640});
     rt::Transform* c = &card->transform();
     rt::UiText* message = Label(world, c, "MessageText", kTop, {0, -60}, {760, 340}, "", 52.0f);
-    rt::Button* ok = Button(world, c, "OkButton", kBottom, {0, 60}, {480, 150}, "OK", kAction);
+    rt::Button* ok =
+        Button(world, c, "OkButton", kBottom, {0, 60}, {480, 150}, Key{"message.ok"}, kAction);
     auto* box = root->AddComponent<MessageBoxPanel>();
     box->OkButton = ok;
     box->MessageText = message;

@@ -40,6 +40,9 @@ struct HeadlessOptions {
     // Text measured with the game font's advances (fonts/ of the assets) instead
     // of the runtime's fixed-width stand-in, as wide as a window draws it.
     bool fontMetrics = false;
+    // The texts' language (see StartOptions::language); the driver has no
+    // system language, so without one the texts follow the record, else English.
+    std::string language;
 };
 
 // The real game scenes with no window at a fixed frame time, driven by a script:

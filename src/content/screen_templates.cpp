@@ -107,7 +107,9 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::GameObject* plus = &Image(world, &addEnergy->transform(), "PlusIcon", kTopRight, {2, 8},
                                   {132, 60}, kActionInk, "button")
                                 ->gameObject();
-    Label(world, &plus->transform(), "Free", kStretch, {0, 3}, {0, 0}, Key{"hud.free"}, 34.0f,
+    // The word keeps to the badge's inner part, clear of the button's rounded
+    // end under its outer part, however long the word is in a language.
+    Label(world, &plus->transform(), "Free", kStretch, {-12, 3}, {-24, 0}, Key{"hud.free"}, 34.0f,
           kText);
     rt::GameObject* rvIcon = &Image(world, &addEnergy->transform(), "RVIcon", kTopRight, {10, 10},
                                     {64, 64}, kText, "video")

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,7 +158,8 @@ std::string ScreenLine(const Shape& shape) {
 // The screen at `shape` after the script; with `turn`, the screen then becomes
 // that shape (a turned phone, insets learnt late) and the picture is taken a
 // second later.
-Seen Look(const Shape& shape, const Screen& screen, const Shape* turn = nullptr) {
+Seen Look(const Shape& shape, const Screen& screen, const Shape* turn = nullptr,
+          const std::string& language = "") {
     Seen seen;
     std::ostringstream out;
     tilerise::host::HeadlessOptions options;
@@ -169,6 +171,7 @@ Seen Look(const Shape& shape, const Screen& screen, const Shape* turn = nullptr)
     options.safeBottom = shape.bottom;
     options.fontMetrics = true;
     options.scene = screen.scene;
+    options.language = language;
     tilerise::host::HeadlessRun driver(options, out);
     if (driver.Setup() != 0) {
         seen.trace = out.str();
@@ -224,7 +227,10 @@ std::vector<std::string> Faults(const Shape& shape, const Screen& screen, const 
     auto name = [](const Element& e) {
         return e.path + (e.text.empty() ? "" : " '" + e.text + "'");
     };
+    // A text that reads as a key of the string tables is a text no table has.
+    const std::regex key(R"([a-z]+(\.[a-z_]+)+)");
     for (const Element& e : elements) {
+        if (std::regex_match(e.text, key)) faults.push_back(name(e) + " shows its key");
         if (!Inside(e.rect, safe))
             faults.push_back(name(e) + " " + Text(e.rect) + " leaves the safe area " + Text(safe));
         if (e.kind != "label") continue;
@@ -288,26 +294,40 @@ std::vector<std::string> Faults(const Shape& shape, const Screen& screen, const 
 struct Case {
     Shape shape;
     Screen screen;
+    std::string language;  // empty: English, the driver's own
 };
 
 std::vector<Case> AllCases() {
     std::vector<Case> cases;
     for (const Shape& shape : kShapes) {
         for (const Screen& screen : Screens())
-            cases.push_back({shape, screen});
+            cases.push_back({shape, screen, ""});
+    }
+    return cases;
+}
+
+// The translations, on the small phones where room is shortest.
+std::vector<Case> TranslatedCases() {
+    std::vector<Case> cases;
+    for (const char* language : {"de", "es"}) {
+        for (const Shape& shape : kShapes) {
+            if (shape.w > 390 || shape.h > 844) continue;
+            for (const Screen& screen : Screens())
+                cases.push_back({shape, screen, language});
+        }
     }
     return cases;
 }
 
 void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.shape.name << " " << c.screen.name;
+    *os << c.language << " " << c.shape.name << " " << c.screen.name;
 }
 
 class WindowShapes : public ::testing::TestWithParam<Case> {};
 
 TEST_P(WindowShapes, EverythingInsideNothingOverlapping) {
     const Case& c = GetParam();
-    const Seen seen = Look(c.shape, c.screen);
+    const Seen seen = Look(c.shape, c.screen, nullptr, c.language);
     ASSERT_TRUE(seen.ui.is_object()) << seen.trace;
     ASSERT_FALSE(seen.ui["elements"].empty()) << seen.trace;
     if (c.screen.board) {
@@ -503,6 +523,12 @@ INSTANTIATE_TEST_SUITE_P(MidRun, SafeAreaFollows, ::testing::ValuesIn(kTurns),
 INSTANTIATE_TEST_SUITE_P(AllScreens, WindowShapes, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<Case>& param) {
                              return std::string(param.param.shape.name) + "_" +
+                                    param.param.screen.name;
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Translated, WindowShapes, ::testing::ValuesIn(TranslatedCases()),
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                             return param.param.language + "_" + param.param.shape.name + "_" +
                                     param.param.screen.name;
                          });
 

@@ -23,6 +23,7 @@ struct DesktopOptions {
     // game's choice (SDL's where the machine has a GPU, else software).
     std::string renderer;
     bool rendererChosen = false;  // named on the command line, over SDL_RENDER_DRIVER
+    std::string language;  // the texts' language; empty: the game's choice, else the system's
 };
 
 // Parses the command line; on a bad option prints to stderr and sets *exitCode

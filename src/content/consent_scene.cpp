@@ -3,6 +3,7 @@
 #include "content/sdk_services.hpp"
 #include "content/ui_builder.hpp"
 #include "foundation/configuration/gui_configuration.hpp"
+#include "interface/language_follower.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
@@ -93,6 +94,7 @@ void BuildConsentScene(rt::World& world) {
     buttons->SetActive(false);
 
     AddPersistentSdkServices(world);
+    world.CreateGameObject("LanguageFollower")->AddComponent<LanguageFollower>();
 }
 
 }  // namespace tilerise

@@ -19,6 +19,7 @@
 #include "interface/camera_resolution.hpp"
 #include "interface/gui_event_system_lock.hpp"
 #include "interface/gui_manager.hpp"
+#include "interface/language_follower.hpp"
 #include "interface/message_box_manager.hpp"
 #include "interface/show_combo.hpp"
 #include "interface/tutorial.hpp"
@@ -171,6 +172,8 @@ void BuildGameScene(rt::World& world) {
 
     BuildSceneDisplay(world);
     AddConnectivityGate(world);
+    // The texts follow the record's language as it changes.
+    world.CreateGameObject("LanguageFollower")->AddComponent<LanguageFollower>();
 }
 
 }  // namespace tilerise

@@ -342,7 +342,8 @@ TEST_P(WindowShapes, EverythingInsideNothingOverlapping) {
 
 // The first board is two cells wide: on a phone it is shown big, and its
 // caption follows right under it (under the hand pointing at it), not at the
-// foot of the screen; the taps counter's caption reads on a small phone.
+// foot of the screen; the taps counter's caption reads on a small phone, in
+// every language.
 class TutorialShapes : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(TutorialShapes, TheFirstBoardIsBigWithItsCaptionUnderIt) {
@@ -350,41 +351,44 @@ TEST_P(TutorialShapes, TheFirstBoardIsBigWithItsCaptionUnderIt) {
     for (const Screen& screen : Screens()) {
         if (std::string(screen.name).rfind("Tutorial", 0) != 0) continue;
         SCOPED_TRACE(screen.name);
-        const Seen seen = Look(shape, screen);
-        ASSERT_EQ(seen.cells.size(), 4u) << seen.trace;
-        const Box board = BoardBox(seen.cells);
-        const double cell = board.w / 2;
-        // A phone (9:16 or taller) by its width, any wider screen by its height.
-        if (shape.w * 16 <= shape.h * 9) {
-            EXPECT_GE(board.w, 0.5 * shape.w) << "board " << Text(board);
-        } else {
-            EXPECT_GE(board.h, 0.3 * shape.h) << "board " << Text(board);
-        }
-        Box card;
-        bool found = false;
-        for (const auto& e : seen.ui["elements"]) {
-            if (e["path"] == "TutorialScreen/SafeArea/CaptionCard") {
-                card = BoxOf(e["rect"]);
-                found = true;
+        for (const char* language : {"", "de", "es"}) {
+            SCOPED_TRACE(language);
+            const Seen seen = Look(shape, screen, nullptr, language);
+            ASSERT_EQ(seen.cells.size(), 4u) << seen.trace;
+            const Box board = BoardBox(seen.cells);
+            const double cell = board.w / 2;
+            // A phone (9:16 or taller) by its width, any wider screen by its height.
+            if (shape.w * 16 <= shape.h * 9) {
+                EXPECT_GE(board.w, 0.5 * shape.w) << "board " << Text(board);
+            } else {
+                EXPECT_GE(board.h, 0.3 * shape.h) << "board " << Text(board);
             }
-        }
-        ASSERT_TRUE(found) << seen.ui.dump();
-        // The word under the taps counter reads on a small phone: capitals
-        // 11 px tall or more from 390 pixels wide (a line is 1.2 of the font's
-        // size, a capital 0.73 of it).
-        if (shape.w >= 390) {
-            bool caption = false;
+            Box card;
+            bool found = false;
             for (const auto& e : seen.ui["elements"]) {
-                if (e["path"] != "TutorialScreen/SafeArea/TapsCaption") continue;
-                caption = true;
-                const double capitals = BoxOf(e["textRect"]).h / 1.2 * 0.73;
-                EXPECT_GE(capitals, 11.0) << "TAPS LEFT " << Text(BoxOf(e["textRect"]));
+                if (e["path"] == "TutorialScreen/SafeArea/CaptionCard") {
+                    card = BoxOf(e["rect"]);
+                    found = true;
+                }
             }
-            EXPECT_TRUE(caption) << "the taps counter's caption shows";
+            ASSERT_TRUE(found) << seen.ui.dump();
+            // The word under the taps counter reads on a small phone: capitals
+            // 11 px tall or more from 390 pixels wide (a line is 1.2 of the font's
+            // size, a capital 0.73 of it).
+            if (shape.w >= 390) {
+                bool caption = false;
+                for (const auto& e : seen.ui["elements"]) {
+                    if (e["path"] != "TutorialScreen/SafeArea/TapsCaption") continue;
+                    caption = true;
+                    const double capitals = BoxOf(e["textRect"]).h / 1.2 * 0.73;
+                    EXPECT_GE(capitals, 11.0) << "TAPS LEFT " << Text(BoxOf(e["textRect"]));
+                }
+                EXPECT_TRUE(caption) << "the taps counter's caption shows";
+            }
+            EXPECT_GE(card.y, board.b()) << "card " << Text(card) << " board " << Text(board);
+            EXPECT_LE(card.y - board.b(), 1.25 * cell)
+                << "card " << Text(card) << " board " << Text(board);
         }
-        EXPECT_GE(card.y, board.b()) << "card " << Text(card) << " board " << Text(board);
-        EXPECT_LE(card.y - board.b(), 1.25 * cell)
-            << "card " << Text(card) << " board " << Text(board);
     }
 }
 

@@ -47,6 +47,7 @@ cd "$scratch"
 for f in bin/tilerise bin/tilerise-sim \
          share/tilerise/_Configuration/GameplayConfiguration.json \
          share/tilerise/fonts/DejaVuSans-Bold.ttf share/tilerise/fonts/LICENSE-DejaVu.txt \
+         share/tilerise/strings/en.json share/tilerise/strings/de.json share/tilerise/strings/es.json \
          share/applications/org.tilerise.Tilerise.desktop \
          share/metainfo/org.tilerise.Tilerise.metainfo.xml \
          share/icons/hicolor/48x48/apps/tilerise.png share/icons/hicolor/256x256/apps/tilerise.png \

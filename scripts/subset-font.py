@@ -5,6 +5,7 @@
 
 The characters come from the string literals of the C++ sources (src/,
 apps/), every string of the configuration files (assets/_Configuration/)
+and of the string tables of every language (assets/strings/)
 and the page's own scripts and HTML, plus a fixed fallback that is always
 kept: digits, basic Latin (U+0020-U+007E) and the common punctuation a text
 from the network may carry. A character outside the subset still shows: the
@@ -97,7 +98,8 @@ def collect_text(root):
     for path in cxx:
         for m in CXX_LITERAL.finditer(path.read_text(encoding="utf-8")):
             chars.update(decode_cxx(m.group(1)))
-    for path in sorted((root / "assets" / "_Configuration").glob("*.json")):
+    for path in sorted((root / "assets" / "strings").glob("*.json")) + sorted(
+            (root / "assets" / "_Configuration").glob("*.json")):
         for s in json_strings(json.loads(path.read_text(encoding="utf-8"))):
             chars.update(s)
     web = root / "apps" / "web"

@@ -28,6 +28,9 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, int* ex
     app.add_flag("--frame-stats", o.frameStats, "print the CPU time per frame at exit");
     app.add_flag("--reduced-motion", o.reducedMotion,
                  "reduced motion: no trails, bursts, shakes or punches; tiles move faster");
+    app.add_option("--lang", o.language,
+                   "language of the texts: a code with a table in the assets' strings/ (en, de, "
+                   "es); over the language chosen in the game and the system's");
     auto* renderer = app.add_option("--renderer", o.renderer,
                                     "SDL render driver: software, opengl, opengles2, ... or auto "
                                     "for SDL's own choice (default: SDL's where the machine has "

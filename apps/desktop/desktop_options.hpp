@@ -25,6 +25,7 @@ struct DesktopOptions {
     bool rendererChosen = false;  // named on the command line, over SDL_RENDER_DRIVER
     // Plays as a system asking for reduced motion would (SDL cannot tell).
     bool reducedMotion = false;
+    std::string language;  // the texts' language; empty: the game's choice, else the system's
 };
 
 // Parses the command line; on a bad option prints to stderr and sets *exitCode

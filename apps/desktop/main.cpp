@@ -109,6 +109,18 @@ void CatchDisplayLoss() {
 // What the consent window and the board show first, the dearest first.
 const char* const kFirstPictures[] = {"disc", "icons:4", "spark", "hand"};
 
+// The system's languages, best first ("de_CH", "en"); none where SDL cannot tell.
+std::vector<std::string> PreferredLocales() {
+    std::vector<std::string> out;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (locales == nullptr) return out;
+    for (const SDL_Locale* l = locales; l->language != nullptr; ++l)
+        out.push_back(l->country != nullptr ? std::string(l->language) + "_" + l->country
+                                            : std::string(l->language));
+    SDL_free(locales);
+    return out;
+}
+
 std::string FontPath() {
     return (rt::AssetStore::Root() / "fonts" / "DejaVuSans-Bold.ttf").string();
 }
@@ -422,6 +434,8 @@ int Desktop::Run() {
     start.dataFolder = o_.dataDir;
     start.assetsFolder = o_.assetsDir;
     start.seed = o_.seeded ? o_.seed : host::SeedFromClock();
+    start.language = o_.language;
+    start.systemLanguages = PreferredLocales();
     host::FrontEndSetup device;
     device.installServices = [this] { InstallServices(); };
     device.measureScreen = [this](rt::World& world) {

@@ -13,6 +13,7 @@
 #include "platform/log/log.hpp"
 #include "platform/services/file_analytics.hpp"
 #include "platform/services/services.hpp"
+#include "platform/text/strings.hpp"
 #include "platform/time/date_time.hpp"
 
 namespace tilerise::host {
@@ -61,6 +62,8 @@ HeadlessRun::~HeadlessRun() {
     rt::Services::Reset();
     rt::LocalClock::SetSource({});
     if (installedMetrics_) rt::TextMetrics::Install(nullptr);
+    // The run's language (its own or its record's) is not the next run's.
+    rt::Strings::Reset();
     if (ownsDataDir_ && !dataDir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
@@ -164,6 +167,7 @@ int HeadlessRun::Setup() {
     startOptions.seed = options_.seed;
     startOptions.configOverrides = options_.sets;
     startOptions.scene = options_.scene;
+    startOptions.language = options_.language;
     FrontEndSetup headless;
     // Analytics also goes to the data folder's file, as in a real launch.
     headless.installServices = [this] {

@@ -42,6 +42,9 @@ struct HeadlessOptions {
     bool fontMetrics = false;
     // Played as on a system that asks for less movement (the screen's flag).
     bool reducedMotion = false;
+    // The texts' language (see StartOptions::language); the driver has no
+    // system language, so without one the texts follow the record, else English.
+    std::string language;
 };
 
 // The real game scenes with no window at a fixed frame time, driven by a script:

@@ -15,6 +15,7 @@
 #include "platform/storage/data_folder_lock.hpp"
 #include "platform/storage/persistent_data.hpp"
 #include "platform/storage/settings_store.hpp"
+#include "platform/text/strings.hpp"
 
 namespace tilerise::host {
 
@@ -64,6 +65,14 @@ std::optional<StartFailure> StartGame(rt::World& world, const StartOptions& opti
         overrides.push_back(*o);
     }
     if (!options.assetsFolder.empty()) rt::AssetStore::SetRoot(options.assetsFolder);
+    if (!options.language.empty() && !rt::Strings::HasLanguage(options.language)) {
+        std::string known;
+        for (const std::string& code : rt::Strings::Languages())
+            known += (known.empty() ? "" : ", ") + code;
+        return StartFailure{2, "--lang wants one of " + known + ", got '" + options.language + "'"};
+    }
+    rt::Strings::SetSystemLanguages(options.systemLanguages);
+    rt::Strings::SetForcedLanguage(options.language);
     RegisterTemplates();
     try {
         LoadAllConfigurations(overrides);

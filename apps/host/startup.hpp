@@ -20,6 +20,10 @@ struct StartOptions {
     uint32_t seed = 1;
     std::vector<std::string> configOverrides;  // "Class.Field=VALUE"
     std::optional<int> scene;  // none: the consent question first when the game has it
+    // The texts' language: a code with a table ("de"), which wins over the
+    // player's own choice; empty: the player's choice, else the system's.
+    std::string language;
+    std::vector<std::string> systemLanguages;  // the device's preferred locales, best first
 };
 
 // What only the front-end knows, asked for at its moment in the start-up.

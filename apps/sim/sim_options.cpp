@@ -44,6 +44,9 @@ std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode) {
                    "(the game font's own advances, as the window draws it)")
         ->check(CLI::IsMember({"mono", "font"}))
         ->capture_default_str();
+    app.add_option("--lang", o.language,
+                   "language of the texts: a code with a table in the assets' strings/ (en, de, "
+                   "es); over the language chosen in the game (default: that, else English)");
     app.add_flag("--check-invariants", o.checkInvariants,
                  "check the board, energy, score and save after every settled board; a broken "
                  "invariant is an error line and exit code 3");

@@ -6,9 +6,11 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -53,7 +55,33 @@ EM_JS(void, JsPictures, (const float* numbers, int count, const char* bytes, int
 EM_JS(void, JsSyncOut, (), { tileriseWeb.syncOut(); });
 EM_JS(void, JsMeasureScreen, (), { tileriseWeb.resize(); });
 EM_JS(void, JsStarted, (), { tileriseWeb.started(); });
+// The browser's languages, best first, comma-separated; the length written.
+EM_JS(int, JsLanguages, (char* out, int size), {
+    const list = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                   : [navigator.language || ""];
+    const text = list.join(",");
+    stringToUTF8(text, out, size);
+    return Math.min(lengthBytesUTF8(text), size - 1);
+});
 // clang-format on
+
+// navigator.languages as the start-up's system languages.
+std::vector<std::string> BrowserLanguages() {
+    std::array<char, 512> buffer{};
+    const int length = JsLanguages(buffer.data(), static_cast<int>(buffer.size()));
+    std::vector<std::string> out;
+    std::string item;
+    for (int i = 0; i <= length; ++i) {
+        const char c = i < length ? buffer[static_cast<size_t>(i)] : ',';
+        if (c != ',') {
+            item.push_back(c);
+        } else if (!item.empty()) {
+            out.push_back(item);
+            item.clear();
+        }
+    }
+    return out;
+}
 
 struct PointerEvent {
     enum class Kind { Touch, MouseButton, MouseMove };
@@ -118,6 +146,7 @@ bool WebApp::Start() {
     start.dataFolder = kDataFolder;
     start.assetsFolder = kAssetsFolder;
     start.seed = host::SeedFromClock();
+    start.systemLanguages = BrowserLanguages();
     host::FrontEndSetup page;
     page.installServices = [this] { InstallServices(); };
     // The page answers through Resize before the first scene is built.

@@ -32,9 +32,10 @@ rt::GameObject* BuildGate(rt::World& world) {
               "card");
     rt::UiText* message =
         ui::Label(world, &noConnection->transform(), "Message", ui::kTop, {0, -70}, {760, 300},
-                  InternetAvailabilityCheck::kNoConnectionText, 58.0f);
-    rt::Button* button = ui::Button(world, &noConnection->transform(), kInternetCheckButton,
-                                    ui::kBottom, {0, 70}, {420, 140}, "Check", ui::kAction);
+                  ui::Key{InternetAvailabilityCheck::kNoConnectionText}, 58.0f);
+    rt::Button* button =
+        ui::Button(world, &noConnection->transform(), kInternetCheckButton, ui::kBottom, {0, 70},
+                   {420, 140}, ui::Key{"gate.check"}, ui::kAction);
     button->onClick.AddListener([check] { check->OnClickCheckButton(); });
 
     rt::GameObject* searching =
@@ -43,7 +44,7 @@ rt::GameObject* BuildGate(rt::World& world) {
     ui::Image(world, &searching->transform(), "Plate", ui::kStretch, {0, 0}, {0, 0}, ui::kPanel,
               "card");
     ui::Label(world, &searching->transform(), "Message", ui::kStretch, {0, 0}, {-80, -80},
-              "Looking for a connection...", 58.0f);
+              ui::Key{"gate.searching"}, 58.0f);
 
     // As authored: the overlay shows the no-connection message when switched on.
     searching->SetActive(false);
@@ -71,7 +72,7 @@ void BuildPanel(rt::World& world, rt::GameObject* gateOverlay) {
         ui::Panel(world, &canvas->transform(), "Box", ui::kTop, {0, -260}, {860, 420});
     ui::Image(world, &box->transform(), "Plate", ui::kStretch, {0, 0}, {0, 0}, ui::kPanel, "card");
     ui::Label(world, &box->transform(), "Message", ui::kStretch, {0, 0}, {-80, -80},
-              "No internet connection.<br>The game goes on when<br>you are back online.", 56.0f);
+              ui::Key{"gate.offline_banner"}, 56.0f);
     canvas->SetActive(false);
     panel->Panel = canvas;
     panel->PanelMessage = box;

@@ -6,6 +6,7 @@
 #include "content/ui_builder.hpp"
 #include "foundation/configuration/gui_configuration.hpp"
 #include "interface/key_controls.hpp"
+#include "interface/language_follower.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
@@ -20,15 +21,6 @@ namespace tilerise {
 namespace {
 
 using namespace ui;
-
-// The consent text: five centred lines, the link alone on the middle one so
-// that the middle of the text is the link.
-constexpr const char* kConsentText =
-    "We and our partners use data<br>"
-    "to choose the ads you see.<br>"
-    "<color=#FFB347><link=\"Privacy\">Read our privacy policy</link></color><br>"
-    "You can change your mind later.<br>"
-    "May we personalise your ads?";
 
 // Keeps the camera's world units equal to screen pixels, origin bottom-left,
 // whatever the screen size: the consent scene has no board to frame.
@@ -67,7 +59,7 @@ GDPRController* BuildConsentWindow(rt::World& world, rt::Transform* parent) {
     controller->contentList =
         Panel(world, &content->transform(), "contentList", kStretch, {0, 0}, {0, 0});
     rt::UiText* text = Label(world, &controller->contentList->transform(), "Text", kStretch, {0, 0},
-                             {0, 0}, kConsentText, 44.0f, kText);
+                             {0, 0}, Key{"consent.text"}, 44.0f, kText);
     // The text takes pointer hits, so that a click can find its link.
     text->raycastTarget = true;
     controller->text = text;
@@ -75,10 +67,10 @@ GDPRController* BuildConsentWindow(rt::World& world, rt::Transform* parent) {
     rt::GameObject* buttons = Panel(world, windowT, "buttons", kCentre, {0, -275}, {900, 160});
     controller->buttons = buttons;
     rt::Button* agree = Button(world, &buttons->transform(), "Agree", kCentre, {-225, 0},
-                               {420, 140}, "Agree", kAction);
+                               {420, 140}, Key{"consent.agree"}, kAction);
     agree->onClick.AddListener([controller] { controller->Agree(); });
     rt::Button* decline = Button(world, &buttons->transform(), "Decline", kCentre, {225, 0},
-                                 {420, 140}, "Decline", kQuiet);
+                                 {420, 140}, Key{"consent.decline"}, kQuiet);
     decline->onClick.AddListener([controller] { controller->Decline(); });
 
     // Closed until the controller's first frame decides: a player who has
@@ -114,6 +106,7 @@ void BuildConsentScene(rt::World& world) {
     controller->settingsButton = &settings->gameObject();
 
     AddPersistentSdkServices(world);
+    world.CreateGameObject("LanguageFollower")->AddComponent<LanguageFollower>();
 }
 
 void OpenConsentOverlay(rt::World& world, std::function<void()> answered) {

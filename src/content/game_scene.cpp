@@ -21,6 +21,7 @@
 #include "interface/gui_event_system_lock.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/key_controls.hpp"
+#include "interface/language_follower.hpp"
 #include "interface/message_box_manager.hpp"
 #include "interface/show_combo.hpp"
 #include "interface/sound_director.hpp"
@@ -179,6 +180,8 @@ void BuildGameScene(rt::World& world) {
     // Hears the run's events and plays their sounds and the music.
     world.CreateGameObject("SoundDirector")->AddComponent<SoundDirector>();
     AddConnectivityGate(world);
+    // The texts follow the record's language as it changes.
+    world.CreateGameObject("LanguageFollower")->AddComponent<LanguageFollower>();
 }
 
 }  // namespace tilerise

@@ -4,6 +4,7 @@
 #include "content/settings_pictures.hpp"
 #include "content/ui_builder.hpp"
 #include "foundation/configuration/gui_configuration.hpp"
+#include "foundation/texts/texts.hpp"
 #include "interface/below_board.hpp"
 #include "interface/board_under_hud.hpp"
 #include "interface/buttons_beside_board.hpp"
@@ -63,8 +64,8 @@ rt::UiText* TapsCounter(rt::World& world, rt::Transform* parent) {
     taps->gameObject().AddComponent<TapsLeftUpdate>();
     // As big as the day's best beside it, so it reads on a small phone; centred
     // under the plate, a little wider than it.
-    Label(world, parent, "TapsCaption", kTopRight, {-10, -165}, {290, 60}, "TAPS LEFT", 44.0f,
-          {0.75f, 0.82f, 1.0f, 1.0f});
+    Label(world, parent, "TapsCaption", kTopRight, {-10, -165}, {290, 60}, Key{"hud.taps_left"},
+          44.0f, {0.75f, 0.82f, 1.0f, 1.0f});
     return taps;
 }
 
@@ -86,7 +87,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     // "TODAY" and the day's best read as one line: the caption ends where the
     // value (": 120") begins.
     rt::UiText* caption = Label(world, &top->transform(), "BestCaption", kTop, {-110, -185},
-                                {220, 60}, "TODAY", 44.0f, {0.75f, 0.82f, 1.0f, 1.0f});
+                                {220, 60}, Key{"hud.today"}, 44.0f, {0.75f, 0.82f, 1.0f, 1.0f});
     caption->alignment = rt::TextAlignment::Right;
     rt::UiText* best = Label(world, &top->transform(), "DailyBest", kTop, {130, -185}, {260, 60},
                              ": 0", 44.0f, {0.75f, 0.82f, 1.0f, 1.0f});
@@ -96,7 +97,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::UiText* taps = TapsCounter(world, &top->transform());
 
     rt::GameObject* header = &Label(world, &top->transform(), "NewRecordHeader", kTop, {0, -250},
-                                    {700, 70}, "NEW RECORD!", 52.0f, kAction)
+                                    {700, 70}, Key{"hud.new_record"}, 52.0f, kAction)
                                   ->gameObject();
     header->SetActive(false);
 
@@ -109,7 +110,10 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::GameObject* plus = &Image(world, &addEnergy->transform(), "PlusIcon", kTopRight, {2, 8},
                                   {132, 60}, kActionInk, "button")
                                 ->gameObject();
-    Label(world, &plus->transform(), "Free", kStretch, {0, 3}, {0, 0}, "FREE", 34.0f, kText);
+    // The word keeps to the badge's inner part, clear of the button's rounded
+    // end under its outer part, however long the word is in a language.
+    Label(world, &plus->transform(), "Free", kStretch, {-12, 3}, {-24, 0}, Key{"hud.free"}, 34.0f,
+          kText);
     rt::GameObject* rvIcon = &Image(world, &addEnergy->transform(), "RVIcon", kTopRight, {10, 10},
                                     {64, 64}, kText, "video")
                                   ->gameObject();
@@ -120,7 +124,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::GameObject* reshufflePanel =
         Panel(world, &bottom->transform(), "ReshufflePanel", kBottomRight, {-60, 20}, {300, 160});
     rt::Button* reshuffle = Button(world, &reshufflePanel->transform(), "ReshuffleButton", kStretch,
-                                   {0, 0}, {0, 0}, "SHUFFLE", kQuiet, nullptr, 48.0f);
+                                   {0, 0}, {0, 0}, Key{"hud.shuffle"}, kQuiet, nullptr, 48.0f);
     rt::GameObject* reshuffleRV = &Image(world, &reshuffle->transform(), "RVIcon", kTopRight,
                                          {10, 10}, {64, 64}, kText, "video")
                                        ->gameObject();
@@ -212,7 +216,7 @@ rt::GameObject* Card(rt::World& world, rt::GameObject* root, glm::vec2 size) {
 
 // The title on an orange band across the card's top, in the action colour's
 // dark ink: a header, where a line of orange text read as one more label.
-void CardTitle(rt::World& world, rt::GameObject* card, const std::string& text, float size) {
+void CardTitle(rt::World& world, rt::GameObject* card, Key text, float size) {
     const float width = card->GetComponent<rt::RectTransform>()->sizeDelta.x - 90.0f;
     rt::Transform* c = &card->transform();
     Image(world, c, "Band", kTop, {0, -kBandTop}, {width, kBandHeight}, kAction, "button")
@@ -226,7 +230,7 @@ rt::GameObject* BuildLose(rt::World& world, rt::Transform* parent) {
     AddScreen(root, GUIScreenType::GameoverLose, 20, true, true);
     rt::GameObject* card = Card(world, root, {900, 1000});
     rt::Transform* c = &card->transform();
-    CardTitle(world, card, "OUT OF TAPS", 80.0f);
+    CardTitle(world, card, Key{"lose.title"}, 80.0f);
     // The run's score large under a small label, the best score under it (the
     // screen writes them with their sizes).
     rt::UiText* summary = Label(world, c, "ScoreText", kTop, {0, -180}, {800, 290}, "", 110.0f);
@@ -238,9 +242,9 @@ rt::GameObject* BuildLose(rt::World& world, rt::Transform* parent) {
     bestLabel->gameObject().AddComponent<ScoreTextLose>()->isBest = true;
     rt::UiText* rvText = nullptr;
     rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {760, 150},
-                               "WATCH FOR +5 TAPS", kQuiet, &rvText, 54.0f);
+                               Key{"lose.watch"}, kQuiet, &rvText, 54.0f);
     rt::Button* skip =
-        Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, "NEW GAME", kAction);
+        Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, Key{"lose.new_game"}, kAction);
     LockOnPress(skip);
     auto* lose = root->AddComponent<LoseScreen>();
     watch->onClick.AddListener([lose] { lose->OnWatchRV(); });
@@ -258,7 +262,7 @@ rt::GameObject* BuildReward(rt::World& world, rt::Transform* parent) {
     AddScreen(root, GUIScreenType::HighestNumberRV, 30, true, true);
     rt::GameObject* card = Card(world, root, {900, 1000});
     rt::Transform* c = &card->transform();
-    CardTitle(world, card, "NEW BUILDING!", 76.0f);
+    CardTitle(world, card, Key{"reward.title"}, 76.0f);
     // The building itself, large, on a soft halo above its number; white keeps
     // the picture's colours.
     Image(world, c, "Halo", kTop, {0, -172}, {270, 270}, {0.75f, 0.82f, 1.0f, 0.12f}, "card")
@@ -271,9 +275,9 @@ rt::GameObject* BuildReward(rt::World& world, rt::Transform* parent) {
     rt::UiText* number = Label(world, c, "NewNumberText", kTop, {0, -440}, {500, 150}, "", 130.0f);
     rt::UiText* rvText = nullptr;
     rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {760, 150},
-                               "WATCH TO DOUBLE", kQuiet, &rvText, 54.0f);
+                               Key{"reward.watch"}, kQuiet, &rvText, 54.0f);
     rt::Button* skip =
-        Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, "GREAT!", kAction);
+        Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, Key{"reward.great"}, kAction);
     LockOnPress(skip);
     auto* reward = root->AddComponent<NewHighestNumberScreen>();
     watch->onClick.AddListener([reward] { reward->OnWatchRV(); });
@@ -301,13 +305,11 @@ rt::GameObject* BuildTutorial(rt::World& world, rt::Transform* parent) {
     // The teaching captions run to three lines; the first ones to two.
     const float captionSize = GUIConfiguration::instance().TutorialTeachingCaptions ? 50.0f : 64.0f;
     rt::UiText* first = Label(world, area, "Caption1", kBottom, {0, 260}, {1000, 240},
-                              "<size=120%>Tap the <color=#12245E>1</color></size><br>to match "
-                              "its neighbours",
-                              captionSize, kCaptionText);
-    rt::UiText* second = Label(world, area, "Caption2", kBottom, {0, 260}, {1000, 240},
-                               "<size=120%>Tap <color=#12245E>x3</color></size><br>to increase "
-                               "the number",
+                              Key{"tutorial.tap_one"}, captionSize, kCaptionText);
+    rt::UiText* second = Label(world, area, "Caption2", kBottom, {0, 260}, {1000, 240}, "",
                                captionSize, kCaptionText);
+    // Before any tap the second caption counts the first board's three taps.
+    SetKeyedTextWith(second, "tutorial.tap_times", 3);
     // The taps counter from the first board on, where the run's counter sits.
     TapsCounter(world, area);
     second->gameObject().SetActive(false);
@@ -337,12 +339,13 @@ rt::GameObject* BuildMessageBox(rt::World& world, rt::Transform* parent) {
     rt::GameObject* card = Card(world, root, {860, 640});
     rt::Transform* c = &card->transform();
     rt::UiText* message = Label(world, c, "MessageText", kTop, {0, -60}, {760, 340}, "", 52.0f);
-    rt::Button* ok = Button(world, c, "OkButton", kBottom, {0, 60}, {480, 150}, "OK", kAction);
+    rt::Button* ok =
+        Button(world, c, "OkButton", kBottom, {0, 60}, {480, 150}, Key{"message.ok"}, kAction);
     // Shown only when the box asks a question, to the left of its answer; the
     // two stand far enough apart that neither caption sits over the other's
     // plate in either layout.
-    rt::Button* cancel = Button(world, c, "CancelButton", kBottom, {-250, 60}, {300, 150}, "Cancel",
-                                kQuiet, nullptr, 52.0f);
+    rt::Button* cancel = Button(world, c, "CancelButton", kBottom, {-250, 60}, {300, 150},
+                                Key{"message.cancel"}, kQuiet, nullptr, 52.0f);
     cancel->gameObject().SetActive(false);
     auto* box = root->AddComponent<MessageBoxPanel>();
     box->OkButton = ok;
@@ -369,7 +372,7 @@ rt::GameObject* BuildSettings(rt::World& world, rt::Transform* parent) {
     rt::GameObject* root = ScreenRoot(world, parent, kSettingsScreenTemplate);
     AddScreen(root, GUIScreenType::Settings, 35, true, true)->FadesInRealTime = true;
     rt::GameObject* card = Card(world, root, {900, 1560});
-    CardTitle(world, card, SettingsText("Title"), 80.0f);
+    CardTitle(world, card, Key{"settings.title"}, 80.0f);
     auto* settings = root->AddComponent<SettingsScreen>();
     settings->Title = card->transform().Find("Title")->gameObject().GetComponent<rt::UiText>();
 
@@ -380,16 +383,16 @@ rt::GameObject* BuildSettings(rt::World& world, rt::Transform* parent) {
         const char* text;
         rt::Button* SettingsScreen::*field;
     } kRows[] = {
-        {"MusicToggle", "Music", &SettingsScreen::MusicToggle},
-        {"SoundToggle", "Sound", &SettingsScreen::SoundToggle},
-        {"HapticsToggle", "Haptics", &SettingsScreen::HapticsToggle},
-        {"ReducedMotionToggle", "ReducedMotion", &SettingsScreen::ReducedMotionToggle},
-        {"Language", "Language", &SettingsScreen::LanguageButton},
+        {"MusicToggle", "settings.music", &SettingsScreen::MusicToggle},
+        {"SoundToggle", "settings.sound", &SettingsScreen::SoundToggle},
+        {"HapticsToggle", "settings.haptics", &SettingsScreen::HapticsToggle},
+        {"ReducedMotionToggle", "settings.reduced_motion", &SettingsScreen::ReducedMotionToggle},
+        {"Language", "settings.language", &SettingsScreen::LanguageButton},
     };
     float y = -kSettingsRowTop;
     for (const auto& row : kRows) {
         rt::UiText* name = Label(world, r, std::string(row.name) + "Label", kTopLeft, {60, y},
-                                 {440, kSettingsRowSize.y}, SettingsText(row.text), 48.0f);
+                                 {440, kSettingsRowSize.y}, Key{row.text}, 48.0f);
         name->alignment = rt::TextAlignment::Left;
         settings->*row.field = Button(world, r, row.name, kTopRight, {-60, y}, kSettingsRowSize, "",
                                       kQuiet, nullptr, 46.0f);
@@ -400,18 +403,18 @@ rt::GameObject* BuildSettings(rt::World& world, rt::Transform* parent) {
         const char* text;
         rt::Button* SettingsScreen::*field;
     } kLinks[] = {
-        {"Privacy", "Privacy", &SettingsScreen::PrivacyButton},
-        {"HowToPlay", "HowToPlay", &SettingsScreen::HowToPlayButton},
-        {"Reset", "Reset", &SettingsScreen::ResetButton},
+        {"Privacy", "settings.privacy", &SettingsScreen::PrivacyButton},
+        {"HowToPlay", "settings.how_to_play", &SettingsScreen::HowToPlayButton},
+        {"Reset", "settings.reset", &SettingsScreen::ResetButton},
     };
     y = -kSettingsLinkTop;
     for (const auto& link : kLinks) {
         settings->*link.field = Button(world, r, link.name, kTop, {0, y}, {700, 130},
-                                       SettingsText(link.text), kQuiet, nullptr, 50.0f);
+                                       Key{link.text}, kQuiet, nullptr, 50.0f);
         y -= kSettingsLinkStep;
     }
     settings->CloseButton =
-        Button(world, r, "Close", kBottom, {0, 60}, {480, 150}, SettingsText("Close"), kAction);
+        Button(world, r, "Close", kBottom, {0, 60}, {480, 150}, Key{"settings.close"}, kAction);
 
     // The rules: a small board being played, and four short lines under it.
     rt::GameObject* rules = Panel(world, &card->transform(), "Rules", kStretch, {0, 0}, {0, 0});
@@ -419,12 +422,19 @@ rt::GameObject* BuildSettings(rt::World& world, rt::Transform* parent) {
     Image(world, h, "Picture", kTop, {0, -200}, {440, 440}, kText, kHowToPlayPicture)
         ->raycastTarget = false;
     y = -680.0f;
-    for (const char* line : {"Rule1", "Rule2", "Rule3", "Rule4"}) {
-        Label(world, h, line, kTop, {0, y}, {800, 110}, SettingsText(line), 44.0f);
+    const struct {
+        const char* name;
+        const char* key;
+    } kRules[] = {{"Rule1", "settings.rule1"},
+                  {"Rule2", "settings.rule2"},
+                  {"Rule3", "settings.rule3"},
+                  {"Rule4", "settings.rule4"}};
+    for (const auto& line : kRules) {
+        Label(world, h, line.name, kTop, {0, y}, {800, 110}, Key{line.key}, 44.0f);
         y -= 120.0f;
     }
     settings->HowToPlayBackButton =
-        Button(world, h, "Back", kBottom, {0, 60}, {480, 150}, SettingsText("Back"), kAction);
+        Button(world, h, "Back", kBottom, {0, 60}, {480, 150}, Key{"settings.back"}, kAction);
 
     settings->MainCard = rows;
     settings->HowToPlayCard = rules;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/texts/texts.hpp"
 #include "interface/safe_area_panel.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/button.hpp"
@@ -68,6 +69,15 @@ rt::UiText* Label(rt::World& world, rt::Transform* parent, const std::string& na
     return label;
 }
 
+rt::UiText* Label(rt::World& world, rt::Transform* parent, const std::string& name,
+                  const Anchors& anchors, glm::vec2 position, glm::vec2 size, Key text,
+                  float fontSize, glm::vec4 color) {
+    rt::UiText* label =
+        Label(world, parent, name, anchors, position, size, std::string(), fontSize, color);
+    SetKeyedText(label, text.name);
+    return label;
+}
+
 namespace {
 
 double Luminance(const glm::vec4& c) {
@@ -103,6 +113,17 @@ rt::Button* Button(rt::World& world, rt::Transform* parent, const std::string& n
     const float ends = 0.15f * (size.y > 0.0f ? size.y : fontSize / 0.42f);
     rt::UiText* label = Label(world, &go->transform(), "Caption", kStretch, {0, 0},
                               {-2.0f * ends, 0}, text, fontSize, InkOn(plate));
+    if (caption != nullptr) *caption = label;
+    return button;
+}
+
+rt::Button* Button(rt::World& world, rt::Transform* parent, const std::string& name,
+                   const Anchors& anchors, glm::vec2 position, glm::vec2 size, Key text,
+                   glm::vec4 plate, rt::UiText** caption, float captionSize) {
+    rt::UiText* label = nullptr;
+    rt::Button* button = Button(world, parent, name, anchors, position, size, std::string(), plate,
+                                &label, captionSize);
+    SetKeyedText(label, text.name);
     if (caption != nullptr) *caption = label;
     return button;
 }

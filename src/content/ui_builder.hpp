@@ -60,6 +60,14 @@ rt::UiImage* Image(rt::World& world, rt::Transform* parent, const std::string& n
 rt::UiText* Label(rt::World& world, rt::Transform* parent, const std::string& name,
                   const Anchors& anchors, glm::vec2 position, glm::vec2 size,
                   const std::string& text, float fontSize, glm::vec4 color = kText);
+// A key of the string tables: a label or button made with one shows that key's
+// text in the language in use, and again in the next one when it changes.
+struct Key {
+    const char* name;
+};
+rt::UiText* Label(rt::World& world, rt::Transform* parent, const std::string& name,
+                  const Anchors& anchors, glm::vec2 position, glm::vec2 size, Key text,
+                  float fontSize, glm::vec4 color = kText);
 // The caption ink for a plate: white, or the dark ink where that reads better.
 glm::vec4 InkOn(const glm::vec4& plate);
 // A button: a rounded plate with a caption in InkOn(plate); the caption label is
@@ -69,5 +77,8 @@ rt::Button* Button(rt::World& world, rt::Transform* parent, const std::string& n
                    const Anchors& anchors, glm::vec2 position, glm::vec2 size,
                    const std::string& text, glm::vec4 plate, rt::UiText** caption = nullptr,
                    float captionSize = 0.0f);
+rt::Button* Button(rt::World& world, rt::Transform* parent, const std::string& name,
+                   const Anchors& anchors, glm::vec2 position, glm::vec2 size, Key text,
+                   glm::vec4 plate, rt::UiText** caption = nullptr, float captionSize = 0.0f);
 
 }  // namespace tilerise::ui

@@ -2,6 +2,7 @@
 
 #include "foundation/messaging/messenger.hpp"
 #include "foundation/singleton/scene_lookup.hpp"
+#include "foundation/texts/texts.hpp"
 #include "platform/render/text_label.hpp"
 #include "rules/spawn_manager.hpp"
 
@@ -18,7 +19,7 @@ void BuildingProjection::OnDisable() {
 }
 
 std::string BuildingProjection::CaptionFor(int number) {
-    return "TOP TILE " + std::to_string(number);
+    return Text("board.top_tile", number);
 }
 
 void BuildingProjection::OnNewBiggestNumber(int number, bool newHighest) {
@@ -59,7 +60,7 @@ void BuildingProjection::Show(int number) {
     if (rt::GameObject* chosen = buildingGO[static_cast<size_t>(index)]) {
         chosen->SetActive(true);
         shownNumber_ = number;
-        if (caption != nullptr) caption->text = CaptionFor(number);
+        SetKeyedTextWith(caption, "board.top_tile", number);
     }
 }
 

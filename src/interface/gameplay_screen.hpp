@@ -31,7 +31,7 @@ class GameplayScreen : public rt::Component {
     void OnLastParticleFinish();
     void OnAddEnergyButtonClick();
 
-    static constexpr const char* kAddEnergyUsedText = "The free +5 is used up";
+    static constexpr const char* kAddEnergyUsedText = "toast.free_refill_used";
 
   protected:
     void Awake() override;

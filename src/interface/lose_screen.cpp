@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "foundation/texts/texts.hpp"
 #include "gameflow/game_manager.hpp"
 #include "interface/gui_manager.hpp"
 #include "platform/log/log.hpp"
@@ -22,10 +23,8 @@ void LoseScreen::Awake() {
     GameManager* game = GameManager::instance();
     if (ScoreText != nullptr) {
         // The label small, the figure big, the best score a line of its own.
-        ScoreText->SetText(
-            fmt::format("<size=40%><color=#BFD1FF>SCORE</color></size><br>{0}<br>"
-                        "<size=40%><color=#BFD1FF>BEST SCORE: {1}</color></size>",
-                        ScoreManager::Score(), static_cast<int>(game->Progress.bestScore)));
+        SetKeyedTextWith(ScoreText, "lose.summary", ScoreManager::Score(),
+                         static_cast<int>(game->Progress.bestScore));
     }
     game->SetLoseScreenOpen(true);
     offer_.Bind(WatchRVButton, Card, WatchRoom);

@@ -19,8 +19,7 @@ class ReshufflePanel : public rt::Component {
     rt::GameObject* RVIconGO =
         nullptr;  // shown while no free reshuffle is stored and an ad is ready
 
-    static constexpr const char* kNoReshuffleText =
-        "No free shuffle left. A new biggest number brings one";
+    static constexpr const char* kNoReshuffleText = "toast.no_shuffle";
 
     // "OnReshuffleUpdated".
     void OnReshuffleUpdated();

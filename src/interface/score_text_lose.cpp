@@ -1,9 +1,8 @@
 #include "interface/score_text_lose.hpp"
 
-#include <fmt/format.h>
-
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
+#include "foundation/texts/texts.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "rules/score_manager.hpp"
 
@@ -28,8 +27,11 @@ void ScoreTextLose::LoadScore(GameState newState, GameState /*previousState*/) {
 
 void ScoreTextLose::UpdateScore(int score, int bestScore) {
     if (label == nullptr) return;
-    label->SetText(isBest ? fmt::format("Best score: {0}", bestScore)
-                          : fmt::format("Your score: {0}", score));
+    if (isBest) {
+        SetKeyedTextWith(label, "lose.best_score", bestScore);
+    } else {
+        SetKeyedTextWith(label, "lose.your_score", score);
+    }
 }
 
 }  // namespace tilerise

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "foundation/texts/texts.hpp"
 #include "gameflow/game_manager.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/message_box_manager.hpp"
@@ -16,45 +17,12 @@
 namespace tilerise {
 namespace {
 
-struct Text {
-    std::string_view key;
-    const char* english;
-};
-
-// The screen's words, in one table.
-constexpr std::array kTexts{
-    Text{"Title", "SETTINGS"},
-    Text{"Music", "Music"},
-    Text{"Sound", "Sound"},
-    Text{"Haptics", "Haptics"},
-    Text{"ReducedMotion", "Reduced motion"},
-    Text{"Language", "Language"},
-    Text{"On", "On"},
-    Text{"Off", "Off"},
-    Text{"System", "System"},
-    Text{"Privacy", "Privacy choices"},
-    Text{"HowToPlay", "How to play"},
-    Text{"Reset", "Reset progress"},
-    Text{"Close", "Close"},
-    Text{"HowToPlayTitle", "HOW TO PLAY"},
-    Text{"Rule1", "Tap a tile to add 1 to its number."},
-    Text{"Rule2", "Three or more equal tiles in touch merge."},
-    Text{"Rule3", "Each tap costs one; merges win taps back."},
-    Text{"Rule4", "Build the biggest number you can!"},
-    Text{"Back", "Back"},
-    Text{"ResetQuestion",
-         "Reset all progress?<br>Your scores, your board and<br>your settings will be gone."},
-    Text{"ResetConfirm", "Reset"},
-    Text{"ResetCancel", "Cancel"},
-};
-
-// The languages the game speaks, each named in itself.
+// The languages the game speaks, in the order the button goes round them; each
+// is named in itself by its "language.<code>" key.
 struct Language {
     std::string_view code;
-    const char* name;
 };
-constexpr std::array kLanguages{Language{"en", "English"}, Language{"de", "Deutsch"},
-                                Language{"es", "Espa\xC3\xB1ol"}};
+constexpr std::array kLanguages{Language{"en"}, Language{"de"}, Language{"es"}};
 
 rt::UiText* CaptionOf(rt::Button* button) {
     return button != nullptr ? button->gameObject().GetComponentInChildren<rt::UiText>(true)
@@ -62,13 +30,6 @@ rt::UiText* CaptionOf(rt::Button* button) {
 }
 
 }  // namespace
-
-const char* SettingsText(std::string_view key) {
-    for (const Text& text : kTexts) {
-        if (text.key == key) return text.english;
-    }
-    return "";
-}
 
 std::string SettingsScreen::NextLanguage(const std::string& code) {
     if (code.empty()) return std::string(kLanguages.front().code);
@@ -80,15 +41,15 @@ std::string SettingsScreen::NextLanguage(const std::string& code) {
     return "";
 }
 
-std::string SettingsScreen::LanguageName(const std::string& code) {
+std::string SettingsScreen::LanguageKey(const std::string& code) {
     for (const Language& language : kLanguages) {
-        if (language.code == code) return language.name;
+        if (language.code == code) return "language." + std::string(language.code);
     }
-    return SettingsText("System");
+    return "settings.system";
 }
 
-const char* SettingsScreen::StateText(bool on) {
-    return SettingsText(on ? "On" : "Off");
+const char* SettingsScreen::StateKey(bool on) {
+    return on ? "settings.on" : "settings.off";
 }
 
 void SettingsScreen::Wire(rt::Button* button, void (SettingsScreen::*action)()) {
@@ -159,14 +120,15 @@ void SettingsScreen::CycleLanguage() {
 void SettingsScreen::ShowHowToPlay(bool shown) {
     if (MainCard != nullptr) MainCard->SetActive(!shown);
     if (HowToPlayCard != nullptr) HowToPlayCard->SetActive(shown);
-    if (Title != nullptr) Title->SetText(SettingsText(shown ? "HowToPlayTitle" : "Title"));
+    if (Title != nullptr)
+        SetKeyedText(Title, shown ? "settings.how_to_play_title" : "settings.title");
 }
 
 void SettingsScreen::AskReset() {
     MessageBoxPanel* box =
-        MessageBoxManager::instance()->ShowMessageBoxWithUpdate(SettingsText("ResetQuestion"));
+        MessageBoxManager::instance()->ShowMessageBoxWithUpdate(Text("settings.reset_question"));
     if (box == nullptr) return;
-    box->AskToConfirm(SettingsText("ResetConfirm"), SettingsText("ResetCancel"),
+    box->AskToConfirm(Text("settings.reset_confirm"), Text("message.cancel"),
                       [] { GameManager::instance()->ResetProgress(); });
 }
 
@@ -181,7 +143,7 @@ void SettingsScreen::Refresh() {
         if (auto* plate = toggle->GetComponent<rt::UiImage>())
             plate->color = on ? OnPlate : OffPlate;
         if (rt::UiText* caption = CaptionOf(toggle)) {
-            caption->SetText(StateText(on));
+            SetKeyedText(caption, StateKey(on));
             caption->color = on ? OnInk : OffInk;
         }
     };
@@ -190,7 +152,7 @@ void SettingsScreen::Refresh() {
     show(HapticsToggle, record.hapticOn);
     show(ReducedMotionToggle, record.reducedMotion);
     if (rt::UiText* caption = CaptionOf(LanguageButton))
-        caption->SetText(LanguageName(record.language));
+        SetKeyedText(caption, LanguageKey(record.language));
 }
 
 }  // namespace tilerise

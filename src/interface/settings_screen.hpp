@@ -17,10 +17,6 @@ class UiText;
 
 namespace tilerise {
 
-// Every text the settings screen shows, in English, by a key of its own: the
-// template and the screen ask this table, so the words sit in one place.
-const char* SettingsText(std::string_view key);
-
 // The settings screen's own part. While it exists game time stands still (the
 // board's falls, merges and timers hold; the screen fades on the real clock)
 // and the board takes no taps (the screen locks input while open); closing it
@@ -48,8 +44,9 @@ class SettingsScreen : public rt::Component {
 
     // The language cycle: "" (the system's) -> "en" -> "de" -> "es" -> "".
     static std::string NextLanguage(const std::string& code);
-    // How a language reads on its button: "System" for "", else its own name.
-    static std::string LanguageName(const std::string& code);
+    // The string-table key of a language's name on its button: "System" in the
+    // language in use for "", else the language's name in itself.
+    static std::string LanguageKey(const std::string& code);
 
     void ToggleMusic();
     void ToggleSound();
@@ -63,8 +60,8 @@ class SettingsScreen : public rt::Component {
     // Every button's caption and plate from the record as it is now.
     void Refresh();
 
-    // "On" or "Off", as a toggle's caption says it.
-    static const char* StateText(bool on);
+    // The key of "On" or "Off", as a toggle's caption says it.
+    static const char* StateKey(bool on);
 
     // The look of a toggle that is on and one that is off (handed in by the
     // template, which owns the palette): plate and caption ink.

@@ -1,5 +1,6 @@
 #include "interface/toast.hpp"
 
+#include "foundation/texts/texts.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/tween/tweens.hpp"
@@ -8,18 +9,18 @@
 
 namespace tilerise {
 
-void Toast::Show(rt::World& world, const std::string& text) {
-    if (auto* toast = world.FindObjectOfType<Toast>(); toast != nullptr) toast->ShowText(text);
+void Toast::Show(rt::World& world, const std::string& key) {
+    if (auto* toast = world.FindObjectOfType<Toast>(); toast != nullptr) toast->ShowText(key);
 }
 
 void Toast::Awake() {
     Hide();
 }
 
-void Toast::ShowText(const std::string& text) {
-    current_ = text;
+void Toast::ShowText(const std::string& key) {
+    current_ = key;
     const int shown = ++shown_;
-    if (Text != nullptr) Text->SetText(text);
+    SetKeyedText(Text, key);
     if (Group != nullptr) {
         rt::Tweens::Kill(rt::TweenTarget(*Group));
         Group->alpha = 1.0f;

@@ -23,12 +23,13 @@ class Toast : public rt::Component {
     rt::UiText* Text = nullptr;
     rt::CanvasGroup* Group = nullptr;  // on the toast's own object
 
-    // Shows text on the world's toast; nothing when the scene has none.
-    static void Show(rt::World& world, const std::string& text);
-    void ShowText(const std::string& text);
+    // Shows a key's text (string tables) on the world's toast; nothing when the
+    // scene has none.
+    static void Show(rt::World& world, const std::string& key);
+    void ShowText(const std::string& key);
 
     bool Showing() const;
-    const std::string& CurrentText() const { return current_; }
+    const std::string& CurrentKey() const { return current_; }
 
   protected:
     void Awake() override;

@@ -1,9 +1,8 @@
 #include "interface/tutorial_text.hpp"
 
-#include <fmt/format.h>
-
 #include "foundation/configuration/gui_configuration.hpp"
 #include "foundation/messaging/messenger.hpp"
+#include "foundation/texts/texts.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/animation.hpp"
 #include "platform/ui/ui_text.hpp"
@@ -24,20 +23,22 @@ bool TutorialText::Teaching() {
     return GUIConfiguration::instance().TutorialTeachingCaptions;
 }
 
+std::string TutorialText::CaptionKeyFor(int x) {
+    if (Teaching()) return x == 1 ? "tutorial.taps_left_one" : "tutorial.taps_left_other";
+    return "tutorial.tap_times";
+}
+
 std::string TutorialText::CaptionFor(int x) {
-    if (Teaching()) {
-        return fmt::format(
-            "<size=120%>Tap the <color=#12245E>3</color> up to 6</size><br><color=#12245E>{0}</"
-            "color> {1} left;<br>merges give taps back",
-            x, x == 1 ? "tap" : "taps");
-    }
-    return fmt::format(
-        "<size=120%>Tap <color=#12245E>x{0}</color></size><br>to increase the number", x);
+    return Text(CaptionKeyFor(x), x);
+}
+
+void TutorialText::ShowCaptionFor(int x) {
+    SetKeyedTextWith(TutorialText_2, CaptionKeyFor(x), x);
 }
 
 void TutorialText::Awake() {
     anim = GetComponent<rt::Animation>();
-    if (Teaching() && TutorialText_1 != nullptr) TutorialText_1->SetText(kFirstCaption);
+    if (Teaching() && TutorialText_1 != nullptr) SetKeyedText(TutorialText_1, kFirstCaption);
 }
 
 void TutorialText::OnEnable() {
@@ -56,13 +57,13 @@ void TutorialText::OnDisable() {
 
 void TutorialText::UpdateText(int x) {
     if (TutorialText_2 == nullptr || !TutorialText_2->gameObject().activeInHierarchy()) return;
-    TutorialText_2->SetText(CaptionFor(x));
+    ShowCaptionFor(x);
 }
 
 void TutorialText::ToggleTexts() {
     // Until the second caption comes, the first says what the merge showed.
     if (Teaching() && TutorialText_1 != nullptr) {
-        TutorialText_1->SetText(kBetweenCaption);
+        SetKeyedText(TutorialText_1, kBetweenCaption);
     } else {
         SetShown(TutorialText_1, false);
     }
@@ -75,8 +76,7 @@ rt::Sequence TutorialText::DelayedToggleText() {
     if (Teaching()) {
         SetShown(TutorialText_1, false);
         const auto* taps = world().FindObjectOfType<TapManager>();
-        if (TutorialText_2 != nullptr && taps != nullptr)
-            TutorialText_2->SetText(CaptionFor(taps->EnergyLeft()));
+        if (TutorialText_2 != nullptr && taps != nullptr) ShowCaptionFor(taps->EnergyLeft());
     }
     SetShown(TutorialText_2, true);
 }
@@ -84,7 +84,7 @@ rt::Sequence TutorialText::DelayedToggleText() {
 void TutorialText::EndText() {
     SetShown(TutorialText_2, false);
     if (Teaching() && TutorialText_1 != nullptr) {
-        TutorialText_1->SetText(kLastCaption);
+        SetKeyedText(TutorialText_1, kLastCaption);
         SetShown(TutorialText_1, true);
     }
     if (anim != nullptr) anim->Play();

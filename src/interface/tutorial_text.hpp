@@ -26,14 +26,10 @@ class TutorialText : public rt::Component {
     rt::UiText* TutorialText_2 = nullptr;
     rt::GameObject* CaptionCard = nullptr;  // the card behind the captions
 
-    static constexpr const char* kFirstCaption =
-        "<size=120%>Tap the <color=#12245E>1</color></size><br>A tap raises a tile by "
-        "one;<br>equal "
-        "neighbours merge into it";
-    static constexpr const char* kBetweenCaption =
-        "<size=120%>Merged!</size><br>The biggest number<br>cannot be tapped";
-    static constexpr const char* kLastCaption =
-        "<size=120%>Well done!</size><br>Every tap uses one of your taps;<br>merges give taps back";
+    // Keys of the string tables for the teaching captions.
+    static constexpr const char* kFirstCaption = "tutorial.first";
+    static constexpr const char* kBetweenCaption = "tutorial.between";
+    static constexpr const char* kLastCaption = "tutorial.last";
 
     // "OnTapUpdate": only while caption 2 is shown.
     void UpdateText(int x);
@@ -47,12 +43,17 @@ class TutorialText : public rt::Component {
 
     // Caption 2's text for x taps left.
     static std::string CaptionFor(int x);
+    static std::string CaptionKeyFor(int x);
     static bool Teaching();
 
   protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    // Writes caption 2 for x taps left, keyed so a new language rewrites it.
+    void ShowCaptionFor(int x);
 };
 
 }  // namespace tilerise

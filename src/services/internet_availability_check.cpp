@@ -1,6 +1,7 @@
 #include "services/internet_availability_check.hpp"
 
 #include "foundation/helpers/reduced_motion.hpp"
+#include "foundation/texts/texts.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/services/services.hpp"
 #include "platform/time/time.hpp"
@@ -108,7 +109,7 @@ rt::Sequence InternetAvailabilityCheck::Searching() {
 }
 
 void InternetAvailabilityCheck::ShowNoConnectionMessage(const char* text) {
-    if (_noInternetConnectionText != nullptr) _noInternetConnectionText->SetText(text);
+    SetKeyedText(_noInternetConnectionText, text);
 }
 
 }  // namespace tilerise

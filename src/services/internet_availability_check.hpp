@@ -24,10 +24,9 @@ class InternetAvailabilityCheck : public rt::Component {
 
     // The no-connection message as the overlay first shows it, and after a
     // search that found nothing, so the press visibly did something.
-    static constexpr const char* kNoConnectionText =
-        "No internet connection.<br>Connect to a network<br>to keep playing.";
-    static constexpr const char* kStillOfflineText =
-        "Still offline.<br>Connect to a network,<br>then press Check again.";
+    // (Keys of the string tables.)
+    static constexpr const char* kNoConnectionText = "gate.no_connection";
+    static constexpr const char* kStillOfflineText = "gate.still_offline";
 
     rt::GameObject* _canvas = nullptr;
     rt::GameObject* _noInternetConnectionPanel = nullptr;

@@ -86,10 +86,11 @@ TEST(SettingsScenario, EverySettingIsSavedAtOnceAndReadBackAfterARelaunch) {
     const SimRun second = RunSim(std::string("settle\n") + kOpen + "dump ui\n", data.Arg());
     ASSERT_EQ(second.exitCode, 0) << second.stderrText;
     ExpectAllDelivered(second);
-    EXPECT_EQ(Caption(second, "MusicToggle"), "Off");
-    EXPECT_EQ(Caption(second, "SoundToggle"), "Off");
-    EXPECT_EQ(Caption(second, "HapticsToggle"), "Off");
-    EXPECT_EQ(Caption(second, "ReducedMotionToggle"), "On");
+    // The record's language is German now, so the screen says so in German.
+    EXPECT_EQ(Caption(second, "MusicToggle"), "Aus");
+    EXPECT_EQ(Caption(second, "SoundToggle"), "Aus");
+    EXPECT_EQ(Caption(second, "HapticsToggle"), "Aus");
+    EXPECT_EQ(Caption(second, "ReducedMotionToggle"), "An");
     EXPECT_EQ(Caption(second, "Language"), "Deutsch");
     const json kept = data.Save();
     EXPECT_EQ(kept["hapticOn"], false) << kept.dump();

@@ -517,7 +517,9 @@ test("the game's labels measure the same in the shipped font as in the whole fon
     const whole = readFileSync(path.join(repo, "assets/fonts/DejaVuSans-Bold.ttf")).toString("base64");
     const ascii = Array.from({ length: 0x7f - 0x20 }, (_, i) => String.fromCharCode(0x20 + i)).join("");
     const labels = ["OUT OF TAPS", "WATCH FOR +5 TAPS", "WATCH TO DOUBLE", "SHUFFLE", "NEW GAME", "GREAT!",
-      "NEW RECORD!", "TODAY: 5360", "+5", "Tap x3 to increase the number", "AVA Wolf, Tty", ascii];
+      "NEW RECORD!", "TODAY: 5360", "+5", "Tap x3 to increase the number", "AVA Wolf, Tty", ascii,
+      "KEINE ZÜGE MEHR", "NEUES GEBÄUDE!", "Zur Datenschutzerklärung", "¡NUEVO RÉCORD!", "Sin conexión",
+      "Lee nuestra política de privacidad"];
     const widths = await page.evaluate(async ({ whole, labels }) => {
       const bytes = Uint8Array.from(atob(whole), (c) => c.charCodeAt(0));
       document.fonts.add(await new FontFace("WholeFont", bytes.buffer).load());
@@ -882,6 +884,25 @@ for (const { how, init } of TAB_LOCKS) {
 // The device's insets may reach the page only after the game has started (env()
 // settling late): the probe's paddings change with no resize event, and the
 // interface must move into the new safe area all the same.
+// The page reads in the browser's language: German for a German browser,
+// English for one whose language has no table.
+for (const [locale, agree] of [["de-DE", "Zustimmen"], ["es-MX", "Aceptar"], ["fr-FR", "Agree"]]) {
+  test(`a browser in ${locale} is asked for consent in its language`, { timeout: 120000 }, async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, locale });
+    try {
+      const page = await context.newPage();
+      await page.goto(server.url);
+      await waitReady(page);
+      const ui = await waitUntil("the consent window", () => probe(page, "ui"),
+        (u) => u.elements.some((e) => /ConsentCanvas\/.*\/buttons\//.test(e.path) && e.text));
+      const texts = ui.elements.filter((e) => /\/buttons\/Agree\//.test(e.path) && e.text).map((e) => e.text);
+      assert.deepEqual(texts, [agree]);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 test("safe-area insets that arrive after start are followed by the open screen", { timeout: 120000 }, async () => {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
   try {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,7 +177,8 @@ std::string ScreenLine(const Shape& shape) {
 // The screen at `shape` after the script; with `turn`, the screen then becomes
 // that shape (a turned phone, insets learnt late) and the picture is taken a
 // second later.
-Seen Look(const Shape& shape, const Screen& screen, const Shape* turn = nullptr) {
+Seen Look(const Shape& shape, const Screen& screen, const Shape* turn = nullptr,
+          const std::string& language = "") {
     Seen seen;
     std::ostringstream out;
     tilerise::host::HeadlessOptions options;
@@ -188,6 +190,7 @@ Seen Look(const Shape& shape, const Screen& screen, const Shape* turn = nullptr)
     options.safeBottom = shape.bottom;
     options.fontMetrics = true;
     options.scene = screen.scene;
+    options.language = language;
     tilerise::host::HeadlessRun driver(options, out);
     if (driver.Setup() != 0) {
         seen.trace = out.str();
@@ -243,7 +246,10 @@ std::vector<std::string> Faults(const Shape& shape, const Screen& screen, const 
     auto name = [](const Element& e) {
         return e.path + (e.text.empty() ? "" : " '" + e.text + "'");
     };
+    // A text that reads as a key of the string tables is a text no table has.
+    const std::regex key(R"([a-z]+(\.[a-z_]+)+)");
     for (const Element& e : elements) {
+        if (std::regex_match(e.text, key)) faults.push_back(name(e) + " shows its key");
         if (!Inside(e.rect, safe))
             faults.push_back(name(e) + " " + Text(e.rect) + " leaves the safe area " + Text(safe));
         if (e.kind != "label") continue;
@@ -307,26 +313,40 @@ std::vector<std::string> Faults(const Shape& shape, const Screen& screen, const 
 struct Case {
     Shape shape;
     Screen screen;
+    std::string language;  // empty: English, the driver's own
 };
 
 std::vector<Case> AllCases() {
     std::vector<Case> cases;
     for (const Shape& shape : kShapes) {
         for (const Screen& screen : Screens())
-            cases.push_back({shape, screen});
+            cases.push_back({shape, screen, ""});
+    }
+    return cases;
+}
+
+// The translations, on the small phones where room is shortest.
+std::vector<Case> TranslatedCases() {
+    std::vector<Case> cases;
+    for (const char* language : {"de", "es"}) {
+        for (const Shape& shape : kShapes) {
+            if (shape.w > 390 || shape.h > 844) continue;
+            for (const Screen& screen : Screens())
+                cases.push_back({shape, screen, language});
+        }
     }
     return cases;
 }
 
 void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.shape.name << " " << c.screen.name;
+    *os << c.language << " " << c.shape.name << " " << c.screen.name;
 }
 
 class WindowShapes : public ::testing::TestWithParam<Case> {};
 
 TEST_P(WindowShapes, EverythingInsideNothingOverlapping) {
     const Case& c = GetParam();
-    const Seen seen = Look(c.shape, c.screen);
+    const Seen seen = Look(c.shape, c.screen, nullptr, c.language);
     ASSERT_TRUE(seen.ui.is_object()) << seen.trace;
     ASSERT_FALSE(seen.ui["elements"].empty()) << seen.trace;
     if (c.screen.board) {
@@ -341,7 +361,8 @@ TEST_P(WindowShapes, EverythingInsideNothingOverlapping) {
 
 // The first board is two cells wide: on a phone it is shown big, and its
 // caption follows right under it (under the hand pointing at it), not at the
-// foot of the screen; the taps counter's caption reads on a small phone.
+// foot of the screen; the taps counter's caption reads on a small phone, in
+// every language.
 class TutorialShapes : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(TutorialShapes, TheFirstBoardIsBigWithItsCaptionUnderIt) {
@@ -349,41 +370,44 @@ TEST_P(TutorialShapes, TheFirstBoardIsBigWithItsCaptionUnderIt) {
     for (const Screen& screen : Screens()) {
         if (std::string(screen.name).rfind("Tutorial", 0) != 0) continue;
         SCOPED_TRACE(screen.name);
-        const Seen seen = Look(shape, screen);
-        ASSERT_EQ(seen.cells.size(), 4u) << seen.trace;
-        const Box board = BoardBox(seen.cells);
-        const double cell = board.w / 2;
-        // A phone (9:16 or taller) by its width, any wider screen by its height.
-        if (shape.w * 16 <= shape.h * 9) {
-            EXPECT_GE(board.w, 0.5 * shape.w) << "board " << Text(board);
-        } else {
-            EXPECT_GE(board.h, 0.3 * shape.h) << "board " << Text(board);
-        }
-        Box card;
-        bool found = false;
-        for (const auto& e : seen.ui["elements"]) {
-            if (e["path"] == "TutorialScreen/SafeArea/CaptionCard") {
-                card = BoxOf(e["rect"]);
-                found = true;
+        for (const char* language : {"", "de", "es"}) {
+            SCOPED_TRACE(language);
+            const Seen seen = Look(shape, screen, nullptr, language);
+            ASSERT_EQ(seen.cells.size(), 4u) << seen.trace;
+            const Box board = BoardBox(seen.cells);
+            const double cell = board.w / 2;
+            // A phone (9:16 or taller) by its width, any wider screen by its height.
+            if (shape.w * 16 <= shape.h * 9) {
+                EXPECT_GE(board.w, 0.5 * shape.w) << "board " << Text(board);
+            } else {
+                EXPECT_GE(board.h, 0.3 * shape.h) << "board " << Text(board);
             }
-        }
-        ASSERT_TRUE(found) << seen.ui.dump();
-        // The word under the taps counter reads on a small phone: capitals
-        // 11 px tall or more from 390 pixels wide (a line is 1.2 of the font's
-        // size, a capital 0.73 of it).
-        if (shape.w >= 390) {
-            bool caption = false;
+            Box card;
+            bool found = false;
             for (const auto& e : seen.ui["elements"]) {
-                if (e["path"] != "TutorialScreen/SafeArea/TapsCaption") continue;
-                caption = true;
-                const double capitals = BoxOf(e["textRect"]).h / 1.2 * 0.73;
-                EXPECT_GE(capitals, 11.0) << "TAPS LEFT " << Text(BoxOf(e["textRect"]));
+                if (e["path"] == "TutorialScreen/SafeArea/CaptionCard") {
+                    card = BoxOf(e["rect"]);
+                    found = true;
+                }
             }
-            EXPECT_TRUE(caption) << "the taps counter's caption shows";
+            ASSERT_TRUE(found) << seen.ui.dump();
+            // The word under the taps counter reads on a small phone: capitals
+            // 11 px tall or more from 390 pixels wide (a line is 1.2 of the font's
+            // size, a capital 0.73 of it).
+            if (shape.w >= 390) {
+                bool caption = false;
+                for (const auto& e : seen.ui["elements"]) {
+                    if (e["path"] != "TutorialScreen/SafeArea/TapsCaption") continue;
+                    caption = true;
+                    const double capitals = BoxOf(e["textRect"]).h / 1.2 * 0.73;
+                    EXPECT_GE(capitals, 11.0) << "TAPS LEFT " << Text(BoxOf(e["textRect"]));
+                }
+                EXPECT_TRUE(caption) << "the taps counter's caption shows";
+            }
+            EXPECT_GE(card.y, board.b()) << "card " << Text(card) << " board " << Text(board);
+            EXPECT_LE(card.y - board.b(), 1.25 * cell)
+                << "card " << Text(card) << " board " << Text(board);
         }
-        EXPECT_GE(card.y, board.b()) << "card " << Text(card) << " board " << Text(board);
-        EXPECT_LE(card.y - board.b(), 1.25 * cell)
-            << "card " << Text(card) << " board " << Text(board);
     }
 }
 
@@ -522,6 +546,12 @@ INSTANTIATE_TEST_SUITE_P(MidRun, SafeAreaFollows, ::testing::ValuesIn(kTurns),
 INSTANTIATE_TEST_SUITE_P(AllScreens, WindowShapes, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<Case>& param) {
                              return std::string(param.param.shape.name) + "_" +
+                                    param.param.screen.name;
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Translated, WindowShapes, ::testing::ValuesIn(TranslatedCases()),
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                             return param.param.language + "_" + param.param.shape.name + "_" +
                                     param.param.screen.name;
                          });
 

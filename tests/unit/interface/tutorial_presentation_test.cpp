@@ -6,6 +6,7 @@
 #include "content/scene_presenter.hpp"
 #include "display_fixture.hpp"
 #include "foundation/messaging/messenger.hpp"
+#include "foundation/texts/texts.hpp"
 #include "interface/tutorial.hpp"
 #include "interface/tutorial_text.hpp"
 #include "platform/core/prefab.hpp"
@@ -235,9 +236,10 @@ TEST_F(TeachingCaptionTest, EveryMomentOfTheLessonsHasACaptionAndTheRealBoardCle
 
     // The lessons, in the words the player reads.
     const std::vector<std::string> expected = {
-        TutorialText::kFirstCaption, TutorialText::kBetweenCaption, TutorialText::CaptionFor(3),
-        TutorialText::CaptionFor(2), TutorialText::CaptionFor(1),   TutorialText::CaptionFor(0),
-        TutorialText::kLastCaption};
+        Text(TutorialText::kFirstCaption), Text(TutorialText::kBetweenCaption),
+        TutorialText::CaptionFor(3),       TutorialText::CaptionFor(2),
+        TutorialText::CaptionFor(1),       TutorialText::CaptionFor(0),
+        Text(TutorialText::kLastCaption)};
     EXPECT_EQ(seen, expected);
     std::string all;
     for (const std::string& caption : seen)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/grid_manager.hpp"
+#include "foundation/texts/texts.hpp"
 #include "interface/gameplay_screen.hpp"
 #include "interface/lose_screen.hpp"
 #include "interface/new_highest_number_screen.hpp"
@@ -104,7 +105,7 @@ TEST_P(SpentAddEnergyTest, FadesAndSaysWhyOnlyWhenNothingIsOnOffer) {
     EXPECT_EQ(Alpha(*screen->AddEnergyButton) < 1.0f, c.faded);
 
     screen->AddEnergyButton->onClick.Invoke();
-    EXPECT_EQ(ToastText(), c.toast ? GameplayScreen::kAddEnergyUsedText : "");
+    EXPECT_EQ(ToastText(), c.toast ? Text(GameplayScreen::kAddEnergyUsedText) : "");
     EXPECT_TRUE(game->Progress.FreeAddMovesUsed) << "spent, or spent by this press";
 }
 
@@ -132,7 +133,7 @@ TEST_P(SpentReshuffleTest, FadesAndSaysWhyOnlyWhenNothingIsOnOffer) {
     EXPECT_EQ(Alpha(*panel->ReshuffleButton) < 1.0f, c.faded);
 
     panel->ReshuffleButton->onClick.Invoke();
-    EXPECT_EQ(ToastText(), c.toast ? ReshufflePanel::kNoReshuffleText : "");
+    EXPECT_EQ(ToastText(), c.toast ? Text(ReshufflePanel::kNoReshuffleText) : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Offers, SpentReshuffleTest, ::testing::ValuesIn(kSpentCases),

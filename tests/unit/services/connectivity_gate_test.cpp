@@ -10,6 +10,7 @@
 #include "foundation/configuration/network_configuration.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
+#include "foundation/texts/texts.hpp"
 #include "interface/gui_event_system_lock.hpp"
 #include "platform/core/world.hpp"
 #include "platform/services/services.hpp"
@@ -362,12 +363,12 @@ TEST_F(Connectivity, ACheckThatFindsNothingSaysStillOfflineAndShakesTheCard) {
     auto* card = gate->_noInternetConnectionPanel->GetComponent<rt::RectTransform>();
     ASSERT_NE(card, nullptr);
     const glm::vec2 rest = card->anchoredPosition;
-    EXPECT_EQ(NoConnectionText(), InternetAvailabilityCheck::kNoConnectionText);
+    EXPECT_EQ(NoConnectionText(), tilerise::Text(InternetAvailabilityCheck::kNoConnectionText));
 
     PressCheck();
     Run(2.0 + 2 * kFrame);
     ASSERT_TRUE(NoConnectionShown());
-    EXPECT_EQ(NoConnectionText(), InternetAvailabilityCheck::kStillOfflineText);
+    EXPECT_EQ(NoConnectionText(), tilerise::Text(InternetAvailabilityCheck::kStillOfflineText));
     float furthest = 0.0f;
     const double shook = RunUntil(
         [&] {
@@ -384,7 +385,7 @@ TEST_F(Connectivity, ACheckThatFindsNothingSaysStillOfflineAndShakesTheCard) {
     PressCheck();
     Run(2.1);
     EXPECT_FALSE(OverlayShown());
-    EXPECT_EQ(NoConnectionText(), InternetAvailabilityCheck::kNoConnectionText);
+    EXPECT_EQ(NoConnectionText(), tilerise::Text(InternetAvailabilityCheck::kNoConnectionText));
 }
 
 // In reduced motion the still-offline message is the whole answer: the card
@@ -401,7 +402,7 @@ TEST_F(Connectivity, InReducedMotionACheckThatFindsNothingSaysSoWithoutAShake) {
     PressCheck();
     Run(2.0 + 2 * kFrame);
     ASSERT_TRUE(NoConnectionShown());
-    EXPECT_EQ(NoConnectionText(), InternetAvailabilityCheck::kStillOfflineText);
+    EXPECT_EQ(NoConnectionText(), tilerise::Text(InternetAvailabilityCheck::kStillOfflineText));
     float furthest = 0.0f;
     RunUntil(
         [&] {

@@ -1,0 +1,158 @@
+#include "platform/text/strings.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/asset_store.hpp"
+
+namespace rt {
+namespace {
+
+struct State {
+    std::vector<std::string> system;
+    std::string forced;
+    std::string override;
+    std::string language;
+    bool resolved = false;
+    uint64_t revision = 0;
+    std::map<std::string, std::optional<Strings::Table>, std::less<>> tables;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+std::filesystem::path Folder() {
+    return AssetStore::Root() / std::string(Strings::kFolder);
+}
+
+// Kept by file rather than by language: a run (or a test) that moves the assets
+// root reads the tables of the new root, not the ones it read before.
+const Strings::Table* TableOf(std::string_view code) {
+    auto& tables = S().tables;
+    const std::string file = (Folder() / (std::string(code) + ".json")).string();
+    auto it = tables.find(file);
+    if (it == tables.end()) it = tables.emplace(file, Strings::ReadTable(code)).first;
+    return it->second ? &*it->second : nullptr;
+}
+
+void Resolve() {
+    State& s = S();
+    std::string next;
+    for (const std::string* choice : {&s.forced, &s.override}) {
+        const std::string tag = Strings::PrimaryTag(*choice);
+        if (!tag.empty() && TableOf(tag) != nullptr) {
+            next = tag;
+            break;
+        }
+    }
+    if (next.empty()) next = Strings::Matching(s.system);
+    if (!s.resolved || next != s.language) {
+        s.language = next;
+        ++s.revision;
+    }
+    s.resolved = true;
+}
+
+}  // namespace
+
+std::optional<Strings::Table> Strings::ReadTable(std::string_view code) {
+    if (code.empty() || code.find_first_of("/\\.") != std::string_view::npos) return std::nullopt;
+    std::ifstream in(Folder() / (std::string(code) + ".json"), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!json.is_object()) return std::nullopt;
+    Table table;
+    for (const auto& [key, value] : json.items()) {
+        if (!value.is_string()) return std::nullopt;
+        table.emplace(key, value.get<std::string>());
+    }
+    return table;
+}
+
+std::vector<std::string> Strings::Languages() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder(), ec)) {
+        if (entry.path().extension() == ".json") out.push_back(entry.path().stem().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool Strings::HasLanguage(std::string_view code) {
+    return !code.empty() && PrimaryTag(code) == code && TableOf(code) != nullptr;
+}
+
+std::string Strings::PrimaryTag(std::string_view locale) {
+    std::string tag;
+    for (const char c : locale) {
+        if (c == '-' || c == '_' || c == '.' || c == '@') break;
+        tag.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    return tag;
+}
+
+std::string Strings::Matching(const std::vector<std::string>& preferred) {
+    for (const std::string& locale : preferred) {
+        const std::string tag = PrimaryTag(locale);
+        if (!tag.empty() && TableOf(tag) != nullptr) return tag;
+    }
+    return std::string(kFallbackLanguage);
+}
+
+void Strings::SetSystemLanguages(std::vector<std::string> preferred) {
+    S().system = std::move(preferred);
+    Resolve();
+}
+
+void Strings::SetForcedLanguage(std::string code) {
+    S().forced = std::move(code);
+    Resolve();
+}
+
+void Strings::SetOverride(std::string code) {
+    if (S().resolved && code == S().override) return;
+    S().override = std::move(code);
+    Resolve();
+}
+
+const std::string& Strings::Override() {
+    return S().override;
+}
+
+const std::string& Strings::Language() {
+    if (!S().resolved) Resolve();
+    return S().language;
+}
+
+uint64_t Strings::Revision() {
+    if (!S().resolved) Resolve();
+    return S().revision;
+}
+
+std::string Strings::Get(std::string_view key) {
+    for (const std::string_view code : {std::string_view(Language()), kFallbackLanguage}) {
+        if (const Table* table = TableOf(code)) {
+            if (auto it = table->find(key); it != table->end()) return it->second;
+        }
+    }
+    return std::string(key);
+}
+
+void Strings::Reset() {
+    const uint64_t revision = S().revision;
+    S() = State{};
+    // A reset is a change too: texts written before it are written again.
+    S().revision = revision;
+}
+
+}  // namespace rt

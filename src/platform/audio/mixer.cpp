@@ -133,6 +133,9 @@ void Mixer::Apply(Command& command) {
             paused_ = true;
             for (Voice& voice : voices_)
                 voice.stopping = true;
+            // Nothing sounding has nothing to fade: the pause holds at once, so
+            // music that arrives while paused is not heard for a fade's length.
+            if (voices_.empty() && music_.clip == nullptr && leaving_.empty()) pauseLevel_ = 0.0f;
             return;
         case Command::Kind::Resume:
             paused_ = false;

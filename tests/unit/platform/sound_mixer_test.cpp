@@ -223,6 +223,15 @@ TEST(Mixer, PauseIsSilentAndTheMusicResumesWhereItHeld) {
     EXPECT_EQ(mixer.MusicPosition(), held + static_cast<std::size_t>(Frames(0.1)));
 }
 
+// A game paused before anything sounded (music asked for behind a pause) is
+// silent from its first sample: there is nothing to fade out.
+TEST(Mixer, MusicAskedForWhilePausedIsNotHeardAtAll) {
+    rt::Mixer mixer;
+    mixer.SetPaused(true);
+    mixer.SetMusic(Tone(220.0f, 2.0, 0.25f, true), 1.0f);
+    EXPECT_EQ(Peak(MixFor(mixer, 0.1)), 0.0f);
+}
+
 // The music dips to the duck level while an effect sounds and comes back after.
 TEST(Mixer, MusicDucksUnderEffects) {
     rt::Mixer mixer;

@@ -27,6 +27,8 @@ class MessageBoxPanel : public rt::Component {
     glm::vec2 CancelWhenAsking{0.0f};
     float AskingButtonWidth = 0.0f;
 
+    // The text of a plain message: a question the box was asking is dropped,
+    // its buttons back as they were.
     void SetMessage(std::string text);
     // Turns the box into a question: OK reads okText and runs confirmed before
     // the box closes; the cancel button reads cancelText.
@@ -42,6 +44,11 @@ class MessageBoxPanel : public rt::Component {
   private:
     bool closing_ = false;
     std::function<void()> confirmed_;
+    bool asking_ = false;
+    // The OK button as authored, for a plain message after a question.
+    glm::vec2 okHome_{0.0f};
+    float okHomeWidth_ = 0.0f;
+    std::string okHomeText_;
 };
 
 }  // namespace tilerise

@@ -63,7 +63,12 @@ ScreenOptions MessageBoxContent(std::vector<std::string>* probe) {
     o.content = [](rt::World& w, rt::GameObject& root) {
         auto* panel = root.AddComponent<MessageBoxPanel>();
         panel->OkButton = AddButton(w, root, "OK");
+        AddLabel(w, panel->OkButton->gameObject(), "Caption")->text = "OK";
         panel->MessageText = AddLabel(w, root, "Message");
+        panel->CancelButton = AddButton(w, root, "Cancel");
+        panel->CancelButton->gameObject().SetActive(false);
+        panel->OkWhenAsking = {250, 60};
+        panel->CancelWhenAsking = {-250, 60};
     };
     o.hooks = [probe](GUIScreen& s) {
         s.PreOpenEvent.AddListener([probe] { probe->push_back("PreOpen"); });
@@ -356,6 +361,50 @@ TEST_F(EndOfRunTest, OkLocksTheInterfaceAndClosesItsOwnBoxOnlyOnce) {
     EXPECT_EQ(second->MessageText->text, "Second");
     EXPECT_EQ(LiveScreens(GUIScreenType::MessageBox), 1);
     EXPECT_FALSE(uiLock->locked);
+}
+
+// A question's OK answers it once; its cancel, or a plain message shown on
+// the same box before the answer, drops it and brings the lone OK back.
+TEST_F(EndOfRunTest, AQuestionRunsItsAnswerOnlyOnItsOwnConfirm) {
+    std::vector<std::string> probe;
+    InstallScreens(
+        {ScreenTemplate("MessageBox", GUIScreenType::MessageBox, MessageBoxContent(&probe))});
+    BuildInterface();
+    auto caption = [](MessageBoxPanel* box) {
+        return box->OkButton->gameObject().GetComponentInChildren<rt::UiText>(true)->text;
+    };
+    int confirmed = 0;
+    enum class Then { Confirm, Cancel, PlainMessage };
+    for (Then then : {Then::Confirm, Then::Cancel, Then::PlainMessage}) {
+        MessageBoxPanel* box = MessageBoxManager::instance()->ShowMessageBoxWithUpdate("Sure?");
+        ASSERT_NE(box, nullptr);
+        box->AskToConfirm("Yes", "No", [&confirmed] { ++confirmed; });
+        EXPECT_TRUE(box->CancelButton->gameObject().activeSelf());
+        EXPECT_EQ(caption(box), "Yes");
+        Seconds(0.5);
+        const int before = confirmed;
+        switch (then) {
+            case Then::Confirm:
+                ASSERT_TRUE(events->Press(*box->OkButton));
+                EXPECT_EQ(confirmed, before + 1);
+                break;
+            case Then::Cancel:
+                ASSERT_TRUE(events->Press(*box->CancelButton));
+                EXPECT_EQ(confirmed, before);
+                break;
+            case Then::PlainMessage:
+                MessageBoxManager::instance()->ShowMessageBox("Just so you know");
+                EXPECT_FALSE(box->CancelButton->gameObject().activeSelf());
+                EXPECT_EQ(caption(box), "OK");
+                Seconds(0.5);
+                ASSERT_TRUE(events->Press(*box->OkButton));
+                EXPECT_EQ(confirmed, before);
+                break;
+        }
+        Seconds(0.5);
+        EXPECT_TRUE(OpenKinds().empty());
+    }
+    EXPECT_EQ(confirmed, 1);
 }
 
 TEST_F(EndOfRunTest, ShowingAMessageOnAnOpenBoxReplacesItsTextAndFadesItInAgain) {

@@ -131,6 +131,9 @@ void Mixer::Apply(Command& command) {
         }
         case Command::Kind::Pause:
             paused_ = true;
+            // From silence there is nothing to fade: held at once, so music
+            // asked for while paused is not heard even for the fade's length.
+            if (voices_.empty() && music_.clip == nullptr && leaving_.empty()) pauseLevel_ = 0.0f;
             for (Voice& voice : voices_)
                 voice.stopping = true;
             return;

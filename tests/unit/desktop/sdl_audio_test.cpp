@@ -109,10 +109,17 @@ TEST_F(DiskAudio, APlayedSoundIsHeardThenSilence) {
     ASSERT_GT(channels, 0);
     const std::vector<float> samples = ReadBack();
     const auto frame = static_cast<std::size_t>(channels);
-    const auto pingEnd = static_cast<std::size_t>(kPingSeconds * static_cast<float>(rate)) * frame;
+    const auto pingLength =
+        static_cast<std::size_t>(kPingSeconds * static_cast<float>(rate)) * frame;
+    // SDL's thread may write a silent buffer or two before the device runs.
+    const auto start = static_cast<std::size_t>(
+        std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; }) -
+        samples.begin());
+    ASSERT_LT(start, pingLength / 4) << "the sound starts within a few buffers";
+    const std::size_t pingEnd = start + pingLength;
     ASSERT_GT(samples.size(), 2 * pingEnd);
 
-    const float peak = PeakOf(samples, 0, pingEnd);
+    const float peak = PeakOf(samples, start, pingEnd);
     EXPECT_GT(peak, 0.45f);
     EXPECT_LT(peak, 0.9f);
     EXPECT_EQ(PeakOf(samples, pingEnd, samples.size()), 0.0f);

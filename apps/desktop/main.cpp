@@ -158,6 +158,7 @@ class Desktop {
     std::unique_ptr<rt::World> world_;
     // Set only for a scripted window: the network a script can take offline.
     std::shared_ptr<rt::HeadlessReachability> scriptNet_;
+    std::shared_ptr<SdlAudio> audio_;
     rt::DrawList list_;
     bool quit_ = false;
     bool fixedStep_ = false;  // scripted or captured runs step 1/60 s
@@ -273,7 +274,8 @@ void Desktop::ChooseRenderer() const {
 
 void Desktop::InstallServices() {
     rt::Services::SetHaptics(std::make_shared<SdlHaptics>());
-    rt::Services::SetAudio(std::make_shared<SdlAudio>());
+    audio_ = std::make_shared<SdlAudio>();
+    rt::Services::SetAudio(audio_);
     rt::Services::SetUrlOpener(std::make_shared<SdlUrlOpener>());
     // Analytics stays on this machine: one line per call in the data folder.
     rt::Services::SetAnalytics(
@@ -298,6 +300,7 @@ void Desktop::Close() {
     input_.reset();
     renderer_.reset();
     rt::TextMetrics::Install(nullptr);
+    audio_.reset();
     rt::Services::Reset();
     if (ttf_) TTF_Quit();
     ttf_ = false;
@@ -324,8 +327,8 @@ void Desktop::Frame() {
     if (notice.pause && !world.IsApplicationPaused()) world.SetApplicationPaused(true);
     if (notice.resume && world.IsApplicationPaused()) world.SetApplicationPaused(false);
     // Hidden or in the background, the game is not heard either.
-    if (notice.pause) rt::Services::Audio().SetPaused(true);
-    if (notice.resume) rt::Services::Audio().SetPaused(false);
+    if (notice.pause && audio_) audio_->SetHidden(true);
+    if (notice.resume && audio_) audio_->SetHidden(false);
     if (notice.quit || host::StopRequested()) {
         quit_ = true;
         host::RequestStop();

@@ -56,7 +56,7 @@ bool SdlAudio::Open() {
     rt::Mixer::Settings settings;
     settings.sampleRate = have.freq;
     mixer_ = std::make_unique<rt::Mixer>(settings);
-    mixer_->SetPaused(paused_);
+    mixer_->SetPaused(Silent());
     // The device starts paused: it runs from here, once the mixer is ready.
     device_ = device;
     SDL_PauseAudioDevice(device_, 0);
@@ -71,7 +71,7 @@ void SdlAudio::Callback(void* self, Uint8* stream, int length) {
 
 void SdlAudio::Play(std::string_view sound, float gain, float semitones) {
     const rt::SoundRecipe* recipe = rt::SoundRecipes::Find(sound);
-    if (recipe == nullptr || paused_ || gain <= 0.0f) return;
+    if (recipe == nullptr || Silent() || gain <= 0.0f) return;
     ++voicesStarted_;
     if (!Open()) return;
     mixer_->Play(cache_->Get(*recipe, semitones), gain);
@@ -88,7 +88,12 @@ void SdlAudio::SetMusic(std::string_view sound, float gain) {
 
 void SdlAudio::SetPaused(bool paused) {
     paused_ = paused;
-    if (mixer_) mixer_->SetPaused(paused);
+    if (mixer_) mixer_->SetPaused(Silent());
+}
+
+void SdlAudio::SetHidden(bool hidden) {
+    hidden_ = hidden;
+    if (mixer_) mixer_->SetPaused(Silent());
 }
 
 }  // namespace tilerise::desktop

@@ -29,6 +29,10 @@ class SdlAudio final : public rt::IAudio {
     void SetMusic(std::string_view sound, float gain) override;
     void SetPaused(bool paused) override;
     int VoicesStarted() const override { return voicesStarted_; }
+    // The window hidden, minimised or in the background: silent like a pause,
+    // but kept apart from the game's own, so that the game resuming behind a
+    // hidden window is not heard, nor a paused game when the window returns.
+    void SetHidden(bool hidden);
 
     // Whether a device is open (after the first sound, on a machine that has one).
     bool DeviceOpen() const { return device_ != 0; }
@@ -39,10 +43,12 @@ class SdlAudio final : public rt::IAudio {
     // Opens the device the first time; true while one is open.
     bool Open();
     static void Callback(void* self, Uint8* stream, int length);
+    bool Silent() const { return paused_ || hidden_; }
 
     bool tried_ = false;
     bool subsystem_ = false;
     bool paused_ = false;
+    bool hidden_ = false;
     int voicesStarted_ = 0;
     int channels_ = 0;
     SDL_AudioDeviceID device_ = 0;

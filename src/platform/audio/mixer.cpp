@@ -131,11 +131,11 @@ void Mixer::Apply(Command& command) {
         }
         case Command::Kind::Pause:
             paused_ = true;
+            // From silence there is nothing to fade: held at once, so music
+            // asked for while paused is not heard even for the fade's length.
+            if (voices_.empty() && music_.clip == nullptr && leaving_.empty()) pauseLevel_ = 0.0f;
             for (Voice& voice : voices_)
                 voice.stopping = true;
-            // Nothing sounding has nothing to fade: the pause holds at once, so
-            // music that arrives while paused is not heard for a fade's length.
-            if (voices_.empty() && music_.clip == nullptr && leaving_.empty()) pauseLevel_ = 0.0f;
             return;
         case Command::Kind::Resume:
             paused_ = false;

@@ -143,6 +143,36 @@ TEST_F(DiskAudio, MusicWhilePausedIsSilent) {
     EXPECT_EQ(PeakOf(samples, 0, samples.size()), 0.0f);
 }
 
+// The game's pause and the window's hiding are held apart: the game resuming
+// behind a hidden window is not heard, nor a paused game once the window is
+// back; only both over lets the music through.
+TEST_F(DiskAudio, APauseAndAHiddenWindowEachKeepItSilent) {
+    int rate = 0;
+    std::size_t silentFor = 0;
+    {
+        SdlAudio audio;
+        audio.SetHidden(true);
+        audio.SetMusic("pad", 1.0f);
+        audio.SetPaused(true);
+        audio.SetPaused(false);  // the game resumes; the window is still hidden
+        audio.Play("ping", 1.0f, 0.0f);
+        EXPECT_EQ(audio.VoicesStarted(), 0);
+        SDL_Delay(150);
+        audio.SetPaused(true);
+        audio.SetHidden(false);  // the window is back; the game is still paused
+        SDL_Delay(150);
+        rate = audio.SampleRate();
+        silentFor =
+            static_cast<std::size_t>(0.25 * rate) * static_cast<std::size_t>(audio.Channels());
+        audio.SetPaused(false);
+        SDL_Delay(300);
+    }
+    const std::vector<float> samples = ReadBack();
+    ASSERT_GT(samples.size(), silentFor);
+    EXPECT_EQ(PeakOf(samples, 0, silentFor), 0.0f);
+    EXPECT_GT(PeakOf(samples, silentFor, samples.size()), 0.1f);
+}
+
 // No device: the game goes on silent, the log says so once, and the voices
 // still count (the probes read the same on every machine).
 TEST_F(DiskAudio, ADeviceThatWillNotOpenLeavesTheGameSilent) {

@@ -221,15 +221,13 @@ TEST(Mixer, PauseIsSilentAndTheMusicResumesWhereItHeld) {
     const std::vector<float> resumed = MixFor(mixer, 0.1);
     EXPECT_GT(Peak(resumed), 0.1f);
     EXPECT_EQ(mixer.MusicPosition(), held + static_cast<std::size_t>(Frames(0.1)));
-}
 
-// A game paused before anything sounded (music asked for behind a pause) is
-// silent from its first sample: there is nothing to fade out.
-TEST(Mixer, MusicAskedForWhilePausedIsNotHeardAtAll) {
-    rt::Mixer mixer;
-    mixer.SetPaused(true);
-    mixer.SetMusic(Tone(220.0f, 2.0, 0.25f, true), 1.0f);
-    EXPECT_EQ(Peak(MixFor(mixer, 0.1)), 0.0f);
+    // Paused before anything sounded: music asked for then is not heard at all.
+    rt::Mixer fresh;
+    fresh.SetPaused(true);
+    fresh.SetMusic(Tone(220.0f, 2.0, 0.25f, true), 1.0f);
+    EXPECT_EQ(Peak(MixFor(fresh, 0.2)), 0.0f);
+    EXPECT_EQ(fresh.MusicPosition(), static_cast<std::size_t>(0));
 }
 
 // The music dips to the duck level while an effect sounds and comes back after.

@@ -15,6 +15,8 @@
 #include "host/script_line.hpp"
 #include "host/ui_probe.hpp"
 #include "platform/core/world.hpp"
+#include "platform/input/input_system.hpp"
+#include "platform/input/key_code.hpp"
 #include "platform/render/draw_list.hpp"
 
 namespace {
@@ -125,6 +127,23 @@ TEST(BoardFocusRing, IsDrawnOnlyFromTheFirstKeyUntilAPointerPress) {
     ring = RingDrawn(driver.world());
     ASSERT_TRUE(ring.has_value());
     EXPECT_TRUE(CellsOnScreen(driver.world()).Of(3, 2).Holds(ring->cx(), ring->cy()));
+}
+
+TEST(BoardFocusRing, KeysStruckWithinOneFrameMoveItOneCellEach) {
+    Driver driver;
+    driver.PastTheTutorial();
+    driver.Lines({"key Up"});  // shows the ring on (2, 2)
+    auto stroke = [&](rt::KeyCode key) {
+        driver.world().input().QueueKey(key, true);
+        driver.world().input().QueueKey(key, false);
+    };
+    stroke(rt::KeyCode::RightArrow);
+    stroke(rt::KeyCode::RightArrow);
+    stroke(rt::KeyCode::UpArrow);
+    driver.Lines({"frames 1"});
+    const std::optional<Box> ring = RingDrawn(driver.world());
+    ASSERT_TRUE(ring.has_value());
+    EXPECT_TRUE(CellsOnScreen(driver.world()).Of(4, 3).Holds(ring->cx(), ring->cy()));
 }
 
 struct EdgeCase {

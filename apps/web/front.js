@@ -545,13 +545,66 @@
     Module._tilerise_mouse_button(event.type === "mousedown" ? 1 : 0, x, y, b);
   }
 
-  const KEYS = { Escape: 1, " ": 2, Enter: 3 };
+  // The wasm's key numbers (tilerise_key in web_main.cpp), by KeyboardEvent.code:
+  // where the key is, whatever the keyboard's layout prints on it.
+  const KEYS = {
+    Escape: 1, Space: 2, Enter: 3, NumpadEnter: 3, Tab: 4,
+    ArrowUp: 5, ArrowDown: 6, ArrowLeft: 7, ArrowRight: 8,
+    ShiftLeft: 9, ShiftRight: 10, Backspace: 11,
+  };
+  for (let i = 0; i < 26; i++) KEYS["Key" + String.fromCharCode(65 + i)] = 12 + i;
+  for (let i = 0; i < 10; i++) KEYS["Digit" + i] = 38 + i;
+  for (let i = 1; i <= 12; i++) KEYS["F" + i] = 47 + i;
+  const ARROWS = new Set([5, 6, 7, 8]);
+  // Keys whose browser default (scrolling, leaving the page by Tab, a press of
+  // whatever has the page's focus) would fight the game's use of them.
+  const TAKEN = new Set([1, 2, 3, 4, 5, 6, 7, 8]);
+
+  // A field, a control of the page's own or a shortcut keeps its keys.
+  function keyForGame(event) {
+    if (event.ctrlKey || event.metaKey || event.altKey) return false;
+    const t = event.target;
+    if (t === updateNotice) return false;
+    if (t && t !== canvas && t !== document.body && t !== document.documentElement) {
+      if (t.isContentEditable) return false;
+      if (/^(INPUT|TEXTAREA|SELECT|BUTTON|A)$/.test(t.tagName)) return false;
+    }
+    return true;
+  }
 
   function onKey(event) {
-    const key = KEYS[event.key];
-    if (!key || event.repeat || event.target === updateNotice) return;
-    event.preventDefault();
+    const key = KEYS[event.code] || (event.key === " " ? 2 : event.key === "Enter" ? 3 : 0);
+    if (!key || !keyForGame(event)) return;
+    if (TAKEN.has(key)) event.preventDefault();
+    if (event.repeat) {
+      // A held arrow keeps walking the focus; other keys act once.
+      if (ARROWS.has(key) && event.type === "keydown") {
+        Module._tilerise_key(key, 0);
+        Module._tilerise_key(key, 1);
+      }
+      return;
+    }
     Module._tilerise_key(key, event.type === "keydown" ? 1 : 0);
+  }
+
+  // A gamepad plays as the keys (the standard mapping): the d-pad is the
+  // arrows, A is Enter, B and Start are Escape. The pads are read once a frame.
+  const PAD_KEYS = [[12, 5], [13, 6], [14, 7], [15, 8], [0, 3], [1, 1], [9, 1]];
+  const padHeld = new Map();
+  let padPolling = false;
+  function pollGamepads() {
+    requestAnimationFrame(pollGamepads);
+    if (!runtimeReady || !navigator.getGamepads) return;
+    for (const pad of navigator.getGamepads()) {
+      if (!pad || pad.mapping !== "standard") continue;
+      for (const [button, key] of PAD_KEYS) {
+        const id = pad.index + ":" + button;
+        const down = !!(pad.buttons[button] && pad.buttons[button].pressed);
+        if (down === !!padHeld.get(id)) continue;
+        padHeld.set(id, down);
+        Module._tilerise_key(key, down ? 1 : 0);
+      }
+    }
   }
 
   function installEvents() {
@@ -563,6 +616,12 @@
     window.addEventListener("mouseup", onMouse);
     window.addEventListener("keydown", onKey);
     window.addEventListener("keyup", onKey);
+    window.addEventListener("gamepadconnected", () => {
+      if (!padPolling) {
+        padPolling = true;
+        requestAnimationFrame(pollGamepads);
+      }
+    });
     // No zoom, no text selection, no menu on a long press.
     for (const type of ["contextmenu", "dblclick", "gesturestart", "selectstart"])
       document.addEventListener(type, (e) => e.preventDefault(), active);

@@ -360,11 +360,26 @@ EMSCRIPTEN_KEEPALIVE void tilerise_mouse_move(float x, float y) {
     app.QueuePointer({PointerEvent::Kind::MouseMove, false, FromPage(x, y), 0});
 }
 
-// 1 Escape (the phone's back), 2 Space, 3 Return.
+// The page's key numbers (front.js keeps the same table): 1 Escape (the
+// phone's back), 2 Space, 3 Return, 4 Tab, 5-8 the arrows up, down, left,
+// right, 9 and 10 the left and right Shift, 11 Backspace, 12-37 A-Z, 38-47 the
+// digits 0-9, 48-59 F1-F12.
 EMSCRIPTEN_KEEPALIVE void tilerise_key(int key, int down) {
-    static const rt::KeyCode kKeys[] = {rt::KeyCode::None, rt::KeyCode::Escape, rt::KeyCode::Space,
-                                        rt::KeyCode::Return};
-    if (key > 0 && key < 4) app.QueueKey(kKeys[key], down != 0);
+    static const rt::KeyCode kNamed[] = {
+        rt::KeyCode::None,      rt::KeyCode::Escape,     rt::KeyCode::Space,
+        rt::KeyCode::Return,    rt::KeyCode::Tab,        rt::KeyCode::UpArrow,
+        rt::KeyCode::DownArrow, rt::KeyCode::LeftArrow,  rt::KeyCode::RightArrow,
+        rt::KeyCode::LeftShift, rt::KeyCode::RightShift, rt::KeyCode::Backspace};
+    constexpr int kNamedCount = static_cast<int>(sizeof kNamed / sizeof kNamed[0]);
+    auto from = [](rt::KeyCode first, int offset) {
+        return static_cast<rt::KeyCode>(static_cast<int>(first) + offset);
+    };
+    rt::KeyCode code = rt::KeyCode::None;
+    if (key > 0 && key < kNamedCount) code = kNamed[key];
+    if (key >= 12 && key < 38) code = from(rt::KeyCode::A, key - 12);
+    if (key >= 38 && key < 48) code = from(rt::KeyCode::Alpha0, key - 38);
+    if (key >= 48 && key < 60) code = from(rt::KeyCode::F1, key - 48);
+    if (code != rt::KeyCode::None) app.QueueKey(code, down != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void tilerise_pause(int paused) {

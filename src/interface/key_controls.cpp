@@ -22,10 +22,6 @@
 namespace tilerise {
 namespace {
 
-bool Down(rt::KeyCode key) {
-    return rt::Input::GetKeyDown(key);
-}
-
 // The screens the board is played on; any other one on top is a popup.
 bool BoardScreen(GUIScreenType type) {
     return type == GUIScreenType::Gameplay || type == GUIScreenType::Tutorial;
@@ -94,45 +90,65 @@ void KeyControls::Update() {
         if (board != nullptr) board->Hide();
         if (events != nullptr) events->ClearFocus();
     }
+    // In the order struck: a quick "right, Enter" between two frames taps the
+    // cell the ring went to, not the one it left.
+    for (const rt::KeyCode key : rt::Input::KeyPresses())
+        Press(key, input, events, board);
+}
 
+void KeyControls::Press(rt::KeyCode key, const rt::InputSystem& input, rt::EventSystem* events,
+                        BoardFocus* board) {
     GUIScreen* top = TopScreen();
     const bool onBoard = board != nullptr && FindInScene<GridManager>() != nullptr &&
                          (top == nullptr || BoardScreen(top->GUIScreenType));
-
     int dx = 0, dy = 0;
-    if (Down(rt::KeyCode::LeftArrow)) dx = -1;
-    if (Down(rt::KeyCode::RightArrow)) dx = 1;
-    if (Down(rt::KeyCode::DownArrow)) dy = -1;
-    if (Down(rt::KeyCode::UpArrow)) dy = 1;
-    if (dx != 0 || dy != 0) {
-        if (onBoard) {
-            if (events != nullptr) events->ClearFocus();
-            board->Move(dx, dy);
-        } else if (events != nullptr) {
-            // Right and down read on, left and up go back.
-            events->MoveFocus(dx > 0 || dy < 0 ? 1 : -1);
-        }
+    switch (key) {
+        case rt::KeyCode::LeftArrow:
+            dx = -1;
+            break;
+        case rt::KeyCode::RightArrow:
+            dx = 1;
+            break;
+        case rt::KeyCode::DownArrow:
+            dy = -1;
+            break;
+        case rt::KeyCode::UpArrow:
+            dy = 1;
+            break;
+        case rt::KeyCode::Tab:
+            if (events != nullptr) {
+                const bool back =
+                    input.GetKey(rt::KeyCode::LeftShift) || input.GetKey(rt::KeyCode::RightShift);
+                events->MoveFocus(back ? -1 : 1);
+            }
+            return;
+        case rt::KeyCode::Return:
+        case rt::KeyCode::Space:
+            if (events != nullptr && events->focused() != nullptr) {
+                events->PressFocused();
+            } else if (onBoard) {
+                board->Activate();
+            } else if (events != nullptr) {
+                // Over a popup, the first Enter shows where the focus is.
+                events->MoveFocus(1);
+            }
+            return;
+        case rt::KeyCode::Escape:
+            Escape();
+            return;
+        case rt::KeyCode::M:
+            ToggleMute();
+            return;
+        default:
+            return;
     }
-
-    if (Down(rt::KeyCode::Tab) && events != nullptr) {
-        const bool back =
-            input.GetKey(rt::KeyCode::LeftShift) || input.GetKey(rt::KeyCode::RightShift);
-        events->MoveFocus(back ? -1 : 1);
+    if (onBoard) {
+        if (events != nullptr) events->ClearFocus();
+        board->Move(dx, dy);
+    } else if (events != nullptr) {
+        // Right and down read on, left and up go back.
+        events->MoveFocus(dx > 0 || dy < 0 ? 1 : -1);
     }
-
-    if (Down(rt::KeyCode::Return) || Down(rt::KeyCode::Space)) {
-        if (events != nullptr && events->focused() != nullptr) {
-            events->PressFocused();
-        } else if (onBoard) {
-            board->Activate();
-        } else if (events != nullptr) {
-            // Over a popup, the first Enter shows where the focus is.
-            events->MoveFocus(1);
-        }
-    }
-
-    if (Down(rt::KeyCode::Escape)) Escape();
-    if (Down(rt::KeyCode::M)) ToggleMute();
 }
 
 }  // namespace tilerise

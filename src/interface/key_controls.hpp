@@ -4,12 +4,17 @@
 
 #include "foundation/singleton/singleton_behaviour.hpp"
 
+#include "platform/input/key_code.hpp"
+
 namespace rt {
 class Button;
-}
+class EventSystem;
+class InputSystem;
+}  // namespace rt
 
 namespace tilerise {
 
+class BoardFocus;
 class GUIScreen;
 
 // The whole game by keyboard or gamepad (the front-ends deliver a pad's d-pad
@@ -36,6 +41,10 @@ class KeyControls : public SingletonBehaviour<KeyControls> {
 
   protected:
     void Update() override;
+
+  private:
+    void Press(rt::KeyCode key, const rt::InputSystem& input, rt::EventSystem* events,
+               BoardFocus* board);
 };
 
 }  // namespace tilerise

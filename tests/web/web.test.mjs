@@ -992,6 +992,64 @@ test("sound starts at the first touch, counts its voices and is suspended while 
   }
 });
 
+// The page by keyboard alone: Tab and Enter answer the consent window, the
+// arrows and Enter play the tutorial's first taps, and a key tap is the tap a
+// finger makes on that cell.
+test("keys alone: the consent by Tab and Enter, the tutorial's taps by arrows and Enter, then a gamepad's A", { timeout: 180000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  // A gamepad of the standard mapping whose buttons the test holds down.
+  await context.addInitScript(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+    window.testPad = { index: 0, mapping: "standard", connected: true, buttons, axes: [0, 0, 0, 0] };
+    navigator.getGamepads = () => [window.testPad];
+  });
+  try {
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await waitReady(page);
+    await waitUntil("the consent window's buttons", () => probe(page, "buttons"), (b) => b.some((x) => x.screen === "Consent"));
+    // The button the focus outline is drawn round, "" for none.
+    const focused = async () => {
+      const mark = "/FocusOutline/";
+      const hit = (await probe(page, "ui")).elements.find((e) => e.path.includes(mark));
+      return hit ? hit.path.slice(0, hit.path.indexOf(mark)) : "";
+    };
+    assert.equal(await focused(), "", "no outline before a key");
+    let outlined = "";
+    for (let i = 0; i < 3 && !/Agree$/.test(outlined); ++i) {
+      await page.keyboard.press("Tab");
+      outlined = await waitUntil("an outlined button", focused, (f) => f !== "");
+    }
+    assert.match(outlined, /Agree$/, "Tab reaches the consent's Agree");
+    await page.keyboard.press("Enter");
+    await waitUntil("the game scene", () => probe(page, "scene"), (s) => s === 1);
+
+    // The tutorial's 2 x 2 board: the first arrow shows the ring on (0, 0),
+    // Right moves it onto the tile to tap.
+    let rest = await boardAtRest(page, { cells: 4 });
+    const before = { board: rest.board, taps: rest.state.taps };
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("Enter");
+    rest = await waitUntil("the key's tap to land", () => boardAtRest(page, { cells: 4 }), (r) => r.state.taps !== before.taps);
+    assert.equal(rest.state.taps, before.taps - 1, "one unit spent");
+    assert.notDeepEqual(rest.board, before.board, "the tapped tile merged");
+    // Space taps too; the page does not scroll for it or for the arrows.
+    await page.keyboard.press("Space");
+    rest = await waitUntil("the second tap", () => boardAtRest(page), (r) => r.state.taps === before.taps - 2);
+    assert.equal(await page.evaluate(() => window.scrollY), 0);
+    // The pad's A is Enter: pressed for a few frames, then let go.
+    await page.evaluate(() => window.dispatchEvent(new Event("gamepadconnected")));
+    await page.evaluate(() => { window.testPad.buttons[0].pressed = true; });
+    await sleep(150);
+    await page.evaluate(() => { window.testPad.buttons[0].pressed = false; });
+    rest = await waitUntil("the pad's tap", () => boardAtRest(page), (r) => r.state.taps === before.taps - 3);
+    writeFileSync(path.join(OUT, "keys-tutorial.json"), JSON.stringify({ before, after: rest.board, taps: rest.state.taps }) + "\n");
+  } finally {
+    await context.close();
+  }
+});
+
 // The canvas is drawn only when the picture changes: a settled board costs a
 // phone the world's step and no painting, while a tap and a resize still show.
 test("a settled board stops redrawing the canvas while frames go on; a tap and a resize redraw", { timeout: 120000 }, async () => {

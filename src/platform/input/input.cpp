@@ -26,5 +26,8 @@ bool Input::GetKeyUp(KeyCode key) {
 bool Input::GetKey(KeyCode key) {
     return World::Current().input().GetKey(key);
 }
+const std::vector<KeyCode>& Input::KeyPresses() {
+    return World::Current().input().KeyPresses();
+}
 
 }  // namespace rt

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "platform/input/key_code.hpp"
@@ -19,6 +21,8 @@ class Input {
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
     static bool GetKey(KeyCode key);
+    // The keys that went down this frame, in the order they were struck.
+    static const std::vector<KeyCode>& KeyPresses();
 };
 
 }  // namespace rt

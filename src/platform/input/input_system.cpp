@@ -69,6 +69,7 @@ void InputSystem::Process() {
         flags.down = flags.up = false;
     for (auto& flags : keys_)
         flags.down = flags.up = false;
+    keyPresses_.clear();
     touch_.down = touch_.up = false;
     const double now = world_.clock().realTime;
     // Events a callback queues belong to the next frame.
@@ -110,6 +111,7 @@ void InputSystem::Apply(const Event& event, double time) {
         case EventKind::Key: {
             auto index = static_cast<size_t>(event.key);
             if (event.key == KeyCode::None || index >= keys_.size()) return;
+            if (event.down && !keys_[index].held) keyPresses_.push_back(event.key);
             SetFlags(keys_[index], event.down);
             return;
         }

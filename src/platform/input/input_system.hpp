@@ -57,6 +57,9 @@ class InputSystem {
     bool GetKey(KeyCode key) const;
     bool GetKeyDown(KeyCode key) const;
     bool GetKeyUp(KeyCode key) const;
+    // Every key that went down during the last Process(), in the order the
+    // strokes came: two quick strokes between frames are two presses here.
+    const std::vector<KeyCode>& KeyPresses() const { return keyPresses_; }
 
     glm::vec2 ControlValue(InputControl control) const {
         return controls_[static_cast<size_t>(control)].value;
@@ -102,6 +105,7 @@ class InputSystem {
     uint64_t serial_ = 0;
     std::array<FrameFlags, kMouseButtons> mouseButtons_{};
     std::array<FrameFlags, static_cast<size_t>(KeyCode::Count)> keys_{};
+    std::vector<KeyCode> keyPresses_;
     FrameFlags touch_{};
     glm::vec2 touchDownAt_{0.0f};
     glm::vec2 touchUpAt_{0.0f};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,6 +16,8 @@
 #include "host/script_line.hpp"
 #include "host/ui_probe.hpp"
 #include "platform/core/world.hpp"
+#include "platform/input/input_system.hpp"
+#include "platform/input/key_code.hpp"
 #include "platform/render/draw_list.hpp"
 
 namespace {
@@ -127,6 +130,23 @@ TEST(BoardFocusRing, IsDrawnOnlyFromTheFirstKeyUntilAPointerPress) {
     EXPECT_TRUE(CellsOnScreen(driver.world()).Of(3, 2).Holds(ring->cx(), ring->cy()));
 }
 
+TEST(BoardFocusRing, KeysStruckWithinOneFrameMoveItOneCellEach) {
+    Driver driver;
+    driver.PastTheTutorial();
+    driver.Lines({"key Up"});  // shows the ring on (2, 2)
+    auto stroke = [&](rt::KeyCode key) {
+        driver.world().input().QueueKey(key, true);
+        driver.world().input().QueueKey(key, false);
+    };
+    stroke(rt::KeyCode::RightArrow);
+    stroke(rt::KeyCode::RightArrow);
+    stroke(rt::KeyCode::UpArrow);
+    driver.Lines({"frames 1"});
+    const std::optional<Box> ring = RingDrawn(driver.world());
+    ASSERT_TRUE(ring.has_value());
+    EXPECT_TRUE(CellsOnScreen(driver.world()).Of(4, 3).Holds(ring->cx(), ring->cy()));
+}
+
 struct EdgeCase {
     const char* name;
     std::vector<std::string> keys;  // after the key that shows the ring on (2, 2)
@@ -173,5 +193,41 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"TopRight", Then(Times(6, "Right"), Times(9, "Up")), 4, 5},
                       EdgeCase{"BackFromTheEdge", Then(Times(6, "Left"), Times(1, "Right")), 1, 2}),
     [](const ::testing::TestParamInfo<EdgeCase>& p) { return std::string(p.param.name); });
+
+struct KeyName {
+    const char* word;
+    bool known;
+    rt::KeyCode key;
+};
+
+class ScriptKeyNames : public ::testing::TestWithParam<KeyName> {};
+
+TEST_P(ScriptKeyNames, ReadInAnyCaseAndOnlyTheListedOnes) {
+    const KeyName& c = GetParam();
+    rt::KeyCode key = rt::KeyCode::None;
+    EXPECT_EQ(tilerise::host::ParseKeyName(c.word, key), c.known) << c.word;
+    if (c.known) {
+        EXPECT_EQ(key, c.key) << c.word;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ScriptKeyNames,
+    ::testing::Values(
+        KeyName{"Up", true, rt::KeyCode::UpArrow}, KeyName{"left", true, rt::KeyCode::LeftArrow},
+        KeyName{"ENTER", true, rt::KeyCode::Return}, KeyName{"Space", true, rt::KeyCode::Space},
+        KeyName{"Tab", true, rt::KeyCode::Tab}, KeyName{"Escape", true, rt::KeyCode::Escape},
+        KeyName{"Shift", true, rt::KeyCode::LeftShift}, KeyName{"m", true, rt::KeyCode::M},
+        KeyName{"Z", true, rt::KeyCode::Z}, KeyName{"7", true, rt::KeyCode::Alpha7},
+        KeyName{"F1", true, rt::KeyCode::F1}, KeyName{"f11", true, rt::KeyCode::F11},
+        KeyName{"F12", true, rt::KeyCode::F12}, KeyName{"F13", false, {}}, KeyName{"F0", false, {}},
+        KeyName{"F+1", false, {}}, KeyName{"", false, {}}, KeyName{"Upp", false, {}},
+        KeyName{"AB", false, {}}),
+    [](const ::testing::TestParamInfo<KeyName>& p) {
+        std::string name;
+        for (char ch : std::string(p.param.word))
+            if (std::isalnum(static_cast<unsigned char>(ch)) != 0) name += ch;
+        return "W" + std::to_string(p.index) + "_" + name;
+    });
 
 }  // namespace

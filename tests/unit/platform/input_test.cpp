@@ -349,4 +349,25 @@ TEST(LegacyInput, KeyDownIsOneFrameAndRepeatsAreIgnored) {
     EXPECT_FALSE(rt::Input::GetKey(rt::KeyCode::H));
 }
 
+TEST(LegacyInput, KeyPressesKeepTheOrderAndCountOfStrokesWithinAFrame) {
+    rt::World world;
+    auto stroke = [&](rt::KeyCode key) {
+        world.input().QueueKey(key, true);
+        world.input().QueueKey(key, false);
+    };
+    using K = rt::KeyCode;
+    stroke(K::RightArrow);
+    stroke(K::Return);
+    stroke(K::RightArrow);
+    world.input().QueueKey(K::LeftShift, true);
+    world.input().QueueKey(K::LeftShift, true);  // a repeat is no new press
+    Frames(world, 1);
+    EXPECT_EQ(rt::Input::KeyPresses(),
+              (std::vector<K>{K::RightArrow, K::Return, K::RightArrow, K::LeftShift}));
+    // The next frame starts empty; a key still held is not pressed again.
+    Frames(world, 1);
+    EXPECT_TRUE(rt::Input::KeyPresses().empty());
+    EXPECT_TRUE(rt::Input::GetKey(K::LeftShift));
+}
+
 }  // namespace

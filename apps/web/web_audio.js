@@ -81,7 +81,17 @@
     hidden = document.visibilityState === "hidden";
     follow();
   });
-  // A page back from the cache may come back running; it starts as it left.
+  // A page that goes away lets its context go; one back from the cache makes
+  // a new one at the next gesture, and the game hands its sounds over again.
+  window.addEventListener("pagehide", () => {
+    if (!context) return;
+    context.close().catch(() => {});
+    context = null;
+    music = null;
+    clips.clear();
+    sounding.clear();
+    for (const type of GESTURES) window.addEventListener(type, onGesture, { capture: true, passive: true });
+  });
   window.addEventListener("pageshow", () => {
     hidden = document.visibilityState === "hidden";
     follow();

@@ -111,6 +111,8 @@ void WebAudio::SetPaused(bool paused) {
 }
 
 void WebAudio::ContextStarted() {
+    // A new context holds none of the clips handed to an earlier one.
+    handed_.clear();
     if (!music_.empty() && musicGain_ > 0.0f) SetMusic(std::string(music_), musicGain_);
 }
 

@@ -48,7 +48,8 @@ class WebAudio final : public rt::IAudio {
     void SetPaused(bool paused) override;
     int VoicesStarted() const override { return voicesStarted_; }
 
-    // The page made its context: music asked for before then starts now.
+    // The page made its context (again, after a page back from the cache):
+    // clips are handed over afresh, and music asked for before then starts.
     void ContextStarted();
     static WebAudio* Current();
 

@@ -136,8 +136,18 @@ void SettingsScreen::Close() {
     GUIManager::instance()->RemoveGUIScreen(GUIScreenType::Settings);
 }
 
+SettingsScreen::Shown SettingsScreen::ShownOf(const PlayerProgress& record) {
+    return {record.musicOn, record.sfxOn, record.hapticOn, record.reducedMotion, record.language};
+}
+
+void SettingsScreen::Update() {
+    GameManager* game = GameManager::instance();
+    if (game != nullptr && ShownOf(game->Progress) != shown_) Refresh();
+}
+
 void SettingsScreen::Refresh() {
     const PlayerProgress& record = GameManager::instance()->Progress;
+    shown_ = ShownOf(record);
     auto show = [this](rt::Button* toggle, bool on) {
         if (toggle == nullptr) return;
         if (auto* plate = toggle->GetComponent<rt::UiImage>())

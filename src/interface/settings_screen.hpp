@@ -6,6 +6,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "gameflow/player_progress.hpp"
 #include "platform/core/component.hpp"
 
 namespace rt {
@@ -72,10 +73,21 @@ class SettingsScreen : public rt::Component {
 
   protected:
     void Awake() override;
+    // A setting changed from elsewhere while the screen is open (M mutes)
+    // shows on its button at once.
+    void Update() override;
     void OnDestroy() override;
 
   private:
     void Wire(rt::Button* button, void (SettingsScreen::*action)());
+    // The settings as the buttons last showed them.
+    struct Shown {
+        bool music = false, sound = false, haptics = false, reducedMotion = false;
+        std::string language;
+        bool operator==(const Shown&) const = default;
+    };
+    static Shown ShownOf(const PlayerProgress& record);
+    Shown shown_;
 
     bool paused_ = false;
     float resumeScale_ = 1.0f;

@@ -97,6 +97,18 @@ TEST(SettingsScenario, EverySettingIsSavedAtOnceAndReadBackAfterARelaunch) {
     EXPECT_EQ(kept["language"], "de");
 }
 
+// M mutes from anywhere, the open settings screen included: its toggles show
+// the new state at once rather than when next opened.
+TEST(SettingsScenario, MutingByKeyShowsOnTheOpenScreen) {
+    DataDir data;
+    const SimRun run =
+        RunSim(std::string(kTutorial) + kOpen + "key M\nframes 2\ndump ui\n", data.Arg());
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(Caption(run, "MusicToggle"), "Off");
+    EXPECT_EQ(Caption(run, "SoundToggle"), "Off");
+    EXPECT_EQ(Caption(run, "HapticsToggle"), "On");
+}
+
 TEST(SettingsScenario, TheLanguageRowCyclesThroughSystemEnglishGermanSpanish) {
     std::string script = std::string(kTutorial) + kOpen + "dump ui\n";
     for (int i = 0; i < 4; ++i)

@@ -61,6 +61,20 @@ lose+=$'\n'"wait 1"
 message="$board0
 message No video is ready right now.<br>Please try again later.
 wait 1"
+# The settings over the board, in each language, and the rules they show; the
+# board played by keys, its focus ring on the cell the arrows chose.
+settings="$midrun
+press Gameplay/SettingsButton
+wait 1"
+settings_de=$settings
+settings_es=$settings
+howto="$settings
+press Settings/HowToPlay
+wait 0.5"
+keys="$midrun
+key Up
+key Right
+frames 20"
 # The no-internet gate only exists in a build that asks for a network: the
 # shipped configuration with AllowPlayingWithoutInternet turned off.
 offline="$board0
@@ -73,13 +87,16 @@ sed -i 's/"AllowPlayingWithoutInternet": true/"AllowPlayingWithoutInternet": fal
 grep -q '"AllowPlayingWithoutInternet": false' "$offline_assets/_Configuration/NetworkConfiguration.json" ||
   { echo "contact-sheet: could not turn the network gate on in a copy of the assets" >&2; exit 1; }
 
-screens=(consent lesson1 lesson2 midrun combo reward lose message offline)
+screens=(consent lesson1 lesson2 midrun combo reward lose message offline settings settings_de settings_es howto keys)
 declare -A caption=(
   [consent]="consent" [lesson1]="tutorial, first lesson" [lesson2]="tutorial, second lesson"
   [midrun]="board mid-run" [combo]="merge with combo" [reward]="reward: new building" [lose]="lose screen"
   [message]="message box" [offline]="no internet (a build that needs it)"
+  [settings]="settings" [settings_de]="settings, German" [settings_es]="settings, Spanish"
+  [howto]="how to play" [keys]="played by keys"
 )
-declare -A extra=([offline]="--assets $offline_assets")
+declare -A extra=([offline]="--assets $offline_assets --lang en" [settings]="--lang en" [settings_de]="--lang de"
+  [settings_es]="--lang es")
 
 # Python with PIL scales the pictures down and draws the grids; without it the
 # pictures keep the window's size and there is no grid.
@@ -98,7 +115,7 @@ for size in "${sizes[@]}"; do
     rm -rf "$work/data"
     mkdir -p "$work/data"
     xvfb-run -a -s "-screen 0 1920x1400x24" \
-      "$game" ${extra[$screen]:-} --data-dir "$work/data" --seed 1 --window "$size" --renderer software \
+      "$game" ${extra[$screen]:---lang en} --data-dir "$work/data" --seed 1 --window "$size" --renderer software \
       --script "$work/$screen.txt" --frames 2 --screenshot "$raw" >"$work/$screen-$size.log" 2>&1 ||
       { echo "contact-sheet: $screen at $size failed:" >&2; tail -5 "$work/$screen-$size.log" >&2; exit 1; }
     printf '%s\t%s\t%s\n' "$raw" "$out/desktop-$screen-$size.png" "${caption[$screen]}" >>"$listing"

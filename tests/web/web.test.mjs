@@ -992,6 +992,47 @@ test("sound starts at the first touch, counts its voices and is suspended while 
   }
 });
 
+// The settings' Sound toggle silences the effects on the page: a tap starts a
+// voice before it is turned off and none after.
+test("turning Sound off in the settings stops the effects", { timeout: 180000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  try {
+    const page = await context.newPage();
+    const pageErrors = [];
+    page.on("pageerror", (e) => pageErrors.push(String(e)));
+    const voices = async () => (await probe(page, "audio")).voices;
+    const press = async (screen, name) => {
+      const buttons = await waitUntil(`${screen}/${name}`, () => probe(page, "buttons"), (b) =>
+        b.some((x) => x.screen === screen && x.name === name));
+      const button = buttons.find((x) => x.screen === screen && x.name === name);
+      await page.touchscreen.tap(Math.round(button.x + button.w / 2), Math.round(button.y + button.h / 2));
+    };
+    await page.goto(server.url);
+    await waitReady(page);
+    let rest = await intoRealBoard(page);
+
+    let before = await voices();
+    rest = await raiseATile(page, rest);
+    assert.ok((await voices()) > before, "a tap with sound on is heard");
+
+    await press("Gameplay", "SettingsButton");
+    await press("Settings", "SoundToggle");
+    await waitUntil("the Sound toggle showing Off", () => probe(page, "ui"), (ui) =>
+      ui.elements.some((e) => e.path === "SettingsScreen/SafeArea/Card/Rows/SoundToggle/Caption" && e.text === "Off"));
+    await press("Settings", "Close");
+    await waitUntil("the settings closed", () => probe(page, "state"), (st) => !st.screens.includes("Settings"));
+    rest = await boardAtRest(page, { cells: REAL_BOARD_CELLS });
+
+    before = await voices();
+    rest = await raiseATile(page, rest);
+    await sleep(500);
+    assert.equal(await voices(), before, "no effect is started with sound off");
+    assert.deepEqual(pageErrors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // The page by keyboard alone: Tab and Enter answer the consent window, the
 // arrows and Enter play the tutorial's first taps, and a key tap is the tap a
 // finger makes on that cell.
@@ -1200,8 +1241,21 @@ async function lighthouseBrowser() {
       child.kill();
       await gone;
       // The browser's helper processes can still be writing to the profile
-      // for a moment after the main one has gone.
-      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+      // for a while after the main one has gone: try again for some seconds,
+      // then leave the folder in the system's temporary space rather than fail
+      // a measurement that has already been taken.
+      for (let attempt = 0; ; ++attempt) {
+        try {
+          rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+          return;
+        } catch (error) {
+          if (attempt >= 20) {
+            console.warn(`left the browser profile ${profile}: ${error.message}`);
+            return;
+          }
+          await new Promise((resolve) => setTimeout(resolve, 500));
+        }
+      }
     },
   };
 }

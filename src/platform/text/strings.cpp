@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/asset_store.hpp"
+#include "platform/storage/persistent_data.hpp"
 
 namespace rt {
 namespace {
+
+// Far beyond any table of a game's texts; a bigger file is not one.
+constexpr std::uintmax_t kMaxTableBytes = 1u << 20;
 
 struct State {
     std::vector<std::string> system;
@@ -64,11 +66,13 @@ void Resolve() {
 
 std::optional<Strings::Table> Strings::ReadTable(std::string_view code) {
     if (code.empty() || code.find_first_of("/\\.") != std::string_view::npos) return std::nullopt;
-    std::ifstream in(Folder() / (std::string(code) + ".json"), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    // The game's one JSON type and C stdio: a second JSON type or a file
+    // stream would each add their weight to the browser's module.
+    const std::optional<std::string> text =
+        Files::ReadAllText(Folder() / (std::string(code) + ".json"), kMaxTableBytes);
+    if (!text) return std::nullopt;
+    // Read as a view, as every other reader does: one parser in the module.
+    const auto json = nlohmann::ordered_json::parse(std::string_view(*text), nullptr, false);
     if (!json.is_object()) return std::nullopt;
     Table table;
     for (const auto& [key, value] : json.items()) {

@@ -7,6 +7,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input_system.hpp"
+#include "platform/math/insertion_sort.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
@@ -98,7 +99,8 @@ std::vector<Button*> EventSystem::FocusOrder(const World& world) {
         auto rectOf = [](const Button* b) {
             return b->GetComponent<RectTransform>()->ScreenRect();
         };
-        std::stable_sort(found.begin(), found.end(), [&](const Button* a, const Button* b) {
+        // A screen's few buttons: the small stable sort the module already has.
+        InsertionSort(found.begin(), found.end(), [&](const Button* a, const Button* b) {
             return rectOf(a).center().y > rectOf(b).center().y;
         });
         std::vector<std::pair<int, Button*>> rows;
@@ -113,7 +115,7 @@ std::vector<Button*> EventSystem::FocusOrder(const World& world) {
             }
             rows.emplace_back(row, button);
         }
-        std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+        InsertionSort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
             if (a.first != b.first) return a.first < b.first;
             return rectOf(a.second).x < rectOf(b.second).x;
         });

@@ -617,6 +617,14 @@ async function agreeToConsent(page) {
 }
 
 // From a first start to the real board, whose tiles come from the clock's seed.
+// Presses a button of an open screen by its names, once it is shown.
+async function pressButton(page, screen, name) {
+  const buttons = await waitUntil(`${screen}/${name}`, () => probe(page, "buttons"), (b) =>
+    b.some((x) => x.screen === screen && x.name === name));
+  const button = buttons.find((x) => x.screen === screen && x.name === name);
+  await page.touchscreen.tap(Math.round(button.x + button.w / 2), Math.round(button.y + button.h / 2));
+}
+
 async function intoRealBoard(page) {
   await agreeToConsent(page);
   let rest = await boardAtRest(page, { cells: 4 });
@@ -932,25 +940,22 @@ test("safe-area insets that arrive after start are followed by the open screen",
 // a voice; the context is suspended while the page is hidden and runs again
 // when it is back.
 test("sound starts at the first touch, counts its voices and is suspended while the page is hidden", { timeout: 120000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-  try {
-    const page = await context.newPage();
-    const pageErrors = [];
-    page.on("pageerror", (e) => pageErrors.push(String(e)));
-    // Every audio context the page makes, counted from before its own scripts.
-    await page.addInitScript(() => {
-      window.__audioContexts = 0;
-      for (const name of ["AudioContext", "webkitAudioContext"]) {
-        const Made = window[name];
-        if (typeof Made !== "function") continue;
-        window[name] = class extends Made {
-          constructor(...args) {
-            super(...args);
-            window.__audioContexts += 1;
-          }
-        };
-      }
-    });
+  // Every audio context the page makes, counted from before its own scripts.
+  const countContexts = () => {
+    window.__audioContexts = 0;
+    for (const name of ["AudioContext", "webkitAudioContext"]) {
+      const Made = window[name];
+      if (typeof Made !== "function") continue;
+      window[name] = class extends Made {
+        constructor(...args) {
+          super(...args);
+          window.__audioContexts += 1;
+        }
+      };
+    }
+  };
+  await inPhoneContext(countContexts, async ({ open }) => {
+    const page = await open();
     const contexts = () => page.evaluate(() => window.__audioContexts);
     const tone = { frequency: 660, seconds: 0.2, gain: 0.25 };
     const play = () => page.evaluate((t) => window.tilerise.playSound("probe-tone", t), tone);
@@ -965,7 +970,6 @@ test("sound starts at the first touch, counts its voices and is suspended while 
       document.dispatchEvent(new Event("visibilitychange"));
     }, hidden);
 
-    await page.goto(server.url);
     await waitReady(page);
     await play();
     await sleep(300);
@@ -986,28 +990,15 @@ test("sound starts at the first touch, counts its voices and is suspended while 
     await play();
     assert.deepEqual(await probe(page, "audio"), { context: "running", voices: 3 });
     assert.equal(await contexts(), 1, "one audio context for the page's life");
-    assert.deepEqual(pageErrors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 // The settings' Sound toggle silences the effects on the page: a tap starts a
 // voice before it is turned off and none after.
 test("turning Sound off in the settings stops the effects", { timeout: 180000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-  try {
-    const page = await context.newPage();
-    const pageErrors = [];
-    page.on("pageerror", (e) => pageErrors.push(String(e)));
+  await inPhoneContext(null, async ({ open }) => {
+    const page = await open();
     const voices = async () => (await probe(page, "audio")).voices;
-    const press = async (screen, name) => {
-      const buttons = await waitUntil(`${screen}/${name}`, () => probe(page, "buttons"), (b) =>
-        b.some((x) => x.screen === screen && x.name === name));
-      const button = buttons.find((x) => x.screen === screen && x.name === name);
-      await page.touchscreen.tap(Math.round(button.x + button.w / 2), Math.round(button.y + button.h / 2));
-    };
-    await page.goto(server.url);
     await waitReady(page);
     let rest = await intoRealBoard(page);
 
@@ -1015,11 +1006,11 @@ test("turning Sound off in the settings stops the effects", { timeout: 180000 },
     rest = await raiseATile(page, rest);
     assert.ok((await voices()) > before, "a tap with sound on is heard");
 
-    await press("Gameplay", "SettingsButton");
-    await press("Settings", "SoundToggle");
+    await pressButton(page, "Gameplay", "SettingsButton");
+    await pressButton(page, "Settings", "SoundToggle");
     await waitUntil("the Sound toggle showing Off", () => probe(page, "ui"), (ui) =>
       ui.elements.some((e) => e.path === "SettingsScreen/SafeArea/Card/Rows/SoundToggle/Caption" && e.text === "Off"));
-    await press("Settings", "Close");
+    await pressButton(page, "Settings", "Close");
     await waitUntil("the settings closed", () => probe(page, "state"), (st) => !st.screens.includes("Settings"));
     rest = await boardAtRest(page, { cells: REAL_BOARD_CELLS });
 
@@ -1027,10 +1018,7 @@ test("turning Sound off in the settings stops the effects", { timeout: 180000 },
     rest = await raiseATile(page, rest);
     await sleep(500);
     assert.equal(await voices(), before, "no effect is started with sound off");
-    assert.deepEqual(pageErrors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 // The page by keyboard alone: Tab and Enter answer the consent window, the

@@ -42,8 +42,12 @@ GUIScreen* KeyControls::TopScreen() {
 
 rt::Button* KeyControls::BackButtonOf(GUIScreen& screen) {
     rt::GameObject& go = screen.gameObject();
-    if (auto* box = go.GetComponent<MessageBoxPanel>(); box != nullptr && box->OkButton != nullptr)
-        return box->OkButton;
+    // A box that asks backs out through its Cancel, never through its yes.
+    if (auto* box = go.GetComponent<MessageBoxPanel>(); box != nullptr) {
+        if (box->CancelButton != nullptr && box->CancelButton->gameObject().activeInHierarchy())
+            return box->CancelButton;
+        if (box->OkButton != nullptr) return box->OkButton;
+    }
     // Passing on a reward offer leaves the run as it was.
     if (auto* reward = go.GetComponent<NewHighestNumberScreen>();
         reward != nullptr && reward->SkipButton != nullptr)

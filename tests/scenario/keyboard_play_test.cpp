@@ -250,13 +250,9 @@ TEST(KeyboardPlay, EscapeOnTheBoardOpensOnlyTheSettingsAndEscapeAgainClosesThem)
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.With("error").empty()) << run.With("error")[0].dump();
     const auto before = Screens(run, 0);
-    const auto opened = Screens(run, 1);
-    // A game without a settings screen stays as it was.
-    if (opened != before) {
-        auto expected = before;
-        expected.push_back("Settings");
-        EXPECT_EQ(opened, expected);
-    }
+    auto expected = before;
+    expected.push_back("Settings");
+    EXPECT_EQ(Screens(run, 1), expected);
     EXPECT_EQ(Screens(run, 2), before);
 }
 

@@ -204,6 +204,23 @@ TEST(SettingsScenario, ResetAfterItsConfirmationStartsOverWithTheTutorial) {
     EXPECT_EQ(data.Save()["tutorialDone"], false);
 }
 
+// Escape on the reset question backs out of it, as its Cancel does: it never
+// answers yes to wiping the player's record.
+TEST(SettingsScenario, EscapeOnTheResetQuestionKeepsEverything) {
+    DataDir data;
+    const SimRun run = RunSim(std::string(kTutorial) + kMergingTap + "settle\n" + kOpen +
+                                  "press Settings/Reset\nwait 0.5\n"
+                                  "key Escape\nwait 0.5\n"
+                                  "dump state\ndump save\n",
+                              data.Arg());
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ExpectAllDelivered(run);
+    const json state = run.Dump("state");
+    EXPECT_EQ(state["screens"], json::array({"Gameplay", "Settings"})) << state.dump();
+    EXPECT_GT(state["score"].get<int>(), 0);
+    EXPECT_EQ(run.Dump("save")["save"]["tutorialDone"], true);
+}
+
 TEST(SettingsScenario, CancellingTheResetKeepsEverything) {
     DataDir data;
     const SimRun run =

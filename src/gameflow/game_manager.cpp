@@ -243,6 +243,12 @@ void GameManager::SetSfxOn(bool on) {
     SaveSettings();
 }
 
+void GameManager::SetSoundAndMusicOn(bool on) {
+    Progress.sfxOn = on;
+    Progress.musicOn = on;
+    SaveSettings();
+}
+
 void GameManager::SetHapticOn(bool on) {
     Progress.hapticOn = on;
     rt::Services::SetHapticsEnabled(on);

@@ -94,6 +94,8 @@ class GameManager : public SingletonBehaviour<GameManager>,
     // a device while it is off.
     void SetMusicOn(bool on);
     void SetSfxOn(bool on);
+    // Sound and music together (the mute key), saved once.
+    void SetSoundAndMusicOn(bool on);
     void SetHapticOn(bool on);
     void SetReducedMotion(bool on);
     void SetLanguage(std::string language);

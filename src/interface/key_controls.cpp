@@ -79,11 +79,9 @@ void KeyControls::Escape() {
 void KeyControls::ToggleMute() {
     GameManager* game = FindInScene<GameManager>();
     if (game == nullptr) return;
-    PlayerProgress& progress = game->Progress;
-    const bool on = !(progress.sfxOn || progress.musicOn);
-    progress.sfxOn = on;
-    progress.musicOn = on;
-    game->UpdateProgress();
+    // Through the settings' own save, which keeps a board still in play out of
+    // the record until it settles.
+    game->SetSoundAndMusicOn(!(game->Progress.sfxOn || game->Progress.musicOn));
 }
 
 void KeyControls::Update() {

@@ -283,6 +283,25 @@ TEST_P(MuteKey, TurnsSoundAndMusicTogetherAndSaves) {
     EXPECT_EQ(saved["musicOn"], c.after);
 }
 
+// M while a cascade is still running saves the choice with the board and score
+// that last came to rest, as every other save does, not a score the board has
+// not reached yet.
+TEST(MuteKeyMidCascade, SavesTheLastSettledScore) {
+    scenario::DataDir data;
+    json record = GoldenSave("crafted_cascade_elimination");
+    const int settled = record["score"].get<int>();
+    data.WriteSave(record);
+    const auto run = RunSim("settle\ntapcell 0 0\nframes 60\nkey M\nframes 1\ndump save\n",
+                            data.Arg() + " --seed 5 --date 2026-03-14T09:30:00");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const json saved = run.Dump("save")["save"];
+    EXPECT_EQ(saved["sfxOn"], false);
+    // An obscured field is saved as a mask and the value's bits masked by it.
+    const json& score = saved["score"];
+    EXPECT_EQ(score["key"].get<int64_t>() ^ score["hidden"].get<int64_t>(), settled)
+        << saved.dump();
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, MuteKey,
                          ::testing::Values(MuteCase{"BothOnGoOff", true, true, 1, false},
                                            MuteCase{"OnlySoundOnGoesOff", true, false, 1, false},

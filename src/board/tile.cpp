@@ -194,13 +194,14 @@ void Tile::HideShortTrail() {
 // Trails are a smear of speed: in reduced motion a moving tile has none, and
 // they come back as the play last asked once it ends.
 void Tile::ApplyTrails() {
-    const bool still = ReducedMotion();
-    if (longTrail != nullptr) longTrail->SetActive(longTrailWanted_ && !still);
-    if (shortTrail != nullptr) shortTrail->SetActive(shortTrailWanted_ && !still);
+    trailsStill_ = ReducedMotion();
+    if (longTrail != nullptr) longTrail->SetActive(longTrailWanted_ && !trailsStill_);
+    if (shortTrail != nullptr) shortTrail->SetActive(shortTrailWanted_ && !trailsStill_);
 }
 
 void Tile::Update() {
-    ApplyTrails();
+    // Only a change of the choice during a move needs the trails again.
+    if (ReducedMotion() != trailsStill_) ApplyTrails();
 }
 
 void Tile::SetTrailColor(rt::GameObject* trail, const glm::vec4& color) {

@@ -108,6 +108,8 @@ class Tile : public rt::Component {
     // Which trails the play has asked for (the template starts with the short one).
     bool longTrailWanted_ = false;
     bool shortTrailWanted_ = true;
+    // Whether the trails were last shown for reduced motion.
+    bool trailsStill_ = false;
 };
 
 }  // namespace tilerise

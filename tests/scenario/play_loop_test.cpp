@@ -411,10 +411,8 @@ TEST(PlayLoop, ReducedMotionEndsAScriptOnTheSameBoardAndScore) {
     json played = full.With("autoplay")[0]["autoplay"];
     json playedReduced = reduced.With("autoplay")[0]["autoplay"];
     EXPECT_GT(played["merges"].get<int>(), 0);
-    // The driver's own waits for the board to rest end sooner when tiles land
-    // sooner: its frame count is no part of the game.
-    played.erase("frames");
-    playedReduced.erase("frames");
+    // The rules keep their own timing (tiles only travel faster between the
+    // same steps), so even the frames the autoplay took are the same.
     EXPECT_EQ(playedReduced, played);
     auto withoutTimes = [](const scenario::SimRun& run) {
         std::vector<json> events;

@@ -27,6 +27,11 @@ namespace tilerise {
 // It is the run's owner: the board's settling loop (TutorialSteps) and the
 // rules (model::RunOwner) find it among the scene's components by what it
 // implements, so neither names the game flow above them.
+// What is on the board: the endless run (the main game, the only one that
+// touches the record's board and scores), the day's daily board (its own corner
+// of the record), or a recorded run being played back (which writes nothing).
+enum class RunKind { Endless, Daily, Replay };
+
 class GameManager : public SingletonBehaviour<GameManager>,
                     public TutorialSteps,
                     public model::RunOwner,
@@ -54,6 +59,8 @@ class GameManager : public SingletonBehaviour<GameManager>,
     tilerise::GameState GameState() const { return _gameState; }
     void SetGameState(tilerise::GameState value);
     tilerise::GameState PreviousGameState() const { return _previousGameState; }
+
+    RunKind CurrentRunKind() const { return runKind_; }
 
     // Starts the level-start sequence.
     void StartLevel();
@@ -173,6 +180,7 @@ class GameManager : public SingletonBehaviour<GameManager>,
     // one tile to each node.
     bool SavedBoardFitsGrid() const;
 
+    RunKind runKind_ = RunKind::Endless;
     std::shared_ptr<GameData> currentGameData_;
     tilerise::GameState _previousGameState = tilerise::GameState::Tutorial;
     tilerise::GameState _gameState = tilerise::GameState::Tutorial;

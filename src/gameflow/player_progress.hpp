@@ -8,10 +8,29 @@
 #include <nlohmann/json.hpp>
 
 #include "board/saved_board.hpp"
+#include "model/run_statistics.hpp"
 #include "platform/obscured/obscured.hpp"
 #include "platform/time/date_time.hpp"
 
 namespace tilerise {
+
+// The daily board's own corner of the record: it never touches the endless
+// run's board or scores.
+struct DailyRecord {
+    // The day (days since 2026-01-01) these fields belong to; -1: none yet.
+    int day = -1;
+    // The day's one attempt has been started (it may still be in play).
+    bool started = false;
+    // ... and has ended.
+    bool finished = false;
+    // The daily board in play, saved like the endless one; none once finished.
+    std::shared_ptr<GameData> board;
+    int score = 0;
+    int biggestTile = 0;
+    // The best daily score ever, with its day.
+    int bestScore = 0;
+    int bestDay = -1;
+};
 
 // Everything the game remembers between launches. The fields are in the order of
 // the keys of the save file; the obscured ones stay masked in memory.
@@ -54,6 +73,15 @@ class PlayerProgress {
     std::string language;
     // Fewer moving extras (trails, bursts, shakes) for players who ask for it.
     bool reducedMotion = false;
+    // Kept since statistics and replays came: runs, merges, chains, time and the
+    // last scores; the daily board; the replays the statistics screen offers
+    // (encoded as in a link: the best endless run and the last daily run) and
+    // the steps of the run in play, so a relaunch can go on recording it.
+    model::RunStatistics stats;
+    DailyRecord daily;
+    std::string bestReplay;
+    std::string dailyReplay;
+    std::string currentReplay;
 
     int GUILevel() const { return Level + 1; }
     int NextGUILevel() const { return Level + 2; }

@@ -24,6 +24,12 @@ std::string GUIScreenTypeName(GUIScreenType type) {
             return "MessageBox";
         case GUIScreenType::Settings:
             return "Settings";
+        case GUIScreenType::Statistics:
+            return "Statistics";
+        case GUIScreenType::DailyEnd:
+            return "DailyEnd";
+        case GUIScreenType::ReplayPlayback:
+            return "ReplayPlayback";
         case GUIScreenType::Example:
             return "Example";
     }

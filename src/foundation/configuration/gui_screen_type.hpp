@@ -17,6 +17,9 @@ enum class GUIScreenType : std::int32_t {
     NoAds = 7,
     MessageBox = 8,
     Settings = 10,
+    Statistics = 11,
+    DailyEnd = 12,
+    ReplayPlayback = 13,
     Example = 9999,
 };
 

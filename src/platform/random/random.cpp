@@ -16,6 +16,17 @@ void RandomSource::InitState(uint32_t seed) {
     draws_ = 0;
 }
 
+void RandomSource::SetState(const State& state) {
+    if (state == State{}) {
+        InitState(0);
+        return;
+    }
+    x_ = state.x;
+    y_ = state.y;
+    z_ = state.z;
+    w_ = state.w;
+}
+
 uint32_t RandomSource::Next() {
     uint32_t t = x_ ^ (x_ << 11);
     x_ = y_;
@@ -63,6 +74,14 @@ RandomSource& Random::Source() {
 
 void Random::InitState(uint32_t seed) {
     Source().InitState(seed);
+}
+
+RandomSource::State Random::GetState() {
+    return Source().GetState();
+}
+
+void Random::SetState(const RandomSource::State& state) {
+    Source().SetState(state);
 }
 int Random::Range(int min, int max) {
     return Source().Range(min, max);

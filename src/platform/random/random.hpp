@@ -11,9 +11,19 @@ namespace rt {
 // each other's source.
 class RandomSource {
   public:
+    // The whole state: taking it and putting it back later draws the same
+    // numbers again from there on (a recorded run played back).
+    struct State {
+        uint32_t x = 0, y = 0, z = 0, w = 0;
+        friend bool operator==(const State&, const State&) = default;
+    };
+
     explicit RandomSource(uint32_t seed = 1) { InitState(seed); }
 
     void InitState(uint32_t seed);
+    State GetState() const { return {x_, y_, z_, w_}; }
+    // An all-zero state would draw zeros for ever; it is taken as seed 0's.
+    void SetState(const State& state);
     // Uniform integer in [min, max); min >= max gives min.
     int Range(int min, int max);
     // Uniform float in [min, max], both ends possible.
@@ -43,6 +53,8 @@ class RandomSource {
 class Random {
   public:
     static void InitState(uint32_t seed);
+    static RandomSource::State GetState();
+    static void SetState(const RandomSource::State& state);
     static int Range(int min, int max);
     static float Range(float min, float max);
     static float Value();

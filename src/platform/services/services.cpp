@@ -24,6 +24,7 @@ struct Registry {
     std::shared_ptr<IObscuredStorageKit> storageKit =
         std::make_shared<HeadlessObscuredStorageKit>();
     std::shared_ptr<IUrlOpener> urlOpener = std::make_shared<HeadlessUrlOpener>();
+    std::shared_ptr<IShareSheet> shareSheet = std::make_shared<HeadlessShareSheet>();
     bool hapticsEnabled = true;
 };
 
@@ -101,6 +102,14 @@ void Services::SetStorageKit(std::shared_ptr<IObscuredStorageKit> service) {
 }
 void Services::SetUrlOpener(std::shared_ptr<IUrlOpener> service) {
     Install<IUrlOpener, HeadlessUrlOpener>(Get().urlOpener, std::move(service));
+}
+
+IShareSheet& Services::ShareSheet() {
+    return *Get().shareSheet;
+}
+
+void Services::SetShareSheet(std::shared_ptr<IShareSheet> service) {
+    Install<IShareSheet, HeadlessShareSheet>(Get().shareSheet, std::move(service));
 }
 
 void Services::SetHapticsEnabled(bool enabled) {

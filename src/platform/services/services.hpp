@@ -8,6 +8,7 @@
 #include "platform/services/haptics.hpp"
 #include "platform/services/http_client.hpp"
 #include "platform/services/reachability.hpp"
+#include "platform/services/share_sheet.hpp"
 #include "platform/services/social_sdk.hpp"
 #include "platform/services/storage_kit.hpp"
 #include "platform/services/url_opener.hpp"
@@ -32,6 +33,7 @@ class Services {
     static ISocialSdk& Social();
     static IObscuredStorageKit& StorageKit();
     static IUrlOpener& UrlOpener();
+    static IShareSheet& ShareSheet();
 
     // Installing nullptr puts a fresh headless implementation back.
     static void SetHaptics(std::shared_ptr<IHaptics> service);
@@ -44,6 +46,7 @@ class Services {
     static void SetSocial(std::shared_ptr<ISocialSdk> service);
     static void SetStorageKit(std::shared_ptr<IObscuredStorageKit> service);
     static void SetUrlOpener(std::shared_ptr<IUrlOpener> service);
+    static void SetShareSheet(std::shared_ptr<IShareSheet> service);
 
     // The player's haptics switch, on until told otherwise (and after Reset).
     static void SetHapticsEnabled(bool enabled);

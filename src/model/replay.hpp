@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tilerise::model {
+
+// A run as it can be played again: where it started and every step the player
+// took that the rules answered. The game is deterministic, so the same start and
+// the same steps give the same board, events and score.
+//
+// A replay carries the board it started on (a fresh run's opening board, or
+// the saved board a relaunch resumed), the energy and score it started with,
+// and the random source's whole state at that moment, so the spawns that
+// follow come out the same. Moments are seconds of game time since the start,
+// kept for pacing the playback only: the playback waits for the board to take
+// each step, so a slower or faster frame rate cannot change the game.
+struct ReplayStep {
+    enum class Kind : std::uint8_t {
+        Tap = 0,        // a tap on `cell` that the board took
+        Reshuffle = 1,  // the reshuffle button
+        AddEnergy = 2,  // the +5 (free or watched) during play or on the lose screen
+    };
+    Kind kind = Kind::Tap;
+    int cell = 0;         // board cell index (Tap only)
+    float moment = 0.0f;  // seconds of game time since the replay's start
+
+    friend bool operator==(const ReplayStep&, const ReplayStep&) = default;
+};
+
+struct Replay {
+    enum class Mode : std::uint8_t { Endless = 0, Daily = 1 };
+
+    // Which rules the run was played under: the configuration's rule-affecting
+    // values and the rules' own version (ReplayFingerprint). Playback refuses
+    // a replay whose fingerprint is not today's.
+    std::uint32_t fingerprint = 0;
+    Mode mode = Mode::Endless;
+    // The daily board's day (days since 2026-01-01); 0 for endless runs.
+    int day = 0;
+    // The random source's state as the run started (x, y, z, w).
+    std::uint32_t random[4] = {0, 0, 0, 0};
+    int width = 0;
+    int height = 0;
+    // Numbers of the starting board by cell index, width * height of them.
+    std::vector<int> board;
+    int energy = 0;
+    int score = 0;
+    std::vector<ReplayStep> steps;
+
+    friend bool operator==(const Replay&, const Replay&) = default;
+};
+
+// Why a replay cannot be played, in one line a player can read.
+struct ReplayError {
+    std::string message;
+};
+
+// Compact binary (a format byte, the header, then each step in a few bits:
+// the cell and the pause since the last step, in tenths of a second) as
+// Base64url without padding: what goes after "#replay=" in a link, and into
+// a replay file.
+std::string EncodeReplay(const Replay& replay);
+// Either the replay or why not: not Base64url, truncated, an unknown format,
+// a board that does not fit its size, a step outside the board.
+struct DecodedReplay {
+    std::optional<Replay> replay;
+    std::optional<ReplayError> error;
+};
+DecodedReplay DecodeReplay(std::string_view text);
+
+// Base64url (RFC 4648 section 5) without padding; decoding refuses any other
+// character and a length no encoder makes.
+std::string Base64UrlEncode(const std::vector<std::uint8_t>& bytes);
+std::optional<std::vector<std::uint8_t>> Base64UrlDecode(std::string_view text);
+
+}  // namespace tilerise::model

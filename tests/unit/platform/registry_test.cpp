@@ -385,6 +385,27 @@ TEST(WorldSetup, EachWorldDrawsFromItsOwnSource) {
     EXPECT_EQ(first.random().Range(0, 1 << 30), reference.Range(0, 1 << 30));
 }
 
+TEST(RandomState, PuttingATakenStateBackDrawsTheSameNumbersAgain) {
+    rt::RandomSource source(31);
+    for (int i = 0; i < 5; ++i)
+        source.Range(0, 100);
+    const rt::RandomSource::State taken = source.GetState();
+    std::vector<int> first;
+    for (int i = 0; i < 8; ++i)
+        first.push_back(source.Range(0, 1 << 30));
+    // Put into another source: the same run of numbers from there on.
+    rt::RandomSource other(5);
+    other.SetState(taken);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(other.Range(0, 1 << 30), first[static_cast<size_t>(i)]);
+    // All zeros would be stuck at zero for ever: it is taken as seed 0's state.
+    rt::RandomSource zero(9);
+    zero.SetState({});
+    rt::RandomSource seedZero(0);
+    EXPECT_EQ(zero.GetState(), seedZero.GetState());
+    EXPECT_NE(zero.Range(0, 1 << 30), zero.Range(0, 1 << 30));
+}
+
 TEST(WorldSetup, AWorldMadeAfterStartUpTakesOverItsSeedAndFolder) {
     tilerise_test::TempFolder folder;
     ASSERT_EQ(rt::World::CurrentOrNull(), nullptr);

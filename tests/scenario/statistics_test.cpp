@@ -1,0 +1,137 @@
+// The statistics through the real driver: what the record counts over whole
+// runs agrees with what the game announced on the bus while they were played,
+// it outlives a relaunch, the tutorial and a paused game add nothing, and a
+// reset forgets it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "scenario/sim_runner.hpp"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using scenario::DataDir;
+using scenario::kTutorial;
+using scenario::RunSim;
+using scenario::SimRun;
+
+// What the trace says the statistics should be: the score of each run as the
+// lose screen ended it, the merges ("OnCombo") announced in play, the most of
+// them between one tap (or the board's return to rest) and the next.
+struct Expected {
+    std::vector<int> scores;
+    long long merges = 0;
+    int bestChain = 0;
+    double gameSecondsInPlay = 0.0;
+};
+
+Expected FromTrace(const SimRun& run) {
+    Expected expected;
+    std::string state = "Tutorial";
+    int score = 0;
+    int chain = 0;
+    double since = 0.0;
+    double time = 0.0;
+    for (const json& line : run.Events()) {
+        const std::string event = line["event"];
+        const json& args = line["args"];
+        time = line["time"].get<double>();
+        if (event == "OnScoreChanged") score = args[0].get<int>();
+        if (event == "PreGameStateChange") {
+            const std::string next = args[0];
+            if (state == "Gameplay") expected.gameSecondsInPlay += time - since;
+            if (state == "Gameplay" && next == "GameOverLose") expected.scores.push_back(score);
+            state = next;
+            since = time;
+        }
+        if (event == "OnGridUpdate" || event == "EnableInput") chain = 0;
+        if (event == "OnCombo" && state == "Gameplay") {
+            ++expected.merges;
+            expected.bestChain = std::max(expected.bestChain, ++chain);
+        }
+    }
+    // Still in play after the last announcement, until the script settled.
+    if (state == "Gameplay") expected.gameSecondsInPlay += time - since + 10.0;
+    return expected;
+}
+
+TEST(StatisticsScenario, WholeRunsAreCountedAsTheBusAnnouncedThemAndOutliveARelaunch) {
+    DataDir data;
+    const SimRun run = RunSim(std::string(kTutorial) + "autoplay 150\nsettle\ndump save\n",
+                              data.Arg() + " --date 2026-03-04T10:00:00");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const json save = run.Dump("save")["save"];
+    ASSERT_TRUE(save.contains("stats")) << save.dump();
+    const json& stats = save["stats"];
+    const Expected expected = FromTrace(run);
+    ASSERT_GE(expected.scores.size(), 3u) << "the script should lose a few runs";
+
+    EXPECT_EQ(stats["runsPlayed"].get<int>(), static_cast<int>(expected.scores.size()));
+    std::vector<int> scores;
+    for (const json& entry : stats["recent"]) {
+        scores.push_back(entry[0].get<int>());
+        EXPECT_GE(entry[1].get<int>(), 3) << "a run's biggest tile: " << entry.dump();
+        EXPECT_EQ(entry[2].get<int>(), 31 + 28 + 3) << "the local day since 2026-01-01";
+    }
+    EXPECT_EQ(scores, expected.scores);
+    EXPECT_EQ(stats["totalMerges"].get<long long>(), expected.merges);
+    EXPECT_GT(expected.merges, 0);
+    EXPECT_EQ(stats["bestChain"].get<int>(), expected.bestChain);
+    // Game time in play, less the lose screens' waits: never more than the play.
+    const double seconds = stats["secondsPlayed"].get<double>();
+    EXPECT_GT(seconds, 0.5 * expected.gameSecondsInPlay);
+    EXPECT_LE(seconds, expected.gameSecondsInPlay + 0.1);
+
+    // A relaunch reads them back and, before anything is played, writes them
+    // back as they were.
+    const SimRun again = RunSim("settle\nwait 2\nsettle\ndump save\n", data.Arg());
+    ASSERT_EQ(again.exitCode, 0) << again.stderrText;
+    json kept = data.Save()["stats"];
+    ASSERT_TRUE(kept.is_object()) << data.Save().dump();
+    EXPECT_EQ(kept["runsPlayed"], stats["runsPlayed"]);
+    EXPECT_EQ(kept["recent"], stats["recent"]);
+    EXPECT_EQ(kept["totalMerges"], stats["totalMerges"]);
+    EXPECT_EQ(kept["bestChain"], stats["bestChain"]);
+    EXPECT_GE(kept["secondsPlayed"].get<double>(), seconds);
+}
+
+TEST(StatisticsScenario, TheTutorialAndTimeBehindTheSettingsCountNothing) {
+    DataDir data;
+    const SimRun run = RunSim(std::string(kTutorial) + "dump save\n" +
+                                  "press Gameplay/SettingsButton\nwait 20\ndump save\n",
+                              data.Arg());
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const json before = run.Dump("save", 0)["save"]["stats"];
+    const json after = run.Dump("save", 1)["save"]["stats"];
+    // The tutorial merged (its taps score), yet counts as no play.
+    EXPECT_EQ(before["totalMerges"], 0) << before.dump();
+    EXPECT_EQ(before["bestChain"], 0);
+    EXPECT_EQ(before["runsPlayed"], 0);
+    EXPECT_LT(before["secondsPlayed"].get<double>(), 1.0);
+    // Twenty seconds with the settings open add nothing to the time played.
+    EXPECT_EQ(after["secondsPlayed"], before["secondsPlayed"]) << after.dump();
+}
+
+TEST(StatisticsScenario, ResetProgressForgetsTheStatistics) {
+    DataDir data;
+    const SimRun run =
+        RunSim(std::string(kTutorial) + "autoplay 60\nsettle\ndump save\n" +
+                   "press Gameplay/SettingsButton\nwait 0.5\npress Settings/Reset\nwait 0.5\n"
+                   "press MessageBox/OkButton\nwait 0.5\nsettle\ndump save\n",
+               data.Arg());
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const json played = run.Dump("save", 0)["save"]["stats"];
+    ASSERT_GT(played["runsPlayed"].get<int>(), 0) << played.dump();
+    const json fresh = run.Dump("save", 1)["save"]["stats"];
+    EXPECT_EQ(fresh["runsPlayed"], 0) << fresh.dump();
+    EXPECT_EQ(fresh["totalMerges"], 0);
+    EXPECT_EQ(fresh["bestChain"], 0);
+    EXPECT_EQ(fresh["recent"], json::array());
+}
+
+}  // namespace

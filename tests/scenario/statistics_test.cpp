@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,43 @@ TEST(StatisticsScenario, ResetProgressForgetsTheStatistics) {
     EXPECT_EQ(fresh["totalMerges"], 0);
     EXPECT_EQ(fresh["bestChain"], 0);
     EXPECT_EQ(fresh["recent"], json::array());
+}
+
+json Screens(const SimRun& run, int n) {
+    return run.Dump("state", n)["screens"];
+}
+
+void ExpectAllDelivered(const SimRun& run) {
+    for (const json& line : run.With("press"))
+        EXPECT_TRUE(line["delivered"].get<bool>()) << line.dump();
+}
+
+// The screen by the driver's names: from the settings' row and back to them,
+// and from the lose screen, whose run it leaves waiting for the player.
+TEST(StatisticsScenario, OpensFromTheSettingsAndFromTheLoseScreen) {
+    const SimRun fromSettings = RunSim(std::string(kTutorial) +
+                                       "press Gameplay/SettingsButton\nwait 0.5\n"
+                                       "press Settings/Statistics\nwait 0.5\ndump state\n"
+                                       "press Statistics/Close\nwait 0.5\ndump state\n");
+    ASSERT_EQ(fromSettings.exitCode, 0) << fromSettings.stderrText;
+    ExpectAllDelivered(fromSettings);
+    EXPECT_EQ(Screens(fromSettings, 0), json::array({"Gameplay", "Settings", "Statistics"}));
+    EXPECT_EQ(Screens(fromSettings, 1), json::array({"Gameplay", "Settings"}));
+
+    // A saved board with one tap left that merges nothing ends the run.
+    DataDir data;
+    std::ifstream in(std::string(TILERISE_SCENARIO_DIR) + "/golden/lost_run_lose_screen/save.json");
+    data.WriteSave(json::parse(std::string(std::istreambuf_iterator<char>(in), {})));
+    const SimRun fromLose = RunSim(
+        "settle\ntapcell 0 0\nsettle\npress GameoverLose/StatisticsButton\nwait 0.5\n"
+        "dump state\nkey Escape\nwait 0.5\ndump state\n",
+        data.Arg() + " --seed 8");
+    ASSERT_EQ(fromLose.exitCode, 0) << fromLose.stderrText;
+    ExpectAllDelivered(fromLose);
+    EXPECT_EQ(Screens(fromLose, 0), json::array({"Gameplay", "GameoverLose", "Statistics"}));
+    // Escape closes it as its Close does; the run's end still waits.
+    EXPECT_EQ(Screens(fromLose, 1), json::array({"Gameplay", "GameoverLose"}));
+    EXPECT_EQ(fromLose.Dump("state", 1)["state"], "Gameplay");
 }
 
 }  // namespace

@@ -513,6 +513,10 @@ rt::GameObject* BuildStatistics(rt::World& world, rt::Transform* parent) {
     // the ends named under it.
     Label(world, c, "ChartTitle", kTop, {0, -kChartTop + 110}, {800, 56}, Key{"stats.chart_title"},
           40.0f, kFigureName);
+    // A faint plate holds the chart and its scale together as one figure.
+    Image(world, c, "ChartPlate", kTop, {0, -kChartTop + 24}, {820, kChartSize.y + 84},
+          {glm::vec3(kFigurePlate), 0.6f}, "card")
+        ->raycastTarget = false;
     rt::GameObject* frame = Panel(world, c, "ChartFrame", kStretch, {0, 0}, {0, 0});
     rt::Transform* f = &frame->transform();
     const float chartLeft = 0.5f * (900.0f - kChartSize.x) + 50.0f;

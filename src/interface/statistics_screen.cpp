@@ -25,6 +25,8 @@ namespace {
 // A watch button with nothing to play looks switched off but still answers,
 // with the reason.
 constexpr float kFadedAlpha = 0.4f;
+// A figure with nothing to show yet (no daily played): a dash.
+constexpr const char* kNone = "\u2013";
 // The share of a slot between two bars left empty.
 constexpr float kBarGap = 0.25f;
 
@@ -104,9 +106,9 @@ void StatisticsScreen::Refresh() {
     SetValue(BiggestTileValue, Figure(record.TileNumberRecord));
     SetValue(MergesValue, Figure(stats.totalMerges));
     SetValue(TimeValue, HoursAndMinutes(stats.secondsPlayed));
-    SetValue(DailyBestValue, record.daily.bestDay >= 0 ? Figure(record.daily.bestScore) : "-");
+    SetValue(DailyBestValue, record.daily.bestDay >= 0 ? Figure(record.daily.bestScore) : kNone);
     const bool playedToday = record.daily.day == Today() && record.daily.finished;
-    SetValue(DailyTodayValue, playedToday ? Figure(record.daily.score) : "-");
+    SetValue(DailyTodayValue, playedToday ? Figure(record.daily.score) : kNone);
 
     auto fade = [](rt::Button* button, bool available) {
         if (button == nullptr) return;

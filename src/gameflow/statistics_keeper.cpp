@@ -17,6 +17,48 @@
 
 namespace tilerise {
 
+namespace {
+
+int Today() {
+    const rt::DateTime today = rt::LocalClock::Now();
+    return std::max(model::DaysSinceEpoch(today.year, today.month, today.day), 0);
+}
+
+}  // namespace
+
+model::RunSummary StatisticsKeeper::RunAsItStands(int score) {
+    model::RunSummary run;
+    run.score = score;
+    // Numbers only grow until they are cleared as too small, so the board's
+    // biggest at the end is the run's biggest.
+    if (GridManager* grid = GridManager::instance()) {
+        for (const GridNode* node : grid->Nodes) {
+            if (const Tile* tile = node->GetTile())
+                run.biggestTile = std::max(run.biggestTile, tile->Number);
+        }
+    }
+    run.day = Today();
+    return run;
+}
+
+void StatisticsKeeper::Awake() {
+    auto* game = gameObject().GetComponent<GameManager>();
+    if (game == nullptr || GameManager::instance() != game) return;
+    PlayerProgress& record = game->Progress;
+    // A run whose end was already counted has its score cleared with it, so
+    // a quit in the moment between the two is not counted twice.
+    if (!record.tutorialDone || !record.LoseScreenOpen || record.score <= 0) return;
+    if (game->CurrentRunKind() != RunKind::Endless) return;
+    model::RunSummary run;
+    run.score = record.score;
+    if (record.gameData) {
+        for (const TileData& tile : record.gameData->Tiles)
+            run.biggestTile = std::max<int>(run.biggestTile, tile.Number);
+    }
+    run.day = Today();
+    model::AddFinishedRun(record.stats, run);
+}
+
 void StatisticsKeeper::OnEnable() {
     Messenger::AddListener(Message::PreGameStateChange, this, &StatisticsKeeper::OnStateChange);
     Messenger::AddListener(Message::OnCombo, this, &StatisticsKeeper::OnMerge);
@@ -44,19 +86,7 @@ void StatisticsKeeper::OnStateChange(GameState next, GameState /*previous*/) {
     if (next != GameState::GameOverLose) return;
     GameManager* game = Counting();
     if (game == nullptr) return;
-    model::RunSummary run;
-    run.score = ScoreManager::Score();
-    // Numbers only grow until they are cleared as too small, so the board's
-    // biggest at the end is the run's biggest.
-    if (GridManager* grid = GridManager::instance()) {
-        for (const GridNode* node : grid->Nodes) {
-            if (const Tile* tile = node->GetTile())
-                run.biggestTile = std::max(run.biggestTile, tile->Number);
-        }
-    }
-    const rt::DateTime today = rt::LocalClock::Now();
-    run.day = std::max(model::DaysSinceEpoch(today.year, today.month, today.day), 0);
-    model::AddFinishedRun(game->Progress.stats, run);
+    model::AddFinishedRun(game->Progress.stats, RunAsItStands(ScoreManager::Score()));
     chain_ = 0;
 }
 

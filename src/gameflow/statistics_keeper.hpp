@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "model/game_state.hpp"
+#include "model/run_statistics.hpp"
 #include "platform/core/component.hpp"
 
 namespace tilerise {
@@ -23,7 +24,14 @@ class StatisticsKeeper : public rt::Component {
   public:
     static constexpr std::string_view kClassName = "StatisticsKeeper";
 
+    // The run on the board as it would be counted if it ended now with this
+    // score: the board's biggest number and today's local day.
+    static model::RunSummary RunAsItStands(int score);
+
   protected:
+    // A relaunch with the lose screen still up ends that run before its board
+    // is built again: it is counted here, from the record as it was saved.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -7,6 +7,7 @@
 
 #include "foundation/texts/texts.hpp"
 #include "gameflow/game_manager.hpp"
+#include "gameflow/statistics_keeper.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/toast.hpp"
 #include "model/daily_board.hpp"
@@ -18,6 +19,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_text.hpp"
+#include "rules/score_manager.hpp"
 
 namespace tilerise {
 namespace {
@@ -99,7 +101,12 @@ void StatisticsScreen::Refresh() {
     const GameManager* game = GameManager::instance();
     if (game == nullptr) return;
     const PlayerProgress& record = game->Progress;
-    const model::RunStatistics& stats = record.stats;
+    model::RunStatistics stats = record.stats;
+    // Opened from the lose screen, the run that has just run out shows as the
+    // newest, as it will be counted when the player lets it end.
+    if (record.LoseScreenOpen && record.tutorialDone &&
+        game->CurrentRunKind() == RunKind::Endless && game->GameState() == GameState::Gameplay)
+        model::AddFinishedRun(stats, StatisticsKeeper::RunAsItStands(ScoreManager::Score()));
     SetValue(RunsValue, Figure(stats.runsPlayed));
     SetValue(BestScoreValue, Figure(record.bestScore));
     SetValue(BestChainValue, Figure(stats.bestChain));

@@ -64,8 +64,9 @@ Expected FromTrace(const SimRun& run) {
 
 TEST(StatisticsScenario, WholeRunsAreCountedAsTheBusAnnouncedThemAndOutliveARelaunch) {
     DataDir data;
-    const SimRun run = RunSim(std::string(kTutorial) + "autoplay 150\nsettle\ndump save\n",
-                              data.Arg() + " --date 2026-03-04T10:00:00");
+    const SimRun run =
+        RunSim(std::string(kTutorial) + "autoplay 150\nsettle\nwait 3\ndump save\ndump state\n",
+               data.Arg() + " --date 2026-03-04T10:00:00");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     const json save = run.Dump("save")["save"];
     ASSERT_TRUE(save.contains("stats")) << save.dump();
@@ -90,13 +91,21 @@ TEST(StatisticsScenario, WholeRunsAreCountedAsTheBusAnnouncedThemAndOutliveARela
     EXPECT_LE(seconds, expected.gameSecondsInPlay + 0.1);
 
     // A relaunch reads them back and, before anything is played, writes them
-    // back as they were.
+    // back as they were, with the run the script left on its lose screen (if
+    // it did) counted as ended.
+    bool leftOnLoseScreen = false;
+    const json state = run.Dump("state");
+    for (const json& screen : state["screens"])
+        leftOnLoseScreen = leftOnLoseScreen || screen == "GameoverLose";
     const SimRun again = RunSim("settle\nwait 2\nsettle\ndump save\n", data.Arg());
     ASSERT_EQ(again.exitCode, 0) << again.stderrText;
     json kept = data.Save()["stats"];
     ASSERT_TRUE(kept.is_object()) << data.Save().dump();
-    EXPECT_EQ(kept["runsPlayed"], stats["runsPlayed"]);
-    EXPECT_EQ(kept["recent"], stats["recent"]);
+    EXPECT_EQ(kept["runsPlayed"].get<int>(),
+              stats["runsPlayed"].get<int>() + (leftOnLoseScreen ? 1 : 0));
+    json keptRecent = kept["recent"];
+    if (leftOnLoseScreen) keptRecent.erase(keptRecent.end() - 1);
+    EXPECT_EQ(keptRecent, stats["recent"]);
     EXPECT_EQ(kept["totalMerges"], stats["totalMerges"]);
     EXPECT_EQ(kept["bestChain"], stats["bestChain"]);
     EXPECT_GE(kept["secondsPlayed"].get<double>(), seconds);
@@ -171,6 +180,30 @@ TEST(StatisticsScenario, OpensFromTheSettingsAndFromTheLoseScreen) {
     // Escape closes it as its Close does; the run's end still waits.
     EXPECT_EQ(Screens(fromLose, 1), json::array({"Gameplay", "GameoverLose"}));
     EXPECT_EQ(fromLose.Dump("state", 1)["state"], "Gameplay");
+}
+
+// Quitting with the lose screen up ends that run at the next start: it is
+// counted then, once, with the score and the board it was saved with.
+TEST(StatisticsScenario, ARunLeftOnItsLoseScreenIsCountedOnceAtTheNextStart) {
+    DataDir data;
+    std::ifstream in(std::string(TILERISE_SCENARIO_DIR) + "/golden/lost_run_lose_screen/save.json");
+    json save = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    save["LoseScreenOpen"] = true;
+    int biggest = 0;
+    for (const json& tile : save["gameData"]["Tiles"])
+        biggest = std::max(biggest, tile["Number"].get<int>());
+    data.WriteSave(save);
+    const std::string args = data.Arg() + " --seed 8 --date 2026-02-01T09:00:00";
+    const SimRun first = RunSim("settle\ndump state\nquit\n", args);
+    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+    EXPECT_EQ(first.Dump("state")["score"], 0) << "a fresh run";
+    const json counted = data.Save()["stats"];
+    EXPECT_EQ(counted["runsPlayed"], 1) << counted.dump();
+    EXPECT_EQ(counted["recent"], json::array({json::array({save["score"], biggest, 31})}));
+
+    const SimRun second = RunSim("settle\nquit\n", args);
+    ASSERT_EQ(second.exitCode, 0) << second.stderrText;
+    EXPECT_EQ(data.Save()["stats"]["runsPlayed"], 1) << "counted once";
 }
 
 }  // namespace

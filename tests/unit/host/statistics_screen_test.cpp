@@ -25,6 +25,7 @@
 #include "platform/time/time.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_text.hpp"
+#include "rules/score_manager.hpp"
 
 namespace {
 
@@ -216,6 +217,25 @@ TEST(StatisticsChartEmpty, NoRunYetShowsTheInvitationAndNoBars) {
     EXPECT_TRUE(BarsInDrawList(game.world(), *screen).empty());
     EXPECT_TRUE(TextAt(game.world(), "Play a run", true).has_value());
     EXPECT_FALSE(TextAt(game.world(), "older").has_value()) << "no scale without a chart";
+}
+
+// Over the lose screen the run that has just run out is the chart's newest bar
+// (and one more run played), as it will be counted when the player ends it.
+TEST(StatisticsChartOverTheLoseScreen, TheRunThatRanOutIsTheNewestBar) {
+    Game game;
+    ASSERT_TRUE(game.Ok()) << game.Trace();
+    const int score = tilerise::ScoreManager::Score();
+    ASSERT_GT(score, 0);
+    const int older = 4 * score;
+    tilerise::GUIManager::instance()->GetGUIScreen(GUIScreenType::GameoverLose, true, true);
+    StatisticsScreen* screen = OpenStatistics(game, WithScores({older, older / 2}));
+    ASSERT_NE(screen, nullptr);
+    const std::vector<DrawnBar> bars = BarsInDrawList(game.world(), *screen);
+    ASSERT_EQ(bars.size(), 3u);
+    EXPECT_TRUE(bars[0].best);
+    EXPECT_NEAR(bars[2].height / bars[0].height, 0.25f, 0.02f);
+    EXPECT_EQ(screen->RunsValue->text, "3");
+    EXPECT_EQ(GameManager::instance()->Progress.stats.runsPlayed, 2) << "not counted yet";
 }
 
 // Like the settings, the screen holds the game still: no game time passes

@@ -75,6 +75,19 @@ keys="$midrun
 key Up
 key Right
 frames 20"
+# The statistics over a long-played record: fifty runs' scores in its chart,
+# staged as a save in the data folder before the window starts.
+statistics="$consent
+press Consent/Agree
+wait 1
+settle
+press Gameplay/SettingsButton
+wait 1
+press Settings/Statistics
+wait 1"
+statistics_save="$(dirname "$0")/contact-sheet-statistics.json"
+declare -A stage=([statistics]="$statistics_save")
+
 # The no-internet gate only exists in a build that asks for a network: the
 # shipped configuration with AllowPlayingWithoutInternet turned off.
 offline="$board0
@@ -87,13 +100,14 @@ sed -i 's/"AllowPlayingWithoutInternet": true/"AllowPlayingWithoutInternet": fal
 grep -q '"AllowPlayingWithoutInternet": false' "$offline_assets/_Configuration/NetworkConfiguration.json" ||
   { echo "contact-sheet: could not turn the network gate on in a copy of the assets" >&2; exit 1; }
 
-screens=(consent lesson1 lesson2 midrun combo reward lose message offline settings settings_de settings_es howto keys)
+screens=(consent lesson1 lesson2 midrun combo reward lose message offline settings settings_de settings_es howto keys
+  statistics)
 declare -A caption=(
   [consent]="consent" [lesson1]="tutorial, first lesson" [lesson2]="tutorial, second lesson"
   [midrun]="board mid-run" [combo]="merge with combo" [reward]="reward: new building" [lose]="lose screen"
   [message]="message box" [offline]="no internet (a build that needs it)"
   [settings]="settings" [settings_de]="settings, German" [settings_es]="settings, Spanish"
-  [howto]="how to play" [keys]="played by keys"
+  [howto]="how to play" [keys]="played by keys" [statistics]="statistics, fifty runs"
 )
 declare -A extra=([offline]="--assets $offline_assets --lang en" [settings]="--lang en" [settings_de]="--lang de"
   [settings_es]="--lang es")
@@ -106,14 +120,21 @@ for candidate in python3 /usr/bin/python3; do
 done
 [[ -n "$py" ]] || echo "contact-sheet: no python3 with PIL: pictures at full size, no grid" >&2
 
+# The smallest phone the game is laid out for, for the screens that are
+# checked there by eye (the statistics' chart).
+sizes+=(360x800)
+declare -A only=([360x800]="statistics")
+
 for size in "${sizes[@]}"; do
   listing="$work/list-$size.txt"
   : >"$listing"
-  for screen in "${screens[@]}"; do
+  for screen in ${only[$size]:-${screens[@]}}; do
     printf '%s\n' "${!screen}" >"$work/$screen.txt"
     raw="$work/$screen-$size.png"
     rm -rf "$work/data"
     mkdir -p "$work/data"
+    # The save file is Base64 of the record's JSON.
+    if [[ -n "${stage[$screen]:-}" ]]; then base64 -w0 "${stage[$screen]}" >"$work/data/qzpp"; fi
     xvfb-run -a -s "-screen 0 1920x1400x24" \
       "$game" ${extra[$screen]:---lang en} --data-dir "$work/data" --seed 1 --window "$size" --renderer software \
       --script "$work/$screen.txt" --frames 2 --screenshot "$raw" >"$work/$screen-$size.log" 2>&1 ||

@@ -14,6 +14,7 @@
 #include "content/ui_builder.hpp"
 #include "gameflow/game_manager.hpp"
 #include "gameflow/player_input.hpp"
+#include "gameflow/statistics_keeper.hpp"
 #include "interface/blue_background.hpp"
 #include "interface/board_focus.hpp"
 #include "interface/building_projection.hpp"
@@ -145,7 +146,10 @@ void BuildGameScene(rt::World& world) {
 
     // One presenter for the run's requests to screens, tutorial and analytics.
     const auto presenter = std::make_shared<ScenePresenter>(world);
-    world.CreateGameObject("GameManager")->AddComponent<GameManager>()->presenter = presenter;
+    rt::GameObject* gameManager = world.CreateGameObject("GameManager");
+    gameManager->AddComponent<GameManager>()->presenter = presenter;
+    // The statistics are counted beside the record they go into.
+    gameManager->AddComponent<StatisticsKeeper>();
     // The screen manager hears a state change before pointer input does, so the
     // screens of the new state are up when the board opens to taps.
     world.CreateGameObject("GUIManager")->AddComponent<GUIManager>();

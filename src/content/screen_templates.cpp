@@ -19,6 +19,7 @@
 #include "interface/score_text.hpp"
 #include "interface/score_text_lose.hpp"
 #include "interface/settings_screen.hpp"
+#include "interface/statistics_screen.hpp"
 #include "interface/taps_left_update.hpp"
 #include "interface/toast.hpp"
 #include "interface/tutorial_text.hpp"
@@ -225,10 +226,13 @@ void CardTitle(rt::World& world, rt::GameObject* card, Key text, float size) {
           InkOn(kAction));
 }
 
+constexpr float kStatisticsLinkRoom = 100.0f;
+
 rt::GameObject* BuildLose(rt::World& world, rt::Transform* parent) {
     rt::GameObject* root = ScreenRoot(world, parent, "GameoverLoseScreen");
     AddScreen(root, GUIScreenType::GameoverLose, 20, true, true);
-    rt::GameObject* card = Card(world, root, {900, 1000});
+    // Its statistics link takes a band of its own at the foot.
+    rt::GameObject* card = Card(world, root, {900, 1000 + kStatisticsLinkRoom});
     rt::Transform* c = &card->transform();
     CardTitle(world, card, Key{"lose.title"}, 80.0f);
     // The run's score large under a small label, the best score under it (the
@@ -241,11 +245,17 @@ rt::GameObject* BuildLose(rt::World& world, rt::Transform* parent) {
                                   {0.75f, 0.82f, 1.0f, 1.0f});
     bestLabel->gameObject().AddComponent<ScoreTextLose>()->isBest = true;
     rt::UiText* rvText = nullptr;
-    rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260}, {760, 150},
-                               Key{"lose.watch"}, kQuiet, &rvText, 54.0f);
-    rt::Button* skip =
-        Button(world, c, "SkipButton", kBottom, {0, 70}, {640, 150}, Key{"lose.new_game"}, kAction);
+    rt::Button* watch = Button(world, c, "WatchRVButton", kBottom, {0, 260 + kStatisticsLinkRoom},
+                               {760, 150}, Key{"lose.watch"}, kQuiet, &rvText, 54.0f);
+    rt::Button* skip = Button(world, c, "SkipButton", kBottom, {0, 70 + kStatisticsLinkRoom},
+                              {640, 150}, Key{"lose.new_game"}, kAction);
     LockOnPress(skip);
+    // The statistics, a small link at the card's foot: after the two answers
+    // in reading order, so the keys reach those first.
+    Button(world, c, "StatisticsButton", kBottom, {0, 50}, {420, 84}, Key{"stats.open"}, kQuiet,
+           nullptr, 38.0f)
+        ->onClick.AddListener(
+            [] { GUIManager::instance()->GetGUIScreen(GUIScreenType::Statistics, true, true); });
     auto* lose = root->AddComponent<LoseScreen>();
     watch->onClick.AddListener([lose] { lose->OnWatchRV(); });
     lose->Card = card->GetComponent<rt::RectTransform>();
@@ -371,7 +381,7 @@ constexpr float kSettingsLinkStep = 150.0f;
 rt::GameObject* BuildSettings(rt::World& world, rt::Transform* parent) {
     rt::GameObject* root = ScreenRoot(world, parent, kSettingsScreenTemplate);
     AddScreen(root, GUIScreenType::Settings, 35, true, true)->FadesInRealTime = true;
-    rt::GameObject* card = Card(world, root, {900, 1560});
+    rt::GameObject* card = Card(world, root, {900, 1560 + kSettingsLinkStep});
     CardTitle(world, card, Key{"settings.title"}, 80.0f);
     auto* settings = root->AddComponent<SettingsScreen>();
     settings->Title = card->transform().Find("Title")->gameObject().GetComponent<rt::UiText>();
@@ -405,6 +415,7 @@ rt::GameObject* BuildSettings(rt::World& world, rt::Transform* parent) {
     } kLinks[] = {
         {"Privacy", "settings.privacy", &SettingsScreen::PrivacyButton},
         {"HowToPlay", "settings.how_to_play", &SettingsScreen::HowToPlayButton},
+        {"Statistics", "stats.open", &SettingsScreen::StatisticsButton},
         {"Reset", "settings.reset", &SettingsScreen::ResetButton},
     };
     y = -kSettingsLinkTop;
@@ -452,6 +463,127 @@ rt::GameObject* BuildSettings(rt::World& world, rt::Transform* parent) {
     return root;
 }
 
+// The statistics: the figures two by two on plates, the chart of the last
+// scores under them, the two watch buttons and the close button at the foot.
+constexpr glm::vec4 kFigurePlate{0.12f, 0.18f, 0.4f, 1.0f};
+constexpr glm::vec4 kFigureName{0.75f, 0.82f, 1.0f, 1.0f};
+constexpr glm::vec2 kFigureSize{395, 128};
+constexpr float kFigureTop = 190.0f;
+constexpr float kFigureStep = 140.0f;
+constexpr glm::vec2 kChartSize{690, 340};
+constexpr float kChartTop = 880.0f;
+
+rt::GameObject* BuildStatistics(rt::World& world, rt::Transform* parent) {
+    rt::GameObject* root = ScreenRoot(world, parent, kStatisticsScreenTemplate);
+    AddScreen(root, GUIScreenType::Statistics, 36, true, true)->FadesInRealTime = true;
+    rt::GameObject* card = Card(world, root, {900, 1770});
+    CardTitle(world, card, Key{"stats.title"}, 80.0f);
+    rt::Transform* c = &card->transform();
+    auto* stats = root->AddComponent<StatisticsScreen>();
+
+    const struct {
+        const char* name;
+        const char* key;
+        rt::UiText* StatisticsScreen::*field;
+    } kFigures[] = {
+        {"Runs", "stats.runs", &StatisticsScreen::RunsValue},
+        {"BestScore", "stats.best_score", &StatisticsScreen::BestScoreValue},
+        {"BestChain", "stats.best_chain", &StatisticsScreen::BestChainValue},
+        {"BiggestTile", "stats.biggest_tile", &StatisticsScreen::BiggestTileValue},
+        {"Merges", "stats.merges", &StatisticsScreen::MergesValue},
+        {"TimePlayed", "stats.time_played", &StatisticsScreen::TimeValue},
+        {"DailyBest", "stats.daily_best", &StatisticsScreen::DailyBestValue},
+        {"DailyToday", "stats.daily_today", &StatisticsScreen::DailyTodayValue},
+    };
+    for (std::size_t i = 0; i < std::size(kFigures); ++i) {
+        const auto& figure = kFigures[i];
+        const float x = i % 2 == 0 ? -0.5f * kFigureSize.x - 8.0f : 0.5f * kFigureSize.x + 8.0f;
+        const float y = -kFigureTop - kFigureStep * static_cast<float>(i / 2);
+        rt::UiImage* plate =
+            Image(world, c, figure.name, kTop, {x, y}, kFigureSize, kFigurePlate, "button");
+        plate->raycastTarget = false;
+        rt::Transform* p = &plate->transform();
+        Label(world, p, "Name", kTop, {0, -6}, {kFigureSize.x - 30, 44}, Key{figure.key}, 36.0f,
+              kFigureName);
+        stats->*figure.field =
+            Label(world, p, "Value", kBottom, {0, 4}, {kFigureSize.x - 30, 72}, "0", 56.0f);
+    }
+
+    // The chart: the scale's top and 0 on its left, the bars on its baseline,
+    // the ends named under it.
+    Label(world, c, "ChartTitle", kTop, {0, -kChartTop + 110}, {800, 56}, Key{"stats.chart_title"},
+          40.0f, kFigureName);
+    // A faint plate holds the chart and its scale together as one figure.
+    Image(world, c, "ChartPlate", kTop, {0, -kChartTop + 24}, {820, kChartSize.y + 84},
+          {glm::vec3(kFigurePlate), 0.6f}, "card")
+        ->raycastTarget = false;
+    rt::GameObject* frame = Panel(world, c, "ChartFrame", kStretch, {0, 0}, {0, 0});
+    rt::Transform* f = &frame->transform();
+    const float chartLeft = 0.5f * (900.0f - kChartSize.x) + 50.0f;
+    rt::UiText* scaleTop = Label(world, f, "ScaleTop", kTopLeft, {40, -kChartTop + 8},
+                                 {chartLeft - 50, 44}, "", 34.0f, kFigureName);
+    scaleTop->alignment = rt::TextAlignment::Right;
+    rt::UiText* zero = Label(world, f, "ScaleZero", kTopLeft, {40, -kChartTop - kChartSize.y + 40},
+                             {chartLeft - 50, 44}, "0", 34.0f, kFigureName);
+    zero->alignment = rt::TextAlignment::Right;
+    Image(world, f, "Baseline", kTopLeft, {chartLeft, -kChartTop - kChartSize.y}, {kChartSize.x, 3},
+          {glm::vec3(kFigureName), 0.6f})
+        ->raycastTarget = false;
+    Image(world, f, "ScaleLine", kTopLeft, {chartLeft, -kChartTop - 60}, {kChartSize.x, 2},
+          {glm::vec3(kFigureName), 0.25f})
+        ->raycastTarget = false;
+    rt::UiText* older =
+        Label(world, f, "Older", kTopLeft, {chartLeft, -kChartTop - kChartSize.y - 12}, {300, 44},
+              Key{"stats.older"}, 34.0f, kFigureName);
+    older->alignment = rt::TextAlignment::Left;
+    rt::UiText* newer = Label(world, f, "Newer", kTopLeft,
+                              {chartLeft + kChartSize.x - 300, -kChartTop - kChartSize.y - 12},
+                              {300, 44}, Key{"stats.newer"}, 34.0f, kFigureName);
+    newer->alignment = rt::TextAlignment::Right;
+
+    rt::GameObject* area = Panel(world, c, "Chart", {{0, 1}, {0, 1}, {0, 0}},
+                                 {chartLeft, -kChartTop - kChartSize.y}, kChartSize);
+    rt::Transform* a = &area->transform();
+    for (std::size_t i = 0; i < model::RunStatistics::kRecentRuns; ++i) {
+        rt::UiImage* bar = Image(world, a, "Bar", kBottomLeft, {0, 0}, {10, 10}, kQuiet);
+        bar->raycastTarget = false;
+        bar->gameObject().SetActive(false);
+        stats->Bars.push_back(bar);
+    }
+    stats->BestMark =
+        Label(world, a, "BestMark", kBottomLeft, {0, 0}, {300, 50}, "", 36.0f, kAction);
+    stats->ChartArea = area->GetComponent<rt::RectTransform>();
+    stats->ScaleTop = scaleTop;
+    stats->ChartFrame = frame;
+    stats->BarColour = {0.47f, 0.62f, 0.96f, 1.0f};
+    stats->BestColour = kAction;
+    stats->EmptyText = Label(world, c, "Empty", kTop, {0, -kChartTop - 120}, {760, 140},
+                             Key{"stats.empty"}, 44.0f, kFigureName);
+
+    stats->WatchBestButton = Button(world, c, "WatchBest", kBottom, {0, 360}, {700, 110},
+                                    Key{"stats.watch_best"}, kQuiet, nullptr, 42.0f);
+    stats->WatchDailyButton = Button(world, c, "WatchDaily", kBottom, {0, 235}, {700, 110},
+                                     Key{"stats.watch_daily"}, kQuiet, nullptr, 42.0f);
+    for (rt::Button* watch : {stats->WatchBestButton, stats->WatchDailyButton})
+        watch->gameObject().AddComponent<rt::CanvasGroup>();
+    stats->CloseButton =
+        Button(world, c, "Close", kBottom, {0, 60}, {480, 150}, Key{"stats.close"}, kAction);
+
+    // Says why a faded watch button did nothing, over the card's foot.
+    rt::GameObject* toastGO = Panel(world, c, "Toast", kBottom, {0, 490}, {820, 110});
+    auto* toastGroup = toastGO->AddComponent<rt::CanvasGroup>();
+    toastGroup->blocksRaycasts = false;
+    toastGroup->interactable = false;
+    Image(world, &toastGO->transform(), "Plate", kStretch, {0, 0}, {0, 0}, kInk, "button")
+        ->raycastTarget = false;
+    auto* toast = toastGO->AddComponent<Toast>();
+    toast->Text =
+        Label(world, &toastGO->transform(), "Text", kStretch, {0, 0}, {-40, 0}, "", 40.0f);
+    toast->Group = toastGroup;
+    stats->Message = toast;
+    return root;
+}
+
 rt::GameObject* BuildHand(rt::World& world, rt::Transform* parent) {
     rt::GameObject* go = world.CreateGameObject("TutorialHand", parent);
     go->AddComponent<rt::SpriteRenderer>()->material = {"hand", {1, 1, 1, 1}};
@@ -478,6 +610,7 @@ void RegisterScreenTemplates() {
     rt::PrefabRegistry::Register(rt::Prefab(kTutorialScreenTemplate, BuildTutorial));
     rt::PrefabRegistry::Register(rt::Prefab(kMessageBoxTemplate, BuildMessageBox));
     rt::PrefabRegistry::Register(rt::Prefab(kSettingsScreenTemplate, BuildSettings));
+    rt::PrefabRegistry::Register(rt::Prefab(kStatisticsScreenTemplate, BuildStatistics));
     RegisterSettingsPictures();
     rt::PrefabRegistry::Register(rt::Prefab(kTutorialHandTemplate, BuildHand));
     rt::PrefabRegistry::Register(rt::Prefab(kTutorialBackgroundTemplate, BuildTutorialBackground));

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "platform/storage/lenient_json.hpp"
 
@@ -17,6 +19,98 @@ using rt::lenient_json::ReadDouble;
 using rt::lenient_json::ReadInt;
 using rt::lenient_json::ReadObscured;
 using rt::lenient_json::ReadString;
+
+// A whole number at least 0 from a JSON number, or none: a negative count is
+// damage and reads as nothing done, a fraction is cut.
+std::optional<long long> Count(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        return static_cast<long long>(
+            std::min<std::uint64_t>(v, std::numeric_limits<long long>::max()));
+    }
+    if (value.is_number_integer()) return std::max<long long>(value.get<std::int64_t>(), 0);
+    if (value.is_number_float()) {
+        const double v = value.get<double>();
+        if (!std::isfinite(v)) return std::nullopt;
+        if (v <= 0.0) return 0;
+        if (v >= 9.0e18) return std::numeric_limits<long long>::max();
+        return static_cast<long long>(v);
+    }
+    return std::nullopt;
+}
+
+int CountAsInt(const Json& value, int fallback) {
+    const std::optional<long long> v = Count(value);
+    if (!v) return fallback;
+    return static_cast<int>(std::min<long long>(*v, std::numeric_limits<int>::max()));
+}
+
+int IntAt(const Json& object, const char* key, int fallback) {
+    const auto it = object.find(key);
+    return it == object.end() ? fallback : CountAsInt(*it, fallback);
+}
+
+// One run as [score, biggest tile, day]: three numbers a run, so fifty of them
+// stay a short line in the save.
+Json RunToJson(const model::RunSummary& run) {
+    return Json::array({run.score, run.biggestTile, run.day});
+}
+
+std::optional<model::RunSummary> RunFromJson(const Json& value) {
+    if (!value.is_array() || value.size() != 3) return std::nullopt;
+    model::RunSummary run;
+    const std::optional<long long> score = Count(value[0]);
+    const std::optional<long long> biggest = Count(value[1]);
+    const std::optional<long long> day = Count(value[2]);
+    if (!score || !biggest || !day) return std::nullopt;
+    constexpr long long kIntMax = std::numeric_limits<int>::max();
+    run.score = static_cast<int>(std::min(*score, kIntMax));
+    run.biggestTile = static_cast<int>(std::min(*biggest, kIntMax));
+    run.day = static_cast<int>(std::min(*day, kIntMax));
+    return run;
+}
+
+Json StatisticsToJson(const model::RunStatistics& stats) {
+    Json json = Json::object();
+    json["runsPlayed"] = stats.runsPlayed;
+    json["totalMerges"] = stats.totalMerges;
+    json["bestChain"] = stats.bestChain;
+    // Tenths of a second are plenty for "time played", and keep the number short.
+    json["secondsPlayed"] = std::round(stats.secondsPlayed * 10.0) / 10.0;
+    Json recent = Json::array();
+    for (const model::RunSummary& run : stats.recent)
+        recent.push_back(RunToJson(run));
+    json["recent"] = std::move(recent);
+    return json;
+}
+
+// Lenient like the rest of the record: a damaged figure keeps its initial value,
+// a damaged run drops that run only, and more runs than are kept keep the last.
+model::RunStatistics StatisticsFromJson(const Json& json) {
+    model::RunStatistics stats;
+    if (!json.is_object()) return stats;
+    stats.runsPlayed = IntAt(json, "runsPlayed", 0);
+    if (const auto it = json.find("totalMerges"); it != json.end())
+        stats.totalMerges = Count(*it).value_or(0);
+    stats.bestChain = IntAt(json, "bestChain", 0);
+    if (const auto it = json.find("secondsPlayed"); it != json.end() && it->is_number()) {
+        const double seconds = it->get<double>();
+        if (std::isfinite(seconds) && seconds > 0.0) stats.secondsPlayed = seconds;
+    }
+    if (const auto it = json.find("recent"); it != json.end() && it->is_array()) {
+        for (const Json& entry : *it) {
+            if (std::optional<model::RunSummary> run = RunFromJson(entry))
+                stats.recent.push_back(*run);
+        }
+        if (stats.recent.size() > model::RunStatistics::kRecentRuns)
+            stats.recent.erase(stats.recent.begin(),
+                               stats.recent.end() -
+                                   static_cast<std::ptrdiff_t>(model::RunStatistics::kRecentRuns));
+    }
+    // A record cannot hold more recent runs than it has counted.
+    stats.runsPlayed = std::max(stats.runsPlayed, static_cast<int>(stats.recent.size()));
+    return stats;
+}
 
 }  // namespace
 
@@ -72,6 +166,7 @@ Json PlayerProgress::ToJson() const {
     json["rvEventCounter"] = rvEventCounter;
     json["language"] = language;
     json["reducedMotion"] = reducedMotion;
+    json["stats"] = StatisticsToJson(stats);
     return json;
 }
 
@@ -108,6 +203,7 @@ PlayerProgress PlayerProgress::FromJson(const Json& json) {
     ReadInt(json, "rvEventCounter", p.rvEventCounter);
     ReadString(json, "language", p.language);
     ReadBool(json, "reducedMotion", p.reducedMotion);
+    if (const auto it = json.find("stats"); it != json.end()) p.stats = StatisticsFromJson(*it);
     return p;
 }
 

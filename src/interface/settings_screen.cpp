@@ -68,6 +68,10 @@ void SettingsScreen::Awake() {
         HowToPlayButton->onClick.AddListener([this] { ShowHowToPlay(true); });
     if (HowToPlayBackButton != nullptr)
         HowToPlayBackButton->onClick.AddListener([this] { ShowHowToPlay(false); });
+    if (StatisticsButton != nullptr) {
+        StatisticsButton->onClick.AddListener(
+            [] { GUIManager::instance()->GetGUIScreen(GUIScreenType::Statistics, true, true); });
+    }
     if (PrivacyButton != nullptr) {
         PrivacyButton->onClick.AddListener([this] {
             if (OpenPrivacyChoices) OpenPrivacyChoices();

@@ -32,6 +32,7 @@ class SettingsScreen : public rt::Component {
     rt::Button* LanguageButton = nullptr;
     rt::Button* PrivacyButton = nullptr;
     rt::Button* HowToPlayButton = nullptr;
+    rt::Button* StatisticsButton = nullptr;
     rt::Button* ResetButton = nullptr;
     rt::Button* CloseButton = nullptr;
     rt::Button* HowToPlayBackButton = nullptr;

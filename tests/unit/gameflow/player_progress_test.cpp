@@ -35,6 +35,8 @@ const std::vector<std::string> kKeysInOrder = {
     "LTV_RichEvent",   "RVCounter",        "RVMaxCount",
     "RVLastWatchTime", "rvEventCounter",   "language",
     "reducedMotion"};
+// The keys appended after the settings since statistics are kept.
+const std::vector<std::string> kKeysAppended = {"stats"};
 
 const std::vector<std::string> kObscuredKeys = {"Level",
                                                 "TileNumberRecord",
@@ -140,7 +142,9 @@ TEST_F(SaveFileTest, FirstLaunchWritesAFreshRecordAsBase64OfOrderedJson) {
 
     const ordered_json json = DecodeFile(save.SaveFile());
     ASSERT_TRUE(json.is_object());
-    EXPECT_EQ(Keys(json), kKeysInOrder);  // appQuitDateTime is not stored
+    std::vector<std::string> keys = kKeysInOrder;
+    keys.insert(keys.end(), kKeysAppended.begin(), kKeysAppended.end());
+    EXPECT_EQ(Keys(json), keys);  // appQuitDateTime is not stored
     for (const std::string& key : kObscuredKeys) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(json[key].is_object());

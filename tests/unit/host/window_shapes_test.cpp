@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gameflow/game_manager.hpp"
 #include "host/headless_run.hpp"
 #include "host/script_line.hpp"
 #include "host/ui_probe.hpp"
@@ -52,6 +53,28 @@ struct Screen {
     std::function<void()> open;  // after the script, then a second for the fade-in
     bool board;                  // the board shows beside it and must keep clear of it
 };
+
+// Fifty runs kept, with the figures as wide as a long-played record makes them.
+tilerise::model::RunStatistics FullHistory() {
+    tilerise::model::RunStatistics stats;
+    for (int i = 0; i < 50; ++i)
+        tilerise::model::AddFinishedRun(stats, {1000 + 397 * ((i * 37) % 50), 6 + i % 7, 300 + i});
+    stats.runsPlayed = 123456;
+    stats.totalMerges = 98765432;
+    stats.bestChain = 14;
+    stats.secondsPlayed = 999.0 * 3600.0 + 59.0 * 60.0;
+    return stats;
+}
+
+void OpenStatistics(const tilerise::model::RunStatistics& stats) {
+    tilerise::GameManager* game = tilerise::GameManager::instance();
+    game->Progress.stats = stats;
+    game->Progress.bestScore = 1234567;
+    game->Progress.TileNumberRecord = 27;
+    game->Progress.daily.bestScore = 456789;
+    game->Progress.daily.bestDay = 300;
+    tilerise::GUIManager::instance()->GetGUIScreen(tilerise::GUIScreenType::Statistics, true, true);
+}
 
 const std::vector<Screen>& Screens() {
     static const std::vector<Screen> screens = {
@@ -106,6 +129,18 @@ const std::vector<Screen>& Screens() {
          true,
          {"press Gameplay/SettingsButton", "wait 0.5", "press Settings/Privacy"},
          {},
+         false},
+        {"Statistics", 1, true, {}, [] { OpenStatistics(FullHistory()); }, false},
+        {"StatisticsEmpty", 1, true, {}, [] { OpenStatistics({}); }, false},
+        {"StatisticsFromTheLoseScreen",
+         1,
+         true,
+         {},
+         [] {
+             tilerise::GUIManager::instance()->GetGUIScreen(tilerise::GUIScreenType::GameoverLose,
+                                                            true, true);
+             OpenStatistics(FullHistory());
+         },
          false},
     };
     return screens;

@@ -137,7 +137,7 @@ TEST_P(TextContrast, EveryTextOfTheScreenStandsOutFromWhatIsBehindIt) {
 INSTANTIATE_TEST_SUITE_P(ShippedScreens, TextContrast,
                          ::testing::Values(kGameplayScreenTemplate, kLoseScreenTemplate,
                                            kRewardScreenTemplate, kTutorialScreenTemplate,
-                                           kMessageBoxTemplate),
+                                           kMessageBoxTemplate, kStatisticsScreenTemplate),
                          [](const auto& screen) { return std::string(screen.param); });
 
 // A caption fits its button when it stays clear of the round ends: measured
@@ -178,7 +178,8 @@ TEST_P(ButtonCaptions, EveryCaptionFitsBetweenItsButtonsRoundEnds) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedScreens, ButtonCaptions,
                          ::testing::Values(kGameplayScreenTemplate, kLoseScreenTemplate,
-                                           kRewardScreenTemplate, kMessageBoxTemplate),
+                                           kRewardScreenTemplate, kMessageBoxTemplate,
+                                           kStatisticsScreenTemplate),
                          [](const auto& screen) { return std::string(screen.param); });
 
 TEST(TextContrastConsent, EveryTextOfTheConsentWindowStandsOutFromWhatIsBehindIt) {

@@ -5,9 +5,11 @@
 #include "content/ui_builder.hpp"
 #include "foundation/configuration/gui_configuration.hpp"
 #include "foundation/texts/texts.hpp"
+#include "gameflow/game_manager.hpp"
 #include "interface/below_board.hpp"
 #include "interface/board_under_hud.hpp"
 #include "interface/buttons_beside_board.hpp"
+#include "interface/daily_end_screen.hpp"
 #include "interface/gameplay_screen.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/gui_screen.hpp"
@@ -95,6 +97,10 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     best->gameObject().AddComponent<ScoreText>()->isBest = true;
 
     rt::UiText* taps = TapsCounter(world, &top->transform());
+    // The day's board, where the taps counter's plate is mirrored.
+    rt::Button* daily = Button(world, &top->transform(), "DailyButton", kTopLeft, {30, -40},
+                               {250, 120}, Key{"daily.button"}, kQuiet, nullptr, 48.0f);
+    daily->onClick.AddListener([] { GameManager::instance()->PlayDaily(); });
 
     rt::GameObject* header = &Label(world, &top->transform(), "NewRecordHeader", kTop, {0, -250},
                                     {700, 70}, Key{"hud.new_record"}, 52.0f, kAction)
@@ -371,7 +377,7 @@ constexpr float kSettingsLinkStep = 150.0f;
 rt::GameObject* BuildSettings(rt::World& world, rt::Transform* parent) {
     rt::GameObject* root = ScreenRoot(world, parent, kSettingsScreenTemplate);
     AddScreen(root, GUIScreenType::Settings, 35, true, true)->FadesInRealTime = true;
-    rt::GameObject* card = Card(world, root, {900, 1560});
+    rt::GameObject* card = Card(world, root, {900, 1560 + kSettingsLinkStep});
     CardTitle(world, card, Key{"settings.title"}, 80.0f);
     auto* settings = root->AddComponent<SettingsScreen>();
     settings->Title = card->transform().Find("Title")->gameObject().GetComponent<rt::UiText>();
@@ -403,6 +409,7 @@ rt::GameObject* BuildSettings(rt::World& world, rt::Transform* parent) {
         const char* text;
         rt::Button* SettingsScreen::*field;
     } kLinks[] = {
+        {"Daily", "daily.settings_row", &SettingsScreen::DailyButton},
         {"Privacy", "settings.privacy", &SettingsScreen::PrivacyButton},
         {"HowToPlay", "settings.how_to_play", &SettingsScreen::HowToPlayButton},
         {"Reset", "settings.reset", &SettingsScreen::ResetButton},
@@ -452,6 +459,42 @@ rt::GameObject* BuildSettings(rt::World& world, rt::Transform* parent) {
     return root;
 }
 
+// The daily board's result and its share card.
+rt::GameObject* BuildDailyEnd(rt::World& world, rt::Transform* parent) {
+    rt::GameObject* root = ScreenRoot(world, parent, kDailyEndScreenTemplate);
+    AddScreen(root, GUIScreenType::DailyEnd, 25, true, true);
+    rt::GameObject* card = Card(world, root, {900, 1400});
+    rt::Transform* c = &card->transform();
+    CardTitle(world, card, Key{"daily.title"}, 76.0f);
+    constexpr glm::vec4 kPale{0.75f, 0.82f, 1.0f, 1.0f};
+    auto* screen = root->AddComponent<DailyEndScreen>();
+    screen->DateText = Label(world, c, "Date", kTop, {0, -180}, {800, 60}, "", 44.0f, kPale);
+    screen->ScoreText = Label(world, c, "Score", kTop, {0, -245}, {800, 150}, "0", 120.0f);
+    screen->BiggestText = Label(world, c, "Biggest", kTop, {0, -405}, {800, 60}, "", 44.0f, kPale);
+    screen->BestText = Label(world, c, "Best", kTop, {0, -465}, {800, 60}, "", 44.0f, kPale);
+    // The share card as it will read: a darker plate with its lines and squares.
+    rt::GameObject* share = Panel(world, c, "ShareCard", kTop, {0, -560}, {780, 300});
+    rt::Transform* s = &share->transform();
+    Image(world, s, "Plate", kStretch, {0, 0}, {0, 0}, kDim, "card")->raycastTarget = false;
+    screen->CardText = Label(world, s, "Lines", kTop, {0, -20}, {720, 200}, "", 42.0f);
+    rt::GameObject* row = Panel(world, s, "Squares", kBottom, {0, 24}, {720, 70});
+    for (int i = 0; i < 24; ++i) {
+        rt::UiImage* square = Image(world, &row->transform(), "Square" + std::to_string(i + 1),
+                                    kCentre, {0, 0}, {48, 48}, kText, "button");
+        square->raycastTarget = false;
+        square->gameObject().SetActive(false);
+        screen->Squares.push_back(square);
+    }
+    screen->SquareRowWidth = 720.0f;
+    screen->StatusText = Label(world, c, "Status", kTop, {0, -880}, {800, 60}, "", 42.0f, kPale);
+    screen->ShareButton =
+        Button(world, c, "ShareButton", kBottom, {0, 250}, {640, 150}, Key{"daily.share"}, kAction);
+    screen->BackButton = Button(world, c, "BackButton", kBottom, {0, 70}, {640, 150},
+                                Key{"daily.back"}, kQuiet, nullptr, 50.0f);
+    LockOnPress(screen->BackButton);
+    return root;
+}
+
 rt::GameObject* BuildHand(rt::World& world, rt::Transform* parent) {
     rt::GameObject* go = world.CreateGameObject("TutorialHand", parent);
     go->AddComponent<rt::SpriteRenderer>()->material = {"hand", {1, 1, 1, 1}};
@@ -478,6 +521,7 @@ void RegisterScreenTemplates() {
     rt::PrefabRegistry::Register(rt::Prefab(kTutorialScreenTemplate, BuildTutorial));
     rt::PrefabRegistry::Register(rt::Prefab(kMessageBoxTemplate, BuildMessageBox));
     rt::PrefabRegistry::Register(rt::Prefab(kSettingsScreenTemplate, BuildSettings));
+    rt::PrefabRegistry::Register(rt::Prefab(kDailyEndScreenTemplate, BuildDailyEnd));
     RegisterSettingsPictures();
     rt::PrefabRegistry::Register(rt::Prefab(kTutorialHandTemplate, BuildHand));
     rt::PrefabRegistry::Register(rt::Prefab(kTutorialBackgroundTemplate, BuildTutorialBackground));

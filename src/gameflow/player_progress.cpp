@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "gameflow/daily_run.hpp"
 #include "platform/storage/lenient_json.hpp"
 
 namespace tilerise {
@@ -72,6 +73,7 @@ Json PlayerProgress::ToJson() const {
     json["rvEventCounter"] = rvEventCounter;
     json["language"] = language;
     json["reducedMotion"] = reducedMotion;
+    json["daily"] = DailyRecordToJson(daily);
     return json;
 }
 
@@ -108,6 +110,8 @@ PlayerProgress PlayerProgress::FromJson(const Json& json) {
     ReadInt(json, "rvEventCounter", p.rvEventCounter);
     ReadString(json, "language", p.language);
     ReadBool(json, "reducedMotion", p.reducedMotion);
+    if (const auto daily = json.find("daily"); daily != json.end())
+        p.daily = DailyRecordFromJson(*daily);
     return p;
 }
 

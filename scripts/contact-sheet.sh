@@ -57,6 +57,16 @@ lose="$board0"
 for i in $(seq 1 29); do lose+=$'\n'"tapcell $((i % 5)) $(((i * 7) % 6))"$'\n'"settle"; done
 lose+=$'\n'"wait 1"
 
+# The daily board played to its end, its card shared (onto the window's
+# clipboard), so the result shows with its card and the line saying so.
+daily="$board0
+press Gameplay/DailyButton
+settle
+autoplay 500
+wait 1
+press DailyEnd/ShareButton
+wait 1"
+
 # The message box, as the game opens it for a notice.
 message="$board0
 message No video is ready right now.<br>Please try again later.
@@ -100,11 +110,12 @@ sed -i 's/"AllowPlayingWithoutInternet": true/"AllowPlayingWithoutInternet": fal
 grep -q '"AllowPlayingWithoutInternet": false' "$offline_assets/_Configuration/NetworkConfiguration.json" ||
   { echo "contact-sheet: could not turn the network gate on in a copy of the assets" >&2; exit 1; }
 
-screens=(consent lesson1 lesson2 midrun combo reward lose message offline settings settings_de settings_es howto keys
+screens=(consent lesson1 lesson2 midrun combo reward lose daily message offline settings settings_de settings_es howto keys
   statistics)
 declare -A caption=(
   [consent]="consent" [lesson1]="tutorial, first lesson" [lesson2]="tutorial, second lesson"
   [midrun]="board mid-run" [combo]="merge with combo" [reward]="reward: new building" [lose]="lose screen"
+  [daily]="daily board's result and card"
   [message]="message box" [offline]="no internet (a build that needs it)"
   [settings]="settings" [settings_de]="settings, German" [settings_es]="settings, Spanish"
   [howto]="how to play" [keys]="played by keys" [statistics]="statistics, fifty runs"
@@ -148,3 +159,22 @@ for size in "${sizes[@]}"; do
   fi
   cut -f2 "$listing"
 done
+
+# The daily's result also on the smallest phone.
+shoot() {  # SCREEN SIZE PNG
+  printf '%s\n' "${!1}" >"$work/$1.txt"
+  rm -rf "$work/data"
+  mkdir -p "$work/data"
+  xvfb-run -a -s "-screen 0 1920x1400x24" \
+    "$game" --lang en --data-dir "$work/data" --seed 1 --window "$2" --renderer software \
+    --script "$work/$1.txt" --frames 2 --screenshot "$work/$1-$2.png" >"$work/$1-$2.log" 2>&1 ||
+    { echo "contact-sheet: $1 at $2 failed:" >&2; tail -5 "$work/$1-$2.log" >&2; exit 1; }
+  if [[ -n "$py" ]]; then
+    printf '%s\t%s\t%s\n' "$work/$1-$2.png" "$3" "${caption[$1]}" >"$work/list-$1-$2.txt"
+    "$py" "$(dirname "$0")/contact_sheet_pack.py" "$work/list-$1-$2.txt" "$work/sheet-$1-$2.png"
+  else
+    cp "$work/$1-$2.png" "$3"
+  fi
+  echo "$3"
+}
+shoot daily 360x800 "$out/desktop-daily-360x800.png"

@@ -41,6 +41,7 @@
 #include "sdl_input.hpp"
 #include "sdl_renderer.hpp"
 #include "sdl_services.hpp"
+#include "sdl_share.hpp"
 #include "sdl_text.hpp"
 #include "window_icon.hpp"
 
@@ -277,6 +278,7 @@ void Desktop::InstallServices() {
     audio_ = std::make_shared<SdlAudio>();
     rt::Services::SetAudio(audio_);
     rt::Services::SetUrlOpener(std::make_shared<SdlUrlOpener>());
+    rt::Services::SetShareSheet(std::make_shared<SdlShareSheet>());
     // Analytics stays on this machine: one line per call in the data folder.
     rt::Services::SetAnalytics(
         std::make_shared<rt::FileAnalytics>(rt::FileAnalytics::DefaultPath()));

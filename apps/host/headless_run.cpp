@@ -121,6 +121,15 @@ void HeadlessRun::InstallTracedServices() {
     });
     rt::Services::SetUrlOpener(opener);
 
+    auto shareSheet = std::make_shared<rt::HeadlessShareSheet>();
+    shareSheet->SetObserver([&trace, frame](const std::string& text) {
+        TraceLine line;
+        line["frame"] = frame();
+        line["share"] = text;
+        trace.Emit(line);
+    });
+    rt::Services::SetShareSheet(shareSheet);
+
     auto reachability = std::make_shared<rt::HeadlessReachability>();
     rt::Services::SetReachability(reachability);
     runner_->UseHeadlessNetwork(reachability);

@@ -250,6 +250,8 @@ void ScriptRunner::Autoplay(long long taps, const ScriptLine& line) {
             break;
         }
         Settle(30);
+        // The daily board's result ends its one attempt: nothing is left to play.
+        if (open("DailyEnd")) break;
         // Answer the screens that ask for a press, then wait until they have gone
         // and the board is open to taps again.
         bool answered = false;

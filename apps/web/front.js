@@ -461,6 +461,34 @@
       });
   }
 
+  // --- sharing ------------------------------------------------------------------
+  // A phone's own share sheet where the browser has one (touch devices: a
+  // desktop browser's sheet is rarely what a player wants), else the clipboard.
+  // The outcome goes back to the game: 0 shared, 1 copied, 2 neither; a sheet
+  // the player closed answers nothing.
+  function share(id, text) {
+    const answer = (outcome) => {
+      if (Module._tilerise_share_answer) Module._tilerise_share_answer(id, outcome);
+    };
+    const copy = () => {
+      if (!navigator.clipboard || typeof navigator.clipboard.writeText !== "function") {
+        answer(2);
+        return;
+      }
+      navigator.clipboard.writeText(text).then(() => answer(1), () => answer(2));
+    };
+    const touch = "ontouchstart" in window || (navigator.maxTouchPoints || 0) > 0;
+    if (touch && typeof navigator.share === "function") {
+      navigator.share({ text }).then(
+        () => answer(0),
+        (e) => {
+          if (!(e && e.name === "AbortError")) copy();
+        });
+      return;
+    }
+    copy();
+  }
+
   // --- a new build --------------------------------------------------------------
   // The worker of a new build waits until the player taps the notice; then it
   // takes over and the page reloads into it. Never by itself: a run in progress
@@ -508,6 +536,7 @@
     resize,
     syncOut,
     httpGet,
+    share,
     started: () => {
       // Milliseconds from navigation to the first frame on the canvas.
       firstFrameMs = performance.now();

@@ -173,6 +173,7 @@ void WebApp::InstallServices() {
     rt::TextMetrics::Install(std::make_shared<WebTextMetrics>());
     rt::Services::SetHaptics(std::make_shared<WebHaptics>());
     rt::Services::SetUrlOpener(std::make_shared<WebUrlOpener>());
+    rt::Services::SetShareSheet(std::make_shared<WebShareSheet>());
     rt::Services::SetAnalytics(
         std::make_shared<rt::FileAnalytics>(rt::FileAnalytics::DefaultPath()));
     rt::Services::SetHttp(std::make_shared<WebHttpClient>(
@@ -412,6 +413,10 @@ EMSCRIPTEN_KEEPALIVE void tilerise_http_answer(int id, int status, const char* b
             id, rt::HttpResult::Failure(why.empty() ? "HTTP status " + std::to_string(status) : why,
                                         status, std::move(text)));
     }
+}
+
+EMSCRIPTEN_KEEPALIVE void tilerise_share_answer(int id, int outcome) {
+    if (WebShareSheet* sheet = WebShareSheet::Current()) sheet->Answer(id, outcome);
 }
 
 EMSCRIPTEN_KEEPALIVE int tilerise_frame() {

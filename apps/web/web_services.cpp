@@ -24,6 +24,10 @@ EM_JS(void, JsOpenUrl, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener");
 });
 
+EM_JS(void, JsShare, (int id, const char* text), {
+    tileriseWeb.share(id, UTF8ToString(text));
+});
+
 EM_JS(void, JsHttpGet, (int id, const char* url, const char* headers, int timeoutMs), {
     tileriseWeb.httpGet(id, UTF8ToString(url), JSON.parse(UTF8ToString(headers)), timeoutMs);
 });
@@ -134,6 +138,37 @@ void WebHaptics::Pulse(rt::HapticStrength strength) {
 
 void WebUrlOpener::Open(std::string_view url) {
     JsOpenUrl(std::string(url).c_str());
+}
+
+namespace {
+WebShareSheet* currentShareSheet = nullptr;
+}  // namespace
+
+WebShareSheet::WebShareSheet() {
+    currentShareSheet = this;
+}
+
+WebShareSheet::~WebShareSheet() {
+    if (currentShareSheet == this) currentShareSheet = nullptr;
+}
+
+WebShareSheet* WebShareSheet::Current() {
+    return currentShareSheet;
+}
+
+void WebShareSheet::Share(std::string_view text, std::function<void(Outcome)> done) {
+    const int id = nextId_++;
+    waiting_[id] = std::move(done);
+    JsShare(id, std::string(text).c_str());
+}
+
+void WebShareSheet::Answer(int id, int outcome) {
+    const auto it = waiting_.find(id);
+    if (it == waiting_.end()) return;
+    std::function<void(Outcome)> done = std::move(it->second);
+    waiting_.erase(it);
+    if (!done) return;
+    done(outcome == 0 ? Outcome::Shared : outcome == 1 ? Outcome::Copied : Outcome::Failed);
 }
 
 WebHttpClient::WebHttpClient(int timeoutMs) : timeoutMs_(timeoutMs) {

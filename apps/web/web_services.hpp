@@ -13,6 +13,7 @@
 #include "platform/services/haptics.hpp"
 #include "platform/services/http_client.hpp"
 #include "platform/services/reachability.hpp"
+#include "platform/services/share_sheet.hpp"
 #include "platform/services/url_opener.hpp"
 #include "platform/ui/text_metrics.hpp"
 
@@ -29,6 +30,26 @@ class WebHaptics final : public rt::IHaptics {
 class WebUrlOpener final : public rt::IUrlOpener {
   public:
     void Open(std::string_view url) override;
+};
+
+// The page's share (front.js): the phone's share sheet where there is one,
+// else the clipboard. The page answers later into Answer(); one sheet at a time
+// finds it through Current().
+class WebShareSheet final : public rt::IShareSheet {
+  public:
+    WebShareSheet();
+    ~WebShareSheet() override;
+    WebShareSheet(const WebShareSheet&) = delete;
+    WebShareSheet& operator=(const WebShareSheet&) = delete;
+
+    void Share(std::string_view text, std::function<void(Outcome)> done) override;
+    // 0 shared, 1 copied, anything else failed; unknown ids are ignored.
+    void Answer(int id, int outcome);
+    static WebShareSheet* Current();
+
+  private:
+    int nextId_ = 1;
+    std::map<int, std::function<void(Outcome)>> waiting_;
 };
 
 // The page's Web Audio (web_audio.js). The browser allows sound only after a

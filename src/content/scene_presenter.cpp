@@ -78,6 +78,11 @@ void ScenePresenter::RunLost() {
     if (AnalyticsManager* analytics = Live<AnalyticsManager>(*world_)) analytics->LevelFailEvent();
 }
 
+void ScenePresenter::ShowDailyResult() {
+    if (GUIManager* screens = Live<GUIManager>(*world_))
+        screens->GetGUIScreen(GUIScreenType::DailyEnd, true, true);
+}
+
 void ScenePresenter::TapRefused() {
     if (SoundDirector* sounds = Live<SoundDirector>(*world_)) sounds->TapRefused();
 }

@@ -25,6 +25,7 @@ class ScenePresenter final : public RunPresenter {
     void RunStarted() override;
     void RunLost() override;
     void TapRefused() override;
+    void ShowDailyResult() override;
 
   private:
     // The reward waits for the board to be ready again: opened at once, its card

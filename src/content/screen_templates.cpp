@@ -5,9 +5,11 @@
 #include "content/ui_builder.hpp"
 #include "foundation/configuration/gui_configuration.hpp"
 #include "foundation/texts/texts.hpp"
+#include "gameflow/game_manager.hpp"
 #include "interface/below_board.hpp"
 #include "interface/board_under_hud.hpp"
 #include "interface/buttons_beside_board.hpp"
+#include "interface/daily_end_screen.hpp"
 #include "interface/gameplay_screen.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/gui_screen.hpp"
@@ -96,6 +98,10 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     best->gameObject().AddComponent<ScoreText>()->isBest = true;
 
     rt::UiText* taps = TapsCounter(world, &top->transform());
+    // The day's board, where the taps counter's plate is mirrored.
+    rt::Button* daily = Button(world, &top->transform(), "DailyButton", kTopLeft, {30, -40},
+                               {250, 120}, Key{"daily.button"}, kQuiet, nullptr, 48.0f);
+    daily->onClick.AddListener([] { GameManager::instance()->PlayDaily(); });
 
     rt::GameObject* header = &Label(world, &top->transform(), "NewRecordHeader", kTop, {0, -250},
                                     {700, 70}, Key{"hud.new_record"}, 52.0f, kAction)
@@ -412,13 +418,24 @@ rt::GameObject* BuildSettings(rt::World& world, rt::Transform* parent) {
         const char* name;
         const char* text;
         rt::Button* SettingsScreen::*field;
-    } kLinks[] = {
-        {"Privacy", "settings.privacy", &SettingsScreen::PrivacyButton},
-        {"HowToPlay", "settings.how_to_play", &SettingsScreen::HowToPlayButton},
-        {"Statistics", "stats.open", &SettingsScreen::StatisticsButton},
-        {"Reset", "settings.reset", &SettingsScreen::ResetButton},
-    };
+    } kPair[] =
+        {
+            {"Daily", "daily.settings_row", &SettingsScreen::DailyButton},
+            {"Statistics", "stats.open", &SettingsScreen::StatisticsButton},
+        },
+      kLinks[] = {
+          {"Privacy", "settings.privacy", &SettingsScreen::PrivacyButton},
+          {"HowToPlay", "settings.how_to_play", &SettingsScreen::HowToPlayButton},
+          {"Reset", "settings.reset", &SettingsScreen::ResetButton},
+      };
+    // The daily board and the statistics share the first row, half each.
     y = -kSettingsLinkTop;
+    for (std::size_t i = 0; i < std::size(kPair); ++i) {
+        const float x = i == 0 ? -180.0f : 180.0f;
+        settings->*kPair[i].field = Button(world, r, kPair[i].name, kTop, {x, y}, {340, 130},
+                                           Key{kPair[i].text}, kQuiet, nullptr, 44.0f);
+    }
+    y -= kSettingsLinkStep;
     for (const auto& link : kLinks) {
         settings->*link.field = Button(world, r, link.name, kTop, {0, y}, {700, 130},
                                        Key{link.text}, kQuiet, nullptr, 50.0f);
@@ -584,6 +601,42 @@ rt::GameObject* BuildStatistics(rt::World& world, rt::Transform* parent) {
     return root;
 }
 
+// The daily board's result and its share card.
+rt::GameObject* BuildDailyEnd(rt::World& world, rt::Transform* parent) {
+    rt::GameObject* root = ScreenRoot(world, parent, kDailyEndScreenTemplate);
+    AddScreen(root, GUIScreenType::DailyEnd, 25, true, true);
+    rt::GameObject* card = Card(world, root, {900, 1400});
+    rt::Transform* c = &card->transform();
+    CardTitle(world, card, Key{"daily.title"}, 76.0f);
+    constexpr glm::vec4 kPale{0.75f, 0.82f, 1.0f, 1.0f};
+    auto* screen = root->AddComponent<DailyEndScreen>();
+    screen->DateText = Label(world, c, "Date", kTop, {0, -180}, {800, 60}, "", 44.0f, kPale);
+    screen->ScoreText = Label(world, c, "Score", kTop, {0, -245}, {800, 150}, "0", 120.0f);
+    screen->BiggestText = Label(world, c, "Biggest", kTop, {0, -405}, {800, 60}, "", 44.0f, kPale);
+    screen->BestText = Label(world, c, "Best", kTop, {0, -465}, {800, 60}, "", 44.0f, kPale);
+    // The share card as it will read: a darker plate with its lines and squares.
+    rt::GameObject* share = Panel(world, c, "ShareCard", kTop, {0, -560}, {780, 300});
+    rt::Transform* s = &share->transform();
+    Image(world, s, "Plate", kStretch, {0, 0}, {0, 0}, kDim, "card")->raycastTarget = false;
+    screen->CardText = Label(world, s, "Lines", kTop, {0, -20}, {720, 200}, "", 42.0f);
+    rt::GameObject* row = Panel(world, s, "Squares", kBottom, {0, 24}, {720, 70});
+    for (int i = 0; i < 24; ++i) {
+        rt::UiImage* square = Image(world, &row->transform(), "Square" + std::to_string(i + 1),
+                                    kCentre, {0, 0}, {48, 48}, kText, "button");
+        square->raycastTarget = false;
+        square->gameObject().SetActive(false);
+        screen->Squares.push_back(square);
+    }
+    screen->SquareRowWidth = 720.0f;
+    screen->StatusText = Label(world, c, "Status", kTop, {0, -880}, {800, 60}, "", 42.0f, kPale);
+    screen->ShareButton =
+        Button(world, c, "ShareButton", kBottom, {0, 250}, {640, 150}, Key{"daily.share"}, kAction);
+    screen->BackButton = Button(world, c, "BackButton", kBottom, {0, 70}, {640, 150},
+                                Key{"daily.back"}, kQuiet, nullptr, 50.0f);
+    LockOnPress(screen->BackButton);
+    return root;
+}
+
 rt::GameObject* BuildHand(rt::World& world, rt::Transform* parent) {
     rt::GameObject* go = world.CreateGameObject("TutorialHand", parent);
     go->AddComponent<rt::SpriteRenderer>()->material = {"hand", {1, 1, 1, 1}};
@@ -611,6 +664,7 @@ void RegisterScreenTemplates() {
     rt::PrefabRegistry::Register(rt::Prefab(kMessageBoxTemplate, BuildMessageBox));
     rt::PrefabRegistry::Register(rt::Prefab(kSettingsScreenTemplate, BuildSettings));
     rt::PrefabRegistry::Register(rt::Prefab(kStatisticsScreenTemplate, BuildStatistics));
+    rt::PrefabRegistry::Register(rt::Prefab(kDailyEndScreenTemplate, BuildDailyEnd));
     RegisterSettingsPictures();
     rt::PrefabRegistry::Register(rt::Prefab(kTutorialHandTemplate, BuildHand));
     rt::PrefabRegistry::Register(rt::Prefab(kTutorialBackgroundTemplate, BuildTutorialBackground));

@@ -9,6 +9,7 @@ inline constexpr const char* kTutorialScreenTemplate = "TutorialScreen";
 inline constexpr const char* kMessageBoxTemplate = "MessageBoxScreen";
 inline constexpr const char* kSettingsScreenTemplate = "SettingsScreen";
 inline constexpr const char* kStatisticsScreenTemplate = "StatisticsScreen";
+inline constexpr const char* kDailyEndScreenTemplate = "DailyEndScreen";
 // The gameplay screen's gear, which opens the settings.
 inline constexpr const char* kSettingsButtonName = "SettingsButton";
 inline constexpr const char* kTutorialHandTemplate = "TutorialHand";

@@ -63,6 +63,7 @@ void GameManager::Awake() {
     // The player's haptics switch stands in front of every device from the start.
     rt::Services::SetHapticsEnabled(Progress.hapticOn);
     ScoreManager::LoadScores(Progress.score, Progress.bestScore);
+    ResumeDailyAfterLaunch();
     rt::Application::SetVSyncCount(0);
     rt::Application::SetTargetFrameRate(rt::Screen::refreshRate());
     const LevelsConfiguration& levels = LevelsConfiguration::instance();
@@ -139,6 +140,7 @@ rt::Sequence GameManager::LevelStart() {
 }
 
 void GameManager::LoadLevel() {
+    if (LoadDailyOrKeptBoard()) return;
     ScoreManager::LoadDailyScore();
     if (Progress.LoseScreenOpen) {
         Progress.isLevelSaved = false;
@@ -178,9 +180,12 @@ void GameManager::LoadLevel() {
 }
 
 bool GameManager::SavedBoardFitsGrid() const {
-    if (!Progress.gameData) return false;
+    return Progress.gameData && BoardFitsGrid(*Progress.gameData);
+}
+
+bool GameManager::BoardFitsGrid(const GameData& board) const {
     const std::vector<GridNode*>& nodes = GridManager::instance()->Nodes;
-    const std::vector<TileData>& tiles = Progress.gameData->Tiles;
+    const std::vector<TileData>& tiles = board.Tiles;
     if (nodes.empty() || tiles.size() != nodes.size()) return false;
     std::set<const GridNode*> covered;
     for (const TileData& tile : tiles) {
@@ -203,6 +208,10 @@ void GameManager::DestroyCurrentLevel() {
 }
 
 void GameManager::OnLevelLose_ShowWindow() {
+    if (runKind_ == RunKind::Daily) {
+        EndDaily();
+        return;
+    }
     rt::Services::Haptics().Pulse(rt::HapticStrength::Heavy);
     if (presenter) presenter->ShowLoseScreen();
 }
@@ -283,16 +292,22 @@ void GameManager::ResetProgress() {
 }
 
 void GameManager::UpdateScore(int score, int bestScore, int dailyBestScore) {
+    if (runKind_ == RunKind::Daily) {
+        if (!Progress.daily.finished) Progress.daily.score = score;
+        return;
+    }
     Progress.score = score;
     Progress.bestScore = bestScore;
     Progress.dailyBestScore = dailyBestScore;
 }
 
 void GameManager::UpdateTileNumberRecord(int tileNum) {
+    if (runKind_ == RunKind::Daily) return;
     if (Progress.TileNumberRecord < tileNum) Progress.TileNumberRecord = tileNum;
 }
 
 void GameManager::SetFreeReshuffles(int count) {
+    if (runKind_ == RunKind::Daily) return;
     Progress.FreeReshuffle = count;
 }
 
@@ -305,6 +320,7 @@ int GameManager::SavedDailyBest() const {
 }
 
 void GameManager::SetSavedDayOfYear(int dayOfYear) {
+    if (runKind_ == RunKind::Daily) return;
     Progress.dayOfYear = dayOfYear;
 }
 
@@ -332,6 +348,10 @@ bool GameManager::BoardAtRest() const {
 }
 
 void GameManager::KeepSettledBoard() {
+    if (runKind_ == RunKind::Daily) {
+        KeepSettledDailyBoard();
+        return;
+    }
     holdingSettled_ = false;
     settledSeen_ = true;
     settledScore_ = Progress.score;
@@ -356,6 +376,10 @@ void GameManager::KeepSettledBoard() {
 }
 
 void GameManager::SaveLevelData() {
+    if (runKind_ == RunKind::Daily) {
+        SaveDailyLevelData();
+        return;
+    }
     if (_gameState != tilerise::GameState::Gameplay || BoardAtRest()) {
         KeepSettledBoard();
         return;
@@ -375,6 +399,10 @@ void GameManager::SaveLevelData() {
 
 void GameManager::WriteRecord() {
     if (cleared_) return;
+    if (runKind_ == RunKind::Daily) {
+        WriteDailyRecord();
+        return;
+    }
     if (!holdingSettled_ || settledScore_ == Progress.score) {
         UpdateProgress();
         return;
@@ -408,6 +436,7 @@ void GameManager::Update() {
         tapPending_ = false;
         SettledBoardSave();
     }
+    if (dailyPending_ && ReadyForDaily()) BeginDaily();
     WriteSettledBoardIfDue();
 }
 

@@ -12,6 +12,7 @@
 #include "gameflow/player_progress.hpp"
 #include "model/game_state.hpp"
 #include "model/run_owner.hpp"
+#include "platform/random/random.hpp"
 #include "platform/sequence/sequence.hpp"
 #include "platform/time/throttle.hpp"
 #include "rules/run_presenter.hpp"
@@ -61,6 +62,18 @@ class GameManager : public SingletonBehaviour<GameManager>,
     tilerise::GameState PreviousGameState() const { return _previousGameState; }
 
     RunKind CurrentRunKind() const { return runKind_; }
+
+    // The daily board (daily_run.cpp). The entry: today's attempt unused starts
+    // it (waiting for the endless board to come to rest), finished shows its
+    // result again, in play it is already on the board.
+    void PlayDaily();
+    // From the daily's result: the endless board comes back as it was left.
+    void BackToEndless();
+    // Today's attempt has ended (its result is what the entry shows).
+    bool DailyFinishedToday() const;
+    // Whether the run on the board earns rewards (energy for a new biggest
+    // number, the free reshuffle, videos): the daily board earns none.
+    bool GrantsRewards() const override { return runKind_ != RunKind::Daily; }
 
     // Starts the level-start sequence.
     void StartLevel();
@@ -179,6 +192,22 @@ class GameManager : public SingletonBehaviour<GameManager>,
     // True when the saved board's tiles sit on the nodes of the grid just built,
     // one tile to each node.
     bool SavedBoardFitsGrid() const;
+    bool BoardFitsGrid(const GameData& board) const;
+
+    // The daily board's part of the run's flow (daily_run.cpp).
+    // In play with the board at rest and no energy still being counted in.
+    bool ReadyForDaily() const;
+    void BeginDaily();
+    void EndDaily();
+    // A relaunch with today's daily in play goes back into it; an older day's
+    // unfinished board is dropped.
+    void ResumeDailyAfterLaunch();
+    // Builds the daily's board, or the endless board kept when the daily
+    // began; false when LoadLevel builds the board itself.
+    bool LoadDailyOrKeptBoard();
+    void KeepSettledDailyBoard();
+    void SaveDailyLevelData();
+    void WriteDailyRecord();
 
     RunKind runKind_ = RunKind::Endless;
     std::shared_ptr<GameData> currentGameData_;
@@ -200,6 +229,13 @@ class GameManager : public SingletonBehaviour<GameManager>,
     // Set while Progress holds that board rather than the board as it stands.
     bool holdingSettled_ = false;
     rt::Throttle settledSaves_{kSettledSaveInterval};
+
+    // The daily board: the endless run's generator state and board as they
+    // were when it began (the board also when the record keeps none, a fresh
+    // board with no score), and a press waiting for the board's rest.
+    rt::RandomSource::State endlessRandom_{};
+    std::shared_ptr<GameData> keptEndlessBoard_;
+    bool dailyPending_ = false;
 };
 
 }  // namespace tilerise

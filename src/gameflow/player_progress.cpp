@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "gameflow/daily_run.hpp"
 #include "platform/storage/lenient_json.hpp"
 
 namespace tilerise {
@@ -167,6 +168,7 @@ Json PlayerProgress::ToJson() const {
     json["language"] = language;
     json["reducedMotion"] = reducedMotion;
     json["stats"] = StatisticsToJson(stats);
+    json["daily"] = DailyRecordToJson(daily);
     return json;
 }
 
@@ -204,6 +206,8 @@ PlayerProgress PlayerProgress::FromJson(const Json& json) {
     ReadString(json, "language", p.language);
     ReadBool(json, "reducedMotion", p.reducedMotion);
     if (const auto it = json.find("stats"); it != json.end()) p.stats = StatisticsFromJson(*it);
+    if (const auto daily = json.find("daily"); daily != json.end())
+        p.daily = DailyRecordFromJson(*daily);
     return p;
 }
 

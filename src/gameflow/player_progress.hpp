@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct DailyRecord {
     // The best daily score ever, with its day.
     int bestScore = 0;
     int bestDay = -1;
+    // The daily generator's state with the board kept, so spawns after a
+    // relaunch go on from where they were; all zero: none kept.
+    std::uint32_t random[4] = {0, 0, 0, 0};
 };
 
 // Everything the game remembers between launches. The fields are in the order of

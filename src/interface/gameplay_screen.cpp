@@ -42,8 +42,12 @@ void GameplayScreen::Update() {
 
 void GameplayScreen::RefreshAddEnergyButton() {
     // 0: the free use is there; 1: spent, a video on offer; 2: spent, nothing on offer.
-    const int look =
-        !GameManager::instance()->Progress.FreeAddMovesUsed ? 0 : (WatchOfferAvailable() ? 1 : 2);
+    // The daily board's taps are fixed: the button stays switched off there.
+    const GameManager* manager = GameManager::instance();
+    const int look = manager->CurrentRunKind() == RunKind::Daily ? 2
+                     : !manager->Progress.FreeAddMovesUsed       ? 0
+                     : WatchOfferAvailable()                     ? 1
+                                                                 : 2;
     if (look == addEnergyLook_) return;
     addEnergyLook_ = look;
     if (plusIconGO != nullptr) plusIconGO->SetActive(look == 0);
@@ -101,6 +105,10 @@ void GameplayScreen::OnLastParticleFinish() {
 }
 
 void GameplayScreen::OnAddEnergyButtonClick() {
+    if (GameManager::instance()->CurrentRunKind() == RunKind::Daily) {
+        Toast::Show(world(), kDailyNoExtraTapsText);
+        return;
+    }
     PlayerProgress& progress = GameManager::instance()->Progress;
     if (progress.FreeAddMovesUsed) {
         Messenger::Broadcast(Message::OnEnergyVisualsUpdate, true);

@@ -32,6 +32,7 @@ class GameplayScreen : public rt::Component {
     void OnAddEnergyButtonClick();
 
     static constexpr const char* kAddEnergyUsedText = "toast.free_refill_used";
+    static constexpr const char* kDailyNoExtraTapsText = "daily.no_extra_taps";
 
   protected:
     void Awake() override;

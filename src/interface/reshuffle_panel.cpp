@@ -14,8 +14,13 @@ namespace {
 // The button comes back this long after a reshuffle even if tiles still move.
 constexpr float kUnlockDelay = 0.2f;
 
+bool InDaily() {
+    return GameManager::instance()->CurrentRunKind() == RunKind::Daily;
+}
+
+// The daily board has no shuffle: the free one stays the endless run's.
 bool HasFreeReshuffle() {
-    return GameManager::instance()->Progress.FreeReshuffle > 0;
+    return !InDaily() && GameManager::instance()->Progress.FreeReshuffle > 0;
 }
 }  // namespace
 
@@ -62,7 +67,11 @@ void ReshufflePanel::OnBoardReady() {
 
 void ReshufflePanel::OnReshuffleButtonClick() {
     if (!HasFreeReshuffle()) {
-        if (!WatchOfferAvailable()) Toast::Show(world(), kNoReshuffleText);
+        if (InDaily()) {
+            Toast::Show(world(), kDailyNoShuffleText);
+        } else if (!WatchOfferAvailable()) {
+            Toast::Show(world(), kNoReshuffleText);
+        }
         return;
     }
     if (ReshuffleButton != nullptr) ReshuffleButton->interactable = false;

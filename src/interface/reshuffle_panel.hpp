@@ -20,6 +20,7 @@ class ReshufflePanel : public rt::Component {
         nullptr;  // shown while no free reshuffle is stored and an ad is ready
 
     static constexpr const char* kNoReshuffleText = "toast.no_shuffle";
+    static constexpr const char* kDailyNoShuffleText = "daily.no_shuffle";
 
     // "OnReshuffleUpdated".
     void OnReshuffleUpdated();

@@ -64,6 +64,12 @@ void SettingsScreen::Awake() {
     Wire(LanguageButton, &SettingsScreen::CycleLanguage);
     Wire(ResetButton, &SettingsScreen::AskReset);
     Wire(CloseButton, &SettingsScreen::Close);
+    if (DailyButton != nullptr) {
+        DailyButton->onClick.AddListener([this] {
+            Close();
+            GameManager::instance()->PlayDaily();
+        });
+    }
     if (HowToPlayButton != nullptr)
         HowToPlayButton->onClick.AddListener([this] { ShowHowToPlay(true); });
     if (HowToPlayBackButton != nullptr)

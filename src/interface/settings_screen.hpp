@@ -30,6 +30,7 @@ class SettingsScreen : public rt::Component {
     rt::Button* HapticsToggle = nullptr;
     rt::Button* ReducedMotionToggle = nullptr;
     rt::Button* LanguageButton = nullptr;
+    rt::Button* DailyButton = nullptr;  // the daily board: closes the settings first
     rt::Button* PrivacyButton = nullptr;
     rt::Button* HowToPlayButton = nullptr;
     rt::Button* StatisticsButton = nullptr;

@@ -1,6 +1,8 @@
 #include "interface/watch_offer.hpp"
 
 #include "foundation/configuration/gui_configuration.hpp"
+#include "foundation/singleton/scene_lookup.hpp"
+#include "gameflow/game_manager.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/services/advertising_sdk.hpp"
 #include "platform/services/services.hpp"
@@ -16,6 +18,10 @@ constexpr float kUnavailableAlpha = 0.4f;
 }  // namespace
 
 bool WatchOfferAvailable() {
+    // The daily board is the same for everyone: no video buys anything there.
+    if (const GameManager* manager = FindInScene<GameManager>();
+        manager != nullptr && manager->CurrentRunKind() == RunKind::Daily)
+        return false;
     return GUIConfiguration::instance().AlwaysShowWatchButtons ||
            rt::Services::Advertising().RewardedAdReady();
 }

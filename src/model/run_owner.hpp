@@ -21,6 +21,9 @@ class RunOwner {
     virtual int SavedDayOfYear() const = 0;
     virtual int SavedDailyBest() const = 0;
     virtual void SetSavedDayOfYear(int dayOfYear) = 0;
+    // Whether this run earns rewards (a new biggest number's energy and free
+    // reshuffle); a run with fixed taps earns none.
+    virtual bool GrantsRewards() const { return true; }
 };
 
 }  // namespace tilerise::model

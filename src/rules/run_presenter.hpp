@@ -23,6 +23,9 @@ class RunPresenter {
     // A tap on a tile the rules turned down: it answers with a sound of its
     // own, so the player hears the game took the touch.
     virtual void TapRefused() {}
+    // The day's daily board has a result to show (it just ended, or the
+    // player asked for it again).
+    virtual void ShowDailyResult() {}
 };
 
 }  // namespace tilerise

@@ -58,6 +58,12 @@ void ScoreManager::LoadScores(int savedScore, int best) {
     bestScore = best;
 }
 
+void ScoreManager::LoadRunScores(int savedScore, int best, int dailyBest) {
+    score = savedScore;
+    bestScore = best;
+    dailyBestScore = dailyBest;
+}
+
 void ScoreManager::LoadDailyScore() {
     const rt::DateTime now = rt::LocalClock::Now();
     const int today = model::DayOfYear(now.year, now.month, now.day);

@@ -30,6 +30,9 @@ class ScoreManager {
     // Start-up: the saved score through the setter (one announcement), then the
     // saved best as it was, silently.
     static void LoadScores(int score, int best);
+    // Another run's three values at once, silently (a run that keeps its own
+    // scores takes the board, and gives it back).
+    static void LoadRunScores(int score, int best, int dailyBest);
     // Restores the saved daily best when the saved day of the year is today's,
     // else starts the day at 0 and remembers today. The year is not compared.
     static void LoadDailyScore();

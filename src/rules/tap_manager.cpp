@@ -89,13 +89,13 @@ void TapManager::UpdateEnergy(int value) {
 void TapManager::OnNewBiggestNumber(int number, bool newHighest) {
     model::RunOwner& owner = RunOwnerLink::Current();
     if (model::OpensNewHighestReward(number, newHighest, owner.TutorialDone())) {
-        AddReshuffle();
+        if (owner.GrantsRewards()) AddReshuffle();
         if (presenter) presenter->ShowNewHighestNumber(number);
         owner.RecordTileNumber(number);
     }
     const std::optional<int> reward = model::NewHighestEnergyReward(
         number, newHighest, RuleParamsFrom(GameplayConfiguration::instance()));
-    if (!reward) return;
+    if (!reward || !owner.GrantsRewards()) return;
     SetEnergy(model::AddEnergy(energyLeft, *reward));
 }
 

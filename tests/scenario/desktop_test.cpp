@@ -344,6 +344,44 @@ TEST_F(DesktopWindow, AScriptEndingInQuitClosesTheWindow) {
     EXPECT_TRUE(data.Save().is_object());
 }
 
+// The daily's share card goes on the window's clipboard: the window reads the
+// clipboard back and says what it holds.
+TEST_F(DesktopWindow, SharingTheDailyResultPutsItsCardOnTheClipboard) {
+    const fs::path script = data.path / "share.txt";
+    std::ofstream(script) << "timescale 4\nwait 1\nsettle\npress Gameplay/DailyButton\nsettle\n"
+                             "autoplay 500\nwait 1\npress DailyEnd/ShareButton\nwait 0.5\nquit\n";
+    const std::string cmd = std::string(kDesktopEnv) +
+                            "timeout 60 xvfb-run -a -s '-screen 0 1280x1400x24' " +
+                            std::string(TILERISE_DESKTOP_PATH) + " --seed 1 --data-dir " +
+                            data.path.string() + " --script " + script.string() + " 2>/dev/null";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string held;
+    bool delivered = false;
+    char buf[8192];
+    while (std::fgets(buf, sizeof buf, pipe) != nullptr) {
+        const json line = json::parse(buf, nullptr, false);
+        if (!line.is_object()) continue;
+        if (line.contains("press") && line["press"] == "DailyEnd/ShareButton")
+            delivered = line["delivered"].get<bool>();
+        if (!line.contains("log")) continue;
+        const std::string log = line["log"];
+        const std::string prefix = "Share: the clipboard holds ";
+        if (log.rfind(prefix, 0) == 0) held = log.substr(prefix.size());
+    }
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(delivered);
+    const json daily = data.Save()["daily"];
+    ASSERT_TRUE(daily.is_object());
+    EXPECT_TRUE(daily["finished"].get<bool>());
+    const std::string head = "\nScore: " + daily["score"].dump() +
+                             "\nBiggest tile: " + daily["biggestTile"].dump() + "\n";
+    EXPECT_EQ(held.rfind("Tilerise daily 20", 0), 0u) << held;
+    EXPECT_NE(held.find(head), std::string::npos) << held;
+}
+
 TEST_F(DesktopWindow, ClosingTheWindowWritesTheSave) {
     const fs::path script = data.path / "tap.txt";
     std::ofstream(script) << "wait 1\nsettle\ntapcell 2 2\nsettle\necho ready\n";

@@ -1021,6 +1021,40 @@ test("turning Sound off in the settings stops the effects", { timeout: 180000 },
   });
 });
 
+// The daily board from its button to its end, by the probe, and its share
+// card onto the clipboard (the page's own clipboard stubbed to capture it; no
+// share sheet, as on a desktop browser).
+function captureClipboard() {
+  window.__copied = [];
+  Object.defineProperty(navigator, "share", { value: undefined, configurable: true });
+  Object.defineProperty(navigator, "clipboard", {
+    value: { writeText: (text) => { window.__copied.push(text); return Promise.resolve(); } },
+    configurable: true,
+  });
+}
+
+test("the daily board: its button, its ten taps to the end, and its card copied to share", { timeout: 240000 }, async () => {
+  await inPhoneContext(captureClipboard, async ({ open }) => {
+    const page = await open();
+    await waitReady(page);
+    await intoRealBoard(page);
+    await pressButton(page, "Gameplay", "DailyButton");
+    await waitUntil("the daily's ten taps", () => probe(page, "state"), (s) => s.taps === 10);
+    let rest = await boardAtRest(page, { cells: REAL_BOARD_CELLS });
+    for (let i = 0; i < 200 && !rest.state.screens.includes("DailyEnd"); ++i) {
+      await tapCell(page, rest.cells, raisable(rest.board)[0][0]);
+      rest = await skipOffers(page, await boardAtRest(page, { cells: REAL_BOARD_CELLS }));
+    }
+    assert.ok(rest.state.screens.includes("DailyEnd"), `the daily's result: ${JSON.stringify(rest.state)}`);
+    await pressButton(page, "DailyEnd", "ShareButton");
+    const copied = await waitUntil("the card on the clipboard", () => page.evaluate(() => window.__copied), (c) => c.length > 0);
+    assert.equal(copied.length, 1);
+    assert.match(copied[0], /^Tilerise daily \d{4}-\d\d-\d\d\nScore: \d+\nBiggest tile: \d+\n(\p{Extended_Pictographic}|\u2B1B|\u2B1C)+$/u);
+    await waitUntil("the copy said on the card", () => probe(page, "ui"), (ui) =>
+      ui.elements.some((e) => e.path === "DailyEndScreen/SafeArea/Card/Status" && e.text === "Copied to the clipboard"));
+  });
+});
+
 // The page by keyboard alone: Tab and Enter answer the consent window, the
 // arrows and Enter play the tutorial's first taps, and a key tap is the tap a
 // finger makes on that cell.

@@ -36,7 +36,7 @@ const std::vector<std::string> kKeysInOrder = {
     "RVLastWatchTime", "rvEventCounter",   "language",
     "reducedMotion"};
 // The keys appended after the settings since statistics are kept.
-const std::vector<std::string> kKeysAppended = {"stats"};
+const std::vector<std::string> kKeysAppended = {"stats", "daily"};
 
 const std::vector<std::string> kObscuredKeys = {"Level",
                                                 "TileNumberRecord",

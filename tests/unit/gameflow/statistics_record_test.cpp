@@ -55,6 +55,10 @@ ordered_json Plain(const ordered_json& json) {
     return json;
 }
 
+// Every key the record gained after the settings, in their order.
+const std::vector<std::string> kKeysAdded = {"stats", "daily", "bestReplay", "dailyReplay",
+                                             "currentReplay"};
+
 ordered_json Without(ordered_json json, const std::vector<std::string>& keys) {
     for (const std::string& key : keys)
         json.erase(key);
@@ -77,8 +81,11 @@ TEST(StatisticsRecord, AnOldSaveLoadsWithEmptyStatisticsAndEverythingElseAsBefor
     // Written again, every old key keeps its place and its value; the
     // statistics come after them.
     const ordered_json written = Plain(read.ToJson());
-    EXPECT_EQ(Without(written, {"stats"}), Plain(old)) << written.dump();
-    EXPECT_EQ(std::prev(written.end()).key(), "stats");
+    EXPECT_EQ(Without(written, kKeysAdded), Plain(old)) << written.dump();
+    auto settings = written.find("reducedMotion");
+    ASSERT_NE(settings, written.end());
+    ASSERT_NE(++settings, written.end());
+    EXPECT_EQ(settings.key(), "stats");
 }
 
 PlayerProgress RecordWithStatistics() {
@@ -127,8 +134,7 @@ TEST(StatisticsRecord, ANewSaveKeepsEveryOldFieldForTheOlderReader) {
     text["dailyReplay"] = "";
     text["currentReplay"] = "AQID";
 
-    const std::vector<std::string> added = {"stats", "daily", "bestReplay", "dailyReplay",
-                                            "currentReplay"};
+    const std::vector<std::string>& added = kKeysAdded;
     const ordered_json oldKeys = Without(text, added);
     ASSERT_EQ(oldKeys.size(), 28u);
     // The old keys lead, in the old order.
@@ -139,9 +145,8 @@ TEST(StatisticsRecord, ANewSaveKeepsEveryOldFieldForTheOlderReader) {
     }
     const PlayerProgress withNew = PlayerProgress::FromJson(text);
     const PlayerProgress withoutNew = PlayerProgress::FromJson(oldKeys);
-    EXPECT_EQ(Without(Plain(withNew.ToJson()), {"stats"}),
-              Without(Plain(withoutNew.ToJson()), {"stats"}));
-    EXPECT_EQ(Without(Plain(withNew.ToJson()), {"stats"}), Plain(oldKeys));
+    EXPECT_EQ(Without(Plain(withNew.ToJson()), added), Without(Plain(withoutNew.ToJson()), added));
+    EXPECT_EQ(Without(Plain(withNew.ToJson()), added), Plain(oldKeys));
     EXPECT_EQ(withNew.stats, p.stats);
     EXPECT_EQ(withoutNew.stats, RunStatistics{});
 }

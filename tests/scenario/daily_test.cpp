@@ -1,0 +1,313 @@
+// The daily board through the real driver: the same board for every player on
+// a day and another the next, one attempt a day, a relaunch in the middle goes
+// back into it, it grants nothing, and the endless run comes back as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "scenario/sim_runner.hpp"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using scenario::DataDir;
+using scenario::kTutorial;
+using scenario::RunSim;
+using scenario::SimRun;
+
+constexpr const char* kToday = "--date 2026-12-25T10:00:00";
+constexpr const char* kLaterToday = "--date 2026-12-25T21:00:00";
+constexpr const char* kTomorrow = "--date 2026-12-26T09:00:00";
+
+// Into the first real board, at rest.
+std::string Tutorial() {
+    return std::string(kTutorial) + "wait 3\nsettle\n";
+}
+// The entry pressed, the daily's board at rest.
+constexpr const char* kStartDaily = "press Gameplay/DailyButton\nsettle\n";
+// Taps until the daily's taps run out (autoplay stops at its result).
+constexpr const char* kPlayDailyOut = "autoplay 500\nwait 1\n";
+constexpr const char* kBack = "press DailyEnd/BackButton\nwait 1\nsettle\n";
+
+std::vector<std::string> Screens(const json& state) {
+    std::vector<std::string> screens;
+    for (const json& s : state["screens"])
+        screens.push_back(s.get<std::string>());
+    return screens;
+}
+
+bool Shows(const json& state, const std::string& screen) {
+    const std::vector<std::string> screens = Screens(state);
+    return std::find(screens.begin(), screens.end(), screen) != screens.end();
+}
+
+// The endless run's part of the record.
+const char* const kEndlessKeys[] = {"Level",         "TileNumberRecord", "globalLevelDoneCount",
+                                    "score",         "bestScore",        "dailyBestScore",
+                                    "dayOfYear",     "gameData",         "isLevelSaved",
+                                    "FreeReshuffle", "FreeAddMovesUsed", "LoseScreenOpen",
+                                    "currency",      "RVCounter"};
+
+// An obscured value ({"key", "hidden"}, masked afresh at every write) as its
+// plain value, all through a value.
+json Plain(const json& value) {
+    if (value.is_object() && value.size() == 2 && value.contains("key") && value.contains("hidden"))
+        return scenario::Unmask(value);
+    if (value.is_object()) {
+        json out = json::object();
+        for (const auto& item : value.items())
+            out[item.key()] = Plain(item.value());
+        return out;
+    }
+    if (value.is_array()) {
+        json out = json::array();
+        for (const json& item : value)
+            out.push_back(Plain(item));
+        return out;
+    }
+    return value;
+}
+
+// The record's endless part with obscured values plain, and the saved board's
+// tiles by position: a save writes them in the grid's current visiting order,
+// which a rebuilt grid starts afresh.
+std::string EndlessPart(const json& save) {
+    json part = json::object();
+    for (const char* key : kEndlessKeys)
+        part[key] = Plain(save["save"][key]);
+    std::vector<json> tiles(part["gameData"]["Tiles"].begin(), part["gameData"]["Tiles"].end());
+    std::sort(tiles.begin(), tiles.end(), [](const json& a, const json& b) {
+        return std::make_pair(a["Position"]["y"].get<double>(), a["Position"]["x"].get<double>()) <
+               std::make_pair(b["Position"]["y"].get<double>(), b["Position"]["x"].get<double>());
+    });
+    part["gameData"]["Tiles"] = tiles;
+    return part.dump();
+}
+
+// The energy each OnTapUpdate announced after the first press of `press`.
+std::vector<int> EnergyAfter(const SimRun& run, const std::string& press) {
+    std::vector<int> energy;
+    bool after = false;
+    for (const json& line : run.lines) {
+        if (line.contains("press") && line["press"] == press) after = true;
+        if (after && line.contains("event") && line["event"] == "OnTapUpdate")
+            energy.push_back(line["args"][0].get<int>());
+    }
+    return energy;
+}
+
+TEST(Daily, EveryPlayerGetsTheSameBoardOnADayAndAnotherOneTheNextDay) {
+    // Two players with their own seeds and endless histories.
+    const SimRun first =
+        RunSim(Tutorial() + "autoplay 5\nsettle\n" + kStartDaily + "dump board\ndump state\n",
+               std::string("--seed 3 ") + kToday);
+    const SimRun second =
+        RunSim(Tutorial() + "autoplay 14\nsettle\n" + kStartDaily + "dump board\ndump state\n",
+               std::string("--seed 11 ") + kLaterToday);
+    const SimRun nextDay =
+        RunSim(Tutorial() + "autoplay 5\nsettle\n" + kStartDaily + "dump board\n",
+               std::string("--seed 3 ") + kTomorrow);
+    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+    ASSERT_EQ(second.exitCode, 0) << second.stderrText;
+    ASSERT_FALSE(first.Dump("board").is_null());
+    EXPECT_EQ(first.Dump("board")["rows"], second.Dump("board")["rows"]);
+    EXPECT_NE(first.Dump("board")["rows"], nextDay.Dump("board")["rows"]);
+    for (const SimRun* run : {&first, &second}) {
+        const json state = run->Dump("state");
+        EXPECT_EQ(state["energy"], 10);
+        EXPECT_EQ(state["score"], 0);
+    }
+}
+
+TEST(Daily, TheEndlessRunComesBackAsItWasLeftAndGoesOnAsIfNoDailyHadBeenPlayed) {
+    DataDir data;
+    const std::string args = data.Arg() + " --seed 5 " + kToday;
+    ASSERT_EQ(RunSim(Tutorial() + "autoplay 6\nsettle\nquit\n", args).exitCode, 0);
+    const std::string before = "wait 1\nsettle\ndump board\ndump state\ndump save\n";
+    const std::string after = "dump board\ndump state\ndump save\nautoplay 6\nsettle\ndump board\n";
+    const SimRun withDaily =
+        RunSim(before + kStartDaily + kPlayDailyOut + "dump save\n" + kBack + after, args);
+    ASSERT_EQ(withDaily.exitCode, 0) << withDaily.stderrText;
+    for (const json& press : withDaily.With("press"))
+        EXPECT_TRUE(press["delivered"].get<bool>()) << press.dump();
+
+    // Board, taps and scores on the screen, and the record's endless keys.
+    EXPECT_EQ(withDaily.Dump("board", 0), withDaily.Dump("board", 1));
+    json stateBefore = withDaily.Dump("state", 0);
+    json stateAfter = withDaily.Dump("state", 1);
+    for (const char* key : {"state", "energy", "score", "best", "daily", "biggest"})
+        EXPECT_EQ(stateBefore[key], stateAfter[key]) << key;
+    EXPECT_EQ(EndlessPart(withDaily.Dump("save", 0)), EndlessPart(withDaily.Dump("save", 2)));
+    // The daily's record is its own: ended, with its score as the best.
+    const json daily = withDaily.Dump("save", 1)["save"]["daily"];
+    EXPECT_TRUE(daily["finished"].get<bool>()) << daily.dump();
+    EXPECT_TRUE(daily["board"].is_null());
+    EXPECT_EQ(daily["day"], 358);
+    EXPECT_EQ(daily["bestScore"], daily["score"]);
+    EXPECT_EQ(daily["bestDay"], 358);
+    EXPECT_EQ(EndlessPart(withDaily.Dump("save", 0)), EndlessPart(withDaily.Dump("save", 1)));
+
+    // The same relaunch without the daily: the endless run's next draws match.
+    DataDir plain;
+    const std::string plainArgs = plain.Arg() + " --seed 5 " + kToday;
+    ASSERT_EQ(RunSim(Tutorial() + "autoplay 6\nsettle\nquit\n", plainArgs).exitCode, 0);
+    const SimRun withoutDaily = RunSim(before + after, plainArgs);
+    EXPECT_EQ(withoutDaily.Dump("board", 0), withDaily.Dump("board", 0));
+    EXPECT_EQ(withoutDaily.Dump("board", -1), withDaily.Dump("board", -1));
+}
+
+TEST(Daily, OneAttemptADayASecondPressShowsTheResultAndTheNextDayBringsANewOne) {
+    DataDir data;
+    const SimRun today = RunSim(Tutorial() + kStartDaily + kPlayDailyOut + kBack +
+                                    "dump board\ndump state\n"
+                                    "press Gameplay/DailyButton\nwait 1\nsettle\n"
+                                    "dump board\ndump state\n" +
+                                    kBack + "dump state\nquit\n",
+                                data.Arg() + " " + kToday);
+    ASSERT_EQ(today.exitCode, 0) << today.stderrText;
+    const json afterFirst = today.Dump("state", 0);
+    const json secondPress = today.Dump("state", 1);
+    EXPECT_TRUE(Shows(secondPress, "DailyEnd")) << secondPress.dump();
+    // Still the endless board underneath, untouched.
+    EXPECT_EQ(today.Dump("board", 0), today.Dump("board", 1));
+    EXPECT_EQ(afterFirst["energy"], secondPress["energy"]);
+    EXPECT_EQ(afterFirst["score"], secondPress["score"]);
+    EXPECT_FALSE(Shows(today.Dump("state", 2), "DailyEnd"));
+    EXPECT_EQ(today.Dump("state", 2)["energy"], afterFirst["energy"]);
+    // A relaunch later that day: still the result, no new run.
+    const SimRun again = RunSim("wait 1\nsettle\npress Gameplay/DailyButton\nwait 1\ndump state\n",
+                                data.Arg() + " " + kLaterToday);
+    EXPECT_TRUE(Shows(again.Dump("state"), "DailyEnd"));
+    EXPECT_EQ(again.Dump("state")["energy"], afterFirst["energy"]);
+    // The next day: a new attempt.
+    const SimRun tomorrow = RunSim("wait 1\nsettle\n" + std::string(kStartDaily) + "dump state\n",
+                                   data.Arg() + " " + kTomorrow);
+    EXPECT_FALSE(Shows(tomorrow.Dump("state"), "DailyEnd"));
+    EXPECT_EQ(tomorrow.Dump("state")["energy"], 10);
+    EXPECT_EQ(tomorrow.Dump("state")["score"], 0);
+}
+
+TEST(Daily, ARelaunchInTheMiddleGoesBackIntoTheDailyAndANewDayDropsIt) {
+    DataDir data;
+    const SimRun first = RunSim(Tutorial() + "dump board\n" + kStartDaily +
+                                    "autoplay 3\nsettle\ndump board\n" + "dump state\nquit\n",
+                                data.Arg() + " --seed 2 " + kToday);
+    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+    const json endlessBoard = first.Dump("board", 0);
+    const json dailyBoard = first.Dump("board", 1);
+    const json dailyState = first.Dump("state");
+    ASSERT_LT(dailyState["energy"].get<int>(), 10);
+
+    const SimRun relaunched = RunSim(
+        "wait 1\nsettle\ndump board\ndump state\n" + std::string(kPlayDailyOut) + "dump state\n",
+        data.Arg() + " --seed 9 " + kLaterToday);
+    ASSERT_EQ(relaunched.exitCode, 0) << relaunched.stderrText;
+    EXPECT_EQ(relaunched.Dump("board"), dailyBoard);
+    for (const char* key : {"energy", "score"})
+        EXPECT_EQ(relaunched.Dump("state", 0)[key], dailyState[key]) << key;
+    // It is the daily that goes on: its taps end in its result.
+    EXPECT_TRUE(Shows(relaunched.Dump("state", 1), "DailyEnd"));
+
+    // Left unfinished until the next day: the endless board is back and today
+    // has an attempt of its own.
+    DataDir other;
+    ASSERT_EQ(RunSim(Tutorial() + kStartDaily + "autoplay 3\nsettle\nquit\n",
+                     other.Arg() + " --seed 2 " + kToday)
+                  .exitCode,
+              0);
+    const SimRun nextDay =
+        RunSim("wait 1\nsettle\ndump board\ndump state\n", other.Arg() + " --seed 2 " + kTomorrow);
+    EXPECT_EQ(nextDay.Dump("board"), endlessBoard);
+    EXPECT_EQ(nextDay.Dump("state")["energy"], 5);
+}
+
+// With merges giving nothing back and a new biggest number worth 5 taps, only
+// a reward can raise the taps: the endless run shows it does, the daily never.
+TEST(Daily, TheDailyGrantsNoExtraTapsNoShuffleAndNoRewards) {
+    const std::string rules = std::string(" --set GameplayConfiguration.AddMovesForCombo=false") +
+                              " --set GameplayConfiguration.AddOneMoveForMerge=false" +
+                              " --set GameplayConfiguration.AddMovesForNewHighestNumber=true " +
+                              kToday;
+    const std::string buttons =
+        "dump board\ndump state\npress Gameplay/AddEnergyButton\nwait 0.2\ndump ui\n"
+        "press Gameplay/ReshuffleButton\nwait 1\nsettle\ndump board\ndump state\ndump save\n";
+    const SimRun daily = RunSim(
+        Tutorial() + "dump save\n" + kStartDaily + buttons + "autoplay 500\nwait 1\ndump save\n",
+        "--seed 4" + rules);
+    ASSERT_EQ(daily.exitCode, 0) << daily.stderrText;
+    // The two buttons changed nothing and the first said why.
+    EXPECT_EQ(daily.Dump("board", 0), daily.Dump("board", 1));
+    EXPECT_EQ(daily.Dump("state", 0)["energy"], 10);
+    EXPECT_EQ(daily.Dump("state", 1)["energy"], 10);
+    bool toast = false;
+    const json ui = daily.Dump("ui");
+    for (const json& e : ui["elements"]) {
+        if (e["path"] == "GameplayScreen/SafeArea/Toast/Text" && e["alpha"].get<double>() > 0.5)
+            toast = e["text"].get<std::string>() == "The daily board has no extra taps";
+    }
+    EXPECT_TRUE(toast) << ui.dump();
+    // New biggest numbers came, and the taps only ever went down.
+    bool newBiggest = false;
+    bool after = false;
+    for (const json& line : daily.lines) {
+        if (line.contains("press") && line["press"] == "Gameplay/DailyButton") after = true;
+        if (after && line.contains("event") && line["event"] == "OnNewBiggestNumber" &&
+            line["args"][1].get<bool>() && line["args"][0].get<int>() >= 4)
+            newBiggest = true;
+    }
+    EXPECT_TRUE(newBiggest);
+    const std::vector<int> energy = EnergyAfter(daily, "Gameplay/DailyButton");
+    ASSERT_FALSE(energy.empty());
+    for (std::size_t i = 1; i < energy.size(); ++i)
+        EXPECT_LE(energy[i], energy[i - 1]) << "tap update " << i;
+    // The endless run's free +5 and free shuffle were not spent nor refilled.
+    for (const char* key : {"FreeReshuffle", "FreeAddMovesUsed", "TileNumberRecord"})
+        EXPECT_EQ(Plain(daily.Dump("save", 0)["save"][key]),
+                  Plain(daily.Dump("save", -1)["save"][key]))
+            << key;
+
+    // The same rules in the endless run do grant taps for a new biggest number.
+    const SimRun endless =
+        RunSim(Tutorial() +
+                   "press Gameplay/SettingsButton\nwait 0.5\npress Settings/Close\n"
+                   "wait 0.5\nautoplay 40\n",
+               "--seed 4" + rules);
+    const std::vector<int> endlessEnergy = EnergyAfter(endless, "Settings/Close");
+    bool rose = false;
+    for (std::size_t i = 1; i < endlessEnergy.size(); ++i)
+        rose = rose || endlessEnergy[i] > endlessEnergy[i - 1];
+    EXPECT_TRUE(rose);
+}
+
+TEST(Daily, SharingTheResultHandsTheCardToTheDeviceAndSaysSo) {
+    const SimRun run = RunSim(Tutorial() + kStartDaily + kPlayDailyOut +
+                                  "press DailyEnd/ShareButton\nwait 0.5\ndump ui\ndump save\n",
+                              std::string("--seed 3 ") + kToday);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const std::vector<json> shares = run.With("share");
+    ASSERT_EQ(shares.size(), 1u);
+    const json daily = run.Dump("save")["save"]["daily"];
+    const std::string text = shares[0]["share"];
+    const std::string head = "Tilerise daily 2026-12-25\nScore: " + daily["score"].dump() +
+                             "\nBiggest tile: " + daily["biggestTile"].dump() + "\n";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    // One four-byte square a number, from 1 to the biggest.
+    EXPECT_EQ(text.size() - head.size(), 4u * daily["biggestTile"].get<std::size_t>());
+    std::vector<std::string> shown;
+    const json ui = run.Dump("ui");
+    for (const json& e : ui["elements"]) {
+        if (e.contains("text")) shown.push_back(e["text"].get<std::string>());
+    }
+    for (const std::string& line :
+         {std::string("2026-12-25"), std::string("Copied to the clipboard"),
+          "Best: " + daily["bestScore"].dump(), "Biggest tile: " + daily["biggestTile"].dump()}) {
+        EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end()) << line;
+    }
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "content/ui_builder.hpp"
 #include "gameflow/game_manager.hpp"
 #include "gameflow/player_input.hpp"
+#include "gameflow/replay_recorder.hpp"
 #include "interface/blue_background.hpp"
 #include "interface/board_focus.hpp"
 #include "interface/building_projection.hpp"
@@ -23,6 +24,7 @@
 #include "interface/key_controls.hpp"
 #include "interface/language_follower.hpp"
 #include "interface/message_box_manager.hpp"
+#include "interface/replay_bar.hpp"
 #include "interface/show_combo.hpp"
 #include "interface/sound_director.hpp"
 #include "interface/tutorial.hpp"
@@ -146,6 +148,10 @@ void BuildGameScene(rt::World& world) {
     // One presenter for the run's requests to screens, tutorial and analytics.
     const auto presenter = std::make_shared<ScenePresenter>(world);
     world.CreateGameObject("GameManager")->AddComponent<GameManager>()->presenter = presenter;
+    // Every run written down as it is played, for watching it again.
+    world.CreateGameObject("ReplayRecorder")->AddComponent<ReplayRecorder>();
+    // A replay's taps, buttons and bar, through the interface's own paths.
+    world.CreateGameObject("ReplayHands")->AddComponent<ReplayHandsOnScreen>();
     // The screen manager hears a state change before pointer input does, so the
     // screens of the new state are up when the board opens to taps.
     world.CreateGameObject("GUIManager")->AddComponent<GUIManager>();

@@ -10,6 +10,7 @@ inline constexpr const char* kMessageBoxTemplate = "MessageBoxScreen";
 inline constexpr const char* kSettingsScreenTemplate = "SettingsScreen";
 // The gameplay screen's gear, which opens the settings.
 inline constexpr const char* kSettingsButtonName = "SettingsButton";
+inline constexpr const char* kReplayBarTemplate = "ReplayPlaybackScreen";
 inline constexpr const char* kTutorialHandTemplate = "TutorialHand";
 inline constexpr const char* kTutorialBackgroundTemplate = "TutorialBackground";
 

@@ -12,7 +12,9 @@
 #include "foundation/configuration/levels_configuration.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
+#include "foundation/singleton/scene_lookup.hpp"
 #include "gameflow/player_progress_helper.hpp"
+#include "gameflow/replay_player.hpp"
 #include "platform/app/screen.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/log/log.hpp"
@@ -109,7 +111,8 @@ void GameManager::StartLevel() {
 }
 
 bool GameManager::TutorialDone() const {
-    return Progress.tutorialDone;
+    // A replay plays the real run's rules, whatever this player's tutorial.
+    return Progress.tutorialDone || runKind_ == RunKind::Replay;
 }
 
 void GameManager::FinishTutorial() {
@@ -125,10 +128,13 @@ rt::Sequence GameManager::LevelStart() {
     settledKept_ = false;
     DestroyCurrentLevel();
     LoadLevel();
-    if (_gameState == tilerise::GameState::Tutorial && !Progress.tutorialDone) co_return;
+    if (_gameState == tilerise::GameState::Tutorial && !TutorialDone()) co_return;
     SetGameState(tilerise::GameState::PreGameplay);
     co_await rt::NextFrame();
     SetGameState(tilerise::GameState::Gameplay);
+    if (runKind_ == RunKind::Replay) {
+        if (auto* player = gameObject().GetComponent<ReplayPlayer>()) player->RunStarted();
+    }
     // The board the run starts on is its first settled one (a fresh board has
     // no score yet, so it is not kept).
     if (BoardAtRest()) KeepSettledBoard();
@@ -140,6 +146,7 @@ rt::Sequence GameManager::LevelStart() {
 
 void GameManager::LoadLevel() {
     ScoreManager::LoadDailyScore();
+    if (BuildSetAsideBoard()) return;
     if (Progress.LoseScreenOpen) {
         Progress.isLevelSaved = false;
         Progress.LoseScreenOpen = false;
@@ -177,6 +184,32 @@ void GameManager::LoadLevel() {
     }
 }
 
+bool GameManager::BuildSetAsideBoard() {
+    auto* player = gameObject().GetComponent<ReplayPlayer>();
+    if (player == nullptr) return false;
+    std::shared_ptr<GameData> board;
+    GridManager* grid = GridManager::instance();
+    if (const model::Replay* replay = player->pending()) {
+        grid->GenerateGrid(GetStartingTilePosition(width, height), width, height);
+        board = std::make_shared<GameData>();
+        board->TapsLeft = replay->energy;
+        const std::vector<GridNode*>& nodes = grid->Nodes;
+        for (size_t i = 0; i < nodes.size() && i < replay->board.size(); ++i) {
+            TileData tile;
+            tile.Position = nodes[i]->Position();
+            tile.Number = replay->board[i];
+            board->Tiles.push_back(tile);
+        }
+    } else {
+        board = player->TakeEndlessBoard();
+        if (!board) return false;
+        grid->GenerateGrid(GetStartingTilePosition(width, height), width, height);
+    }
+    TapManager::instance()->SetEnergy(board->TapsLeft);
+    SpawnManager::instance()->SpawnTilesFromSave(*board);
+    return true;
+}
+
 bool GameManager::SavedBoardFitsGrid() const {
     if (!Progress.gameData) return false;
     const std::vector<GridNode*>& nodes = GridManager::instance()->Nodes;
@@ -203,6 +236,11 @@ void GameManager::DestroyCurrentLevel() {
 }
 
 void GameManager::OnLevelLose_ShowWindow() {
+    // A replay's end is the playback's own screen, never the run's lose screen.
+    if (runKind_ == RunKind::Replay) {
+        if (auto* player = gameObject().GetComponent<ReplayPlayer>()) player->RunOver();
+        return;
+    }
     rt::Services::Haptics().Pulse(rt::HapticStrength::Heavy);
     if (presenter) presenter->ShowLoseScreen();
 }
@@ -228,8 +266,20 @@ void GameManager::GoToMenu() {
     SetGameState(tilerise::GameState::Menu);
 }
 
+std::optional<std::string> GameManager::PlayReplay(std::string_view encoded, float speed) {
+    if (duplicate_ || cleared_) return std::string("The game is not ready to play a replay.");
+    auto* player = gameObject().GetComponent<ReplayPlayer>();
+    if (player == nullptr) player = gameObject().AddComponent<ReplayPlayer>();
+    const std::optional<model::ReplayError> error = player->Play(*this, encoded, speed);
+    if (!error) return std::nullopt;
+    rt::Log::Warning("Replay refused: " + error->message);
+    if (ReplayHands* hands = FindInScene<ReplayHands>()) hands->ShowMessage(*error);
+    return error->message;
+}
+
 void GameManager::UpdateProgress() {
-    if (cleared_) return;
+    // A replay writes nothing of the record: the endless run waits aside as it was.
+    if (cleared_ || runKind_ == RunKind::Replay) return;
     PlayerProgressHelper::SavePlayerProgress(&Progress);
 }
 
@@ -283,6 +333,7 @@ void GameManager::ResetProgress() {
 }
 
 void GameManager::UpdateScore(int score, int bestScore, int dailyBestScore) {
+    if (runKind_ == RunKind::Replay) return;
     Progress.score = score;
     Progress.bestScore = bestScore;
     Progress.dailyBestScore = dailyBestScore;
@@ -332,6 +383,7 @@ bool GameManager::BoardAtRest() const {
 }
 
 void GameManager::KeepSettledBoard() {
+    if (runKind_ == RunKind::Replay) return;
     holdingSettled_ = false;
     settledSeen_ = true;
     settledScore_ = Progress.score;
@@ -356,6 +408,7 @@ void GameManager::KeepSettledBoard() {
 }
 
 void GameManager::SaveLevelData() {
+    if (runKind_ == RunKind::Replay) return;
     if (_gameState != tilerise::GameState::Gameplay || BoardAtRest()) {
         KeepSettledBoard();
         return;
@@ -374,7 +427,7 @@ void GameManager::SaveLevelData() {
 }
 
 void GameManager::WriteRecord() {
-    if (cleared_) return;
+    if (cleared_ || runKind_ == RunKind::Replay) return;
     if (!holdingSettled_ || settledScore_ == Progress.score) {
         UpdateProgress();
         return;
@@ -426,6 +479,7 @@ void GameManager::WriteSettledBoardIfDue() {
 }
 
 void GameManager::OnQuitTimeSave() {
+    if (runKind_ == RunKind::Replay) return;
     Progress.appQuitTime = MinutesSinceYearOne(rt::LocalClock::Now());
 }
 

@@ -72,6 +72,9 @@ Json PlayerProgress::ToJson() const {
     json["rvEventCounter"] = rvEventCounter;
     json["language"] = language;
     json["reducedMotion"] = reducedMotion;
+    json["bestReplay"] = bestReplay;
+    json["dailyReplay"] = dailyReplay;
+    json["currentReplay"] = currentReplay;
     return json;
 }
 
@@ -108,6 +111,9 @@ PlayerProgress PlayerProgress::FromJson(const Json& json) {
     ReadInt(json, "rvEventCounter", p.rvEventCounter);
     ReadString(json, "language", p.language);
     ReadBool(json, "reducedMotion", p.reducedMotion);
+    ReadString(json, "bestReplay", p.bestReplay);
+    ReadString(json, "dailyReplay", p.dailyReplay);
+    ReadString(json, "currentReplay", p.currentReplay);
     return p;
 }
 

@@ -234,6 +234,8 @@ std::string ReplayErrorMessage(ReplayError::Kind kind) {
             return "This replay taps outside its own board.";
         case ReplayError::Kind::Foreign:
             return "This replay was recorded with another version of the game.";
+        case ReplayError::Kind::Busy:
+            return "A replay is playing already: stop it first.";
     }
     return "This replay cannot be played.";
 }
@@ -449,10 +451,6 @@ DecodedReplay DecodeReplay(std::string_view text) {
 
 std::string_view ReplayTextOf(std::string_view link) {
     constexpr std::string_view kMarker = "#replay=";
-    const std::size_t marker = link.find(kMarker);
-    if (marker != std::string_view::npos) {
-        link.remove_prefix(marker + kMarker.size());
-    }
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!link.empty() && blank(link.front())) {
         link.remove_prefix(1);
@@ -460,6 +458,12 @@ std::string_view ReplayTextOf(std::string_view link) {
     while (!link.empty() && blank(link.back())) {
         link.remove_suffix(1);
     }
+    const std::size_t marker = link.find(kMarker);
+    if (marker == std::string_view::npos) {
+        return link;
+    }
+    // In a link the text ends where the address's next part begins.
+    link.remove_prefix(marker + kMarker.size());
     const std::size_t end = link.find_first_of("&# \t\r\n");
     return end == std::string_view::npos ? link : link.substr(0, end);
 }

@@ -69,6 +69,7 @@ struct ReplayError {
         OutOfRange,     // a number the game cannot hold
         OutsideBoard,   // a step on a cell the board does not have
         Foreign,        // recorded under other rules (the game's own check)
+        Busy,           // a replay is playing already
     };
     Kind kind = Kind::NotText;
     std::string message;
@@ -97,8 +98,8 @@ std::string Base64UrlEncode(const std::vector<std::uint8_t>& bytes);
 std::optional<std::vector<std::uint8_t>> Base64UrlDecode(std::string_view text);
 
 // The replay text in what a player pastes or a file holds: whatever follows
-// "#replay=" in a whole link (up to a further '&' or '#'), else the text
-// itself, without surrounding blanks.
+// "#replay=" in a whole link (up to a further '&', '#' or blank), else the
+// whole text, without surrounding blanks (a damaged one stays damaged).
 std::string_view ReplayTextOf(std::string_view link);
 
 }  // namespace tilerise::model

@@ -34,7 +34,8 @@ const std::vector<std::string> kKeysInOrder = {
     "LoseScreenOpen",  "RV_RichEvent",     "Interstitial_RichEvent",
     "LTV_RichEvent",   "RVCounter",        "RVMaxCount",
     "RVLastWatchTime", "rvEventCounter",   "language",
-    "reducedMotion"};
+    "reducedMotion",   "bestReplay",       "dailyReplay",
+    "currentReplay"};
 
 const std::vector<std::string> kObscuredKeys = {"Level",
                                                 "TileNumberRecord",
@@ -193,6 +194,9 @@ TEST_F(SaveFileTest, EveryStoredFieldSurvivesASaveAndARead) {
     p.rvEventCounter = 10;
     p.language = "de";
     p.reducedMotion = true;
+    p.bestReplay = "AQbest";
+    p.dailyReplay = "AQdaily";
+    p.currentReplay = "AQcurrent";
     ASSERT_TRUE(PlayerProgressHelper::SavePlayerProgress(&p));
 
     PlayerProgress r = PlayerProgressHelper::ReadPlayerProgress();
@@ -232,6 +236,9 @@ TEST_F(SaveFileTest, EveryStoredFieldSurvivesASaveAndARead) {
     EXPECT_EQ(r.rvEventCounter, 10);
     EXPECT_EQ(r.language, "de");
     EXPECT_TRUE(r.reducedMotion);
+    EXPECT_EQ(r.bestReplay, "AQbest");
+    EXPECT_EQ(r.dailyReplay, "AQdaily");
+    EXPECT_EQ(r.currentReplay, "AQcurrent");
 
     // No saved board is stored as an empty one and read back as such.
     p.gameData = nullptr;

@@ -277,6 +277,7 @@ TEST(ReplayCodec, TheTextIsFoundInALinkOrAFile) {
         {"https://example.test/play/#replay=AbC-_9", "AbC-_9"},
         {"https://example.test/#replay=AbC&lang=de", "AbC"},
         {"#replay=\r\n", ""},
+        {"not a replay", "not a replay"},
     };
     for (const auto& [link, text] : cases) {
         EXPECT_EQ(ReplayTextOf(link), text) << link;

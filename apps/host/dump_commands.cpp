@@ -11,6 +11,7 @@
 #include "gameflow/player_progress_helper.hpp"
 #include "host/board_lattice.hpp"
 #include "host/game_glance.hpp"
+#include "host/replay_opening.hpp"
 #include "host/script_runner.hpp"
 #include "host/ui_probe.hpp"
 #include "platform/core/world.hpp"
@@ -84,6 +85,15 @@ void ScriptRunner::DumpState() {
     out["locked"] = glance.inputLocked;
     out["screens"] = glance.screens;
     out["biggest"] = glance.biggest;
+    trace_.Emit(out);
+}
+
+void ScriptRunner::DumpReplay() {
+    TraceLine out;
+    out["dump"] = "replay";
+    const TraceLine glance = TraceLine::parse(ReplayGlanceJson(world_));
+    for (const auto& [key, value] : glance.items())
+        out[key] = value;
     trace_.Emit(out);
 }
 

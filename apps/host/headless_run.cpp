@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "host/font_metrics.hpp"
+#include "host/replay_opening.hpp"
 #include "host/script_runner.hpp"
 #include "host/startup.hpp"
 #include "platform/assets/asset_store.hpp"
@@ -148,8 +149,13 @@ int HeadlessRun::Setup() {
     settings.fps = options_.fps;
     settings.seed = options_.seed;
     settings.checkInvariants = options_.checkInvariants;
-    runner_ = std::make_unique<ScriptRunner>(*world_, out_, settings,
-                                             [this] { world_->Step(1.0 / options_.fps); });
+    if (options_.replay) {
+        replayOpening_ = std::make_unique<ReplayOpening>(*options_.replay, options_.replaySpeed);
+    }
+    runner_ = std::make_unique<ScriptRunner>(*world_, out_, settings, [this] {
+        world_->Step(1.0 / options_.fps);
+        if (replayOpening_) replayOpening_->Poll(*world_);
+    });
     InstallTracedServices();
 
     if (options_.dataDir.empty()) {

@@ -20,6 +20,7 @@ class HeadlessReachability;
 namespace tilerise::host {
 
 class ScriptRunner;
+class ReplayOpening;
 
 struct HeadlessOptions {
     std::string dataDir;    // empty: a fresh temporary folder removed at the end
@@ -45,6 +46,9 @@ struct HeadlessOptions {
     // The texts' language (see StartOptions::language); the driver has no
     // system language, so without one the texts follow the record, else English.
     std::string language;
+    // A replay to play once the game scene is up (its text), at 1x or 2x.
+    std::optional<std::string> replay;
+    float replaySpeed = 1.0f;
 };
 
 // The real game scenes with no window at a fixed frame time, driven by a script:
@@ -75,6 +79,7 @@ class HeadlessRun {
     std::ostream& out_;
     std::unique_ptr<rt::World> world_;
     std::unique_ptr<ScriptRunner> runner_;
+    std::unique_ptr<ReplayOpening> replayOpening_;
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = false;
     bool installedMetrics_ = false;                     // put the headless metrics back at the end

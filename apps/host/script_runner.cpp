@@ -243,9 +243,10 @@ bool ScriptRunner::Execute(const ScriptLine& line) {
         if (!wantArgs(1)) return true;
         const std::string& what = arg(0);
         if (what != "board" && what != "nodes" && what != "state" && what != "save" &&
-            what != "ui" && what != "cells" && what != "sounds") {
-            LineError(line, "dump wants board, nodes, state, save, ui, cells or sounds, got '" +
-                                what + "'");
+            what != "ui" && what != "cells" && what != "sounds" && what != "replay") {
+            LineError(line,
+                      "dump wants board, nodes, state, save, ui, cells, sounds or replay, got '" +
+                          what + "'");
             return true;
         }
         if (what == "board") DumpBoard();
@@ -255,6 +256,7 @@ bool ScriptRunner::Execute(const ScriptLine& line) {
         if (what == "ui") DumpUi();
         if (what == "cells") DumpCells();
         if (what == "sounds") DumpSounds();
+        if (what == "replay") DumpReplay();
     } else if (cmd == "screen") {
         // The screen turns or its safe area changes under a running game.
         if (argc != 2 && argc != 6) {

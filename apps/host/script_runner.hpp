@@ -103,6 +103,7 @@ class ScriptRunner {
     // The sounds played since the last such dump, the music and the pause, as
     // the headless speakers recorded them.
     void DumpSounds();
+    void DumpReplay();
 
     rt::World& world_;
     TraceWriter trace_;

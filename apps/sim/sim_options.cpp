@@ -1,6 +1,9 @@
 #include "sim_options.hpp"
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include <CLI/CLI.hpp>
 
@@ -53,11 +56,29 @@ std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode) {
     app.add_flag("--reduced-motion", o.reducedMotion,
                  "play as on a system asking for reduced motion: no trails, bursts, shakes or "
                  "punches; tiles move faster (the rules and their timing are unchanged)");
+    std::string replayFile;
+    app.add_option("--replay", replayFile,
+                   "play the replay in FILE (its text, or a whole link with #replay=) once the "
+                   "game scene is up");
+    app.add_option("--replay-speed", o.replaySpeed, "speed of that playback: 1 or 2")
+        ->check(CLI::IsMember({1.0f, 2.0f}))
+        ->capture_default_str();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         *exitCode = app.exit(e) == 0 ? 0 : 2;
         return std::nullopt;
+    }
+    if (!replayFile.empty()) {
+        std::ifstream in(replayFile, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) text.clear();
+        if (!in.is_open() || (text.empty() && !std::filesystem::is_regular_file(replayFile))) {
+            std::cerr << "tilerise-sim: cannot read the replay file '" << replayFile << "'\n";
+            *exitCode = 2;
+            return std::nullopt;
+        }
+        o.replay = std::move(text);
     }
     int w = 0;
     int h = 0;

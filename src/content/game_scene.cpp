@@ -15,6 +15,7 @@
 #include "gameflow/game_manager.hpp"
 #include "gameflow/player_input.hpp"
 #include "gameflow/statistics_keeper.hpp"
+#include "gameflow/replay_recorder.hpp"
 #include "interface/blue_background.hpp"
 #include "interface/board_focus.hpp"
 #include "interface/building_projection.hpp"
@@ -24,6 +25,7 @@
 #include "interface/key_controls.hpp"
 #include "interface/language_follower.hpp"
 #include "interface/message_box_manager.hpp"
+#include "interface/replay_bar.hpp"
 #include "interface/show_combo.hpp"
 #include "interface/sound_director.hpp"
 #include "interface/tutorial.hpp"
@@ -150,6 +152,10 @@ void BuildGameScene(rt::World& world) {
     gameManager->AddComponent<GameManager>()->presenter = presenter;
     // The statistics are counted beside the record they go into.
     gameManager->AddComponent<StatisticsKeeper>();
+    // Every run written down as it is played, for watching it again.
+    world.CreateGameObject("ReplayRecorder")->AddComponent<ReplayRecorder>();
+    // A replay's taps, buttons and bar, through the interface's own paths.
+    world.CreateGameObject("ReplayHands")->AddComponent<ReplayHandsOnScreen>();
     // The screen manager hears a state change before pointer input does, so the
     // screens of the new state are up when the board opens to taps.
     world.CreateGameObject("GUIManager")->AddComponent<GUIManager>();

@@ -17,6 +17,7 @@
 #include "interface/message_box_panel.hpp"
 #include "interface/new_highest_number_screen.hpp"
 #include "interface/new_record.hpp"
+#include "interface/replay_bar.hpp"
 #include "interface/reshuffle_panel.hpp"
 #include "interface/score_text.hpp"
 #include "interface/score_text_lose.hpp"
@@ -637,6 +638,50 @@ rt::GameObject* BuildDailyEnd(rt::World& world, rt::Transform* parent) {
     return root;
 }
 
+// The playback bar along the bottom, over the run's own buttons (the replay
+// presses those itself), with the word that says what is on the board above
+// it; the board stays open to the playback's taps, so the bar locks nothing.
+// Once the replay is over, a card with its final score and the way back.
+rt::GameObject* BuildReplayBar(rt::World& world, rt::Transform* parent) {
+    rt::GameObject* root = ScreenRoot(world, parent, kReplayBarTemplate);
+    AddScreen(root, GUIScreenType::ReplayPlayback, 25, false, true);
+    rt::GameObject* safe = SafeArea(world, &root->transform());
+    rt::Transform* area = &safe->transform();
+    rt::GameObject* bar =
+        Panel(world, area, "Bar", {{0, 0}, {1, 0}, {0.5f, 0}}, {0, 30}, {-40, 230});
+    rt::Transform* b = &bar->transform();
+    Image(world, b, "Plate", kStretch, {0, 0}, {0, 0}, kPanel, "card")->raycastTarget = true;
+    rt::UiText* speedText = nullptr;
+    rt::Button* speed =
+        Button(world, b, "Speed", kBottomLeft, {40, 40}, {220, 150}, "1x", kQuiet, &speedText);
+    rt::Button* share =
+        Button(world, b, "Share", kBottom, {0, 40}, {440, 150}, Key{"replay.share"}, kAction);
+    rt::Button* stop =
+        Button(world, b, "Stop", kBottomRight, {-40, 40}, {220, 150}, Key{"replay.stop"}, kQuiet);
+    rt::UiText* status = Label(world, area, "Status", kBottom, {0, 275}, {900, 70},
+                               Key{"replay.playing"}, 48.0f, kAction);
+
+    rt::GameObject* over = Panel(world, area, "Over", kCentre, {0, 80}, {880, 620});
+    rt::Transform* o = &over->transform();
+    Image(world, o, "Plate", kStretch, {0, 0}, {0, 0}, kPanel, "card");
+    Label(world, o, "Title", kTop, {0, -70}, {800, 110}, Key{"replay.over"}, 72.0f);
+    rt::UiText* score = Label(world, o, "Score", kTop, {0, -220}, {800, 120}, "", 80.0f);
+    rt::Button* back =
+        Button(world, o, "Back", kBottom, {0, 60}, {680, 150}, Key{"replay.back"}, kAction);
+    LockOnPress(back);
+
+    auto* replay = root->AddComponent<ReplayBar>();
+    replay->SpeedButton = speed;
+    replay->SpeedText = speedText;
+    replay->ShareButton = share;
+    replay->StopButton = stop;
+    replay->StatusText = status;
+    replay->OverCard = over;
+    replay->OverScore = score;
+    replay->BackButton = back;
+    return root;
+}
+
 rt::GameObject* BuildHand(rt::World& world, rt::Transform* parent) {
     rt::GameObject* go = world.CreateGameObject("TutorialHand", parent);
     go->AddComponent<rt::SpriteRenderer>()->material = {"hand", {1, 1, 1, 1}};
@@ -665,6 +710,7 @@ void RegisterScreenTemplates() {
     rt::PrefabRegistry::Register(rt::Prefab(kSettingsScreenTemplate, BuildSettings));
     rt::PrefabRegistry::Register(rt::Prefab(kStatisticsScreenTemplate, BuildStatistics));
     rt::PrefabRegistry::Register(rt::Prefab(kDailyEndScreenTemplate, BuildDailyEnd));
+    rt::PrefabRegistry::Register(rt::Prefab(kReplayBarTemplate, BuildReplayBar));
     RegisterSettingsPictures();
     rt::PrefabRegistry::Register(rt::Prefab(kTutorialHandTemplate, BuildHand));
     rt::PrefabRegistry::Register(rt::Prefab(kTutorialBackgroundTemplate, BuildTutorialBackground));

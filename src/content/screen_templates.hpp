@@ -12,6 +12,7 @@ inline constexpr const char* kStatisticsScreenTemplate = "StatisticsScreen";
 inline constexpr const char* kDailyEndScreenTemplate = "DailyEndScreen";
 // The gameplay screen's gear, which opens the settings.
 inline constexpr const char* kSettingsButtonName = "SettingsButton";
+inline constexpr const char* kReplayBarTemplate = "ReplayPlaybackScreen";
 inline constexpr const char* kTutorialHandTemplate = "TutorialHand";
 inline constexpr const char* kTutorialBackgroundTemplate = "TutorialBackground";
 

@@ -12,7 +12,9 @@
 #include "foundation/configuration/levels_configuration.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
+#include "foundation/singleton/scene_lookup.hpp"
 #include "gameflow/player_progress_helper.hpp"
+#include "gameflow/replay_player.hpp"
 #include "platform/app/screen.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/log/log.hpp"
@@ -110,7 +112,8 @@ void GameManager::StartLevel() {
 }
 
 bool GameManager::TutorialDone() const {
-    return Progress.tutorialDone;
+    // A replay plays the real run's rules, whatever this player's tutorial.
+    return Progress.tutorialDone || runKind_ == RunKind::Replay;
 }
 
 void GameManager::FinishTutorial() {
@@ -126,10 +129,13 @@ rt::Sequence GameManager::LevelStart() {
     settledKept_ = false;
     DestroyCurrentLevel();
     LoadLevel();
-    if (_gameState == tilerise::GameState::Tutorial && !Progress.tutorialDone) co_return;
+    if (_gameState == tilerise::GameState::Tutorial && !TutorialDone()) co_return;
     SetGameState(tilerise::GameState::PreGameplay);
     co_await rt::NextFrame();
     SetGameState(tilerise::GameState::Gameplay);
+    if (runKind_ == RunKind::Replay) {
+        if (auto* player = gameObject().GetComponent<ReplayPlayer>()) player->RunStarted();
+    }
     // The board the run starts on is its first settled one (a fresh board has
     // no score yet, so it is not kept).
     if (BoardAtRest()) KeepSettledBoard();
@@ -142,6 +148,7 @@ rt::Sequence GameManager::LevelStart() {
 void GameManager::LoadLevel() {
     if (LoadDailyOrKeptBoard()) return;
     ScoreManager::LoadDailyScore();
+    if (BuildSetAsideBoard()) return;
     if (Progress.LoseScreenOpen) {
         Progress.isLevelSaved = false;
         Progress.LoseScreenOpen = false;
@@ -179,6 +186,32 @@ void GameManager::LoadLevel() {
     }
 }
 
+bool GameManager::BuildSetAsideBoard() {
+    auto* player = gameObject().GetComponent<ReplayPlayer>();
+    if (player == nullptr) return false;
+    std::shared_ptr<GameData> board;
+    GridManager* grid = GridManager::instance();
+    if (const model::Replay* replay = player->pending()) {
+        grid->GenerateGrid(GetStartingTilePosition(width, height), width, height);
+        board = std::make_shared<GameData>();
+        board->TapsLeft = replay->energy;
+        const std::vector<GridNode*>& nodes = grid->Nodes;
+        for (size_t i = 0; i < nodes.size() && i < replay->board.size(); ++i) {
+            TileData tile;
+            tile.Position = nodes[i]->Position();
+            tile.Number = replay->board[i];
+            board->Tiles.push_back(tile);
+        }
+    } else {
+        board = player->TakeEndlessBoard();
+        if (!board) return false;
+        grid->GenerateGrid(GetStartingTilePosition(width, height), width, height);
+    }
+    TapManager::instance()->SetEnergy(board->TapsLeft);
+    SpawnManager::instance()->SpawnTilesFromSave(*board);
+    return true;
+}
+
 bool GameManager::SavedBoardFitsGrid() const {
     return Progress.gameData && BoardFitsGrid(*Progress.gameData);
 }
@@ -212,6 +245,11 @@ void GameManager::OnLevelLose_ShowWindow() {
         EndDaily();
         return;
     }
+    // A replay's end is the playback's own screen, never the run's lose screen.
+    if (runKind_ == RunKind::Replay) {
+        if (auto* player = gameObject().GetComponent<ReplayPlayer>()) player->RunOver();
+        return;
+    }
     rt::Services::Haptics().Pulse(rt::HapticStrength::Heavy);
     if (presenter) presenter->ShowLoseScreen();
 }
@@ -237,8 +275,20 @@ void GameManager::GoToMenu() {
     SetGameState(tilerise::GameState::Menu);
 }
 
+std::optional<std::string> GameManager::PlayReplay(std::string_view encoded, float speed) {
+    if (duplicate_ || cleared_) return std::string("The game is not ready to play a replay.");
+    auto* player = gameObject().GetComponent<ReplayPlayer>();
+    if (player == nullptr) player = gameObject().AddComponent<ReplayPlayer>();
+    const std::optional<model::ReplayError> error = player->Play(*this, encoded, speed);
+    if (!error) return std::nullopt;
+    rt::Log::Warning("Replay refused: " + error->message);
+    if (ReplayHands* hands = FindInScene<ReplayHands>()) hands->ShowMessage(*error);
+    return error->message;
+}
+
 void GameManager::UpdateProgress() {
-    if (cleared_) return;
+    // A replay writes nothing of the record: the endless run waits aside as it was.
+    if (cleared_ || runKind_ == RunKind::Replay) return;
     PlayerProgressHelper::SavePlayerProgress(&Progress);
 }
 
@@ -296,6 +346,7 @@ void GameManager::UpdateScore(int score, int bestScore, int dailyBestScore) {
         if (!Progress.daily.finished) Progress.daily.score = score;
         return;
     }
+    if (runKind_ == RunKind::Replay) return;
     Progress.score = score;
     Progress.bestScore = bestScore;
     Progress.dailyBestScore = dailyBestScore;
@@ -352,6 +403,7 @@ void GameManager::KeepSettledBoard() {
         KeepSettledDailyBoard();
         return;
     }
+    if (runKind_ == RunKind::Replay) return;
     holdingSettled_ = false;
     settledSeen_ = true;
     settledScore_ = Progress.score;
@@ -380,6 +432,7 @@ void GameManager::SaveLevelData() {
         SaveDailyLevelData();
         return;
     }
+    if (runKind_ == RunKind::Replay) return;
     if (_gameState != tilerise::GameState::Gameplay || BoardAtRest()) {
         KeepSettledBoard();
         return;
@@ -403,6 +456,7 @@ void GameManager::WriteRecord() {
         WriteDailyRecord();
         return;
     }
+    if (runKind_ == RunKind::Replay) return;
     if (!holdingSettled_ || settledScore_ == Progress.score) {
         UpdateProgress();
         return;
@@ -455,6 +509,7 @@ void GameManager::WriteSettledBoardIfDue() {
 }
 
 void GameManager::OnQuitTimeSave() {
+    if (runKind_ == RunKind::Replay) return;
     Progress.appQuitTime = MinutesSinceYearOne(rt::LocalClock::Now());
 }
 

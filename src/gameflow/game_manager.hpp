@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,11 @@ class GameManager : public SingletonBehaviour<GameManager>,
     tilerise::GameState PreviousGameState() const { return _previousGameState; }
 
     RunKind CurrentRunKind() const { return runKind_; }
+    // Plays a recorded run back (RunKind::Replay) at 1x or 2x: the endless run
+    // waits aside untouched until the playback stops. A damaged replay, or one
+    // recorded under other rules, is refused with one line (logged and shown to
+    // the player) and nothing changes.
+    std::optional<std::string> PlayReplay(std::string_view encoded, float speed);
 
     // The daily board (daily_run.cpp). The entry: today's attempt unused starts
     // it (waiting for the endless board to come to rest), finished shows its
@@ -168,6 +174,10 @@ class GameManager : public SingletonBehaviour<GameManager>,
     void Update() override;
 
   private:
+    friend class ReplayPlayer;
+    // The board a playback starts on, or the endless one it puts back: built
+    // as a saved board is restored. False when there is none to build.
+    bool BuildSetAsideBoard();
     // Pause and quit: board, quit time, then the file.
     void SaveOnLeave();
     // A changed setting: the board as it would be kept on leaving, then the file.

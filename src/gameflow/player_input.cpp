@@ -4,6 +4,8 @@
 
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
+#include "foundation/singleton/scene_lookup.hpp"
+#include "gameflow/game_manager.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/raycast_hit.hpp"
 
@@ -78,6 +80,12 @@ void PlayerInput::OnDisable() {
 
 void PlayerInput::OnClick(const rt::CallbackContext& /*context*/) {
     if (uiLock) return;
+    // During a replay the board is the playback's: the player's own presses
+    // reach the bar's buttons and nothing else.
+    if (const GameManager* game = FindInScene<GameManager>();
+        game != nullptr && game->CurrentRunKind() == RunKind::Replay) {
+        return;
+    }
     CastAndAnnounce(input->Player().Position().ReadValue<glm::vec2>());
 }
 

@@ -169,6 +169,9 @@ Json PlayerProgress::ToJson() const {
     json["reducedMotion"] = reducedMotion;
     json["stats"] = StatisticsToJson(stats);
     json["daily"] = DailyRecordToJson(daily);
+    json["bestReplay"] = bestReplay;
+    json["dailyReplay"] = dailyReplay;
+    json["currentReplay"] = currentReplay;
     return json;
 }
 
@@ -208,6 +211,9 @@ PlayerProgress PlayerProgress::FromJson(const Json& json) {
     if (const auto it = json.find("stats"); it != json.end()) p.stats = StatisticsFromJson(*it);
     if (const auto daily = json.find("daily"); daily != json.end())
         p.daily = DailyRecordFromJson(*daily);
+    ReadString(json, "bestReplay", p.bestReplay);
+    ReadString(json, "dailyReplay", p.dailyReplay);
+    ReadString(json, "currentReplay", p.currentReplay);
     return p;
 }
 

@@ -144,6 +144,17 @@ void BoardFocus::Move(int dx, int dy) {
     PlaceRing();
 }
 
+void BoardFocus::ShowOn(const GridNode* node) {
+    const BoardCells board = CurrentCells();
+    for (size_t i = 0; i < board.nodes.size(); ++i) {
+        if (board.nodes[i] != node) continue;
+        cell_ = board.cells[i];
+        placed_ = shown_ = true;
+        PlaceRing();
+        return;
+    }
+}
+
 void BoardFocus::Activate() {
     if (ShowFocus()) TapFocused();
 }

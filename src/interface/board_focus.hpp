@@ -43,6 +43,8 @@ class BoardFocus : public SingletonBehaviour<BoardFocus> {
     void Move(int dx, int dy);
     // Enter: shows a hidden ring, else taps under it.
     void Activate();
+    // Shows the ring on that node's cell (a replay points at its next tap).
+    void ShowOn(const GridNode* node);
     void Hide();
 
   protected:

@@ -6,6 +6,7 @@
 #include "foundation/helpers/reduced_motion.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
+#include "gameflow/replay_recorder.hpp"
 #include "interface/toast.hpp"
 #include "interface/watch_offer.hpp"
 #include "model/energy_rules.hpp"
@@ -118,6 +119,7 @@ void GameplayScreen::OnAddEnergyButtonClick() {
     TapManager::instance()->AddEnergyFromRVOrIAP(
         GameplayConfiguration::instance().GameplayAddEnergyReward);
     progress.FreeAddMovesUsed = true;
+    ReplayRecorder::NoteStep(model::ReplayStep::Kind::AddEnergy);
     RefreshAddEnergyButton();
 }
 

@@ -87,6 +87,12 @@ void KeyControls::ToggleMute() {
 void KeyControls::Update() {
     rt::EventSystem* events = rt::EventSystem::current();
     BoardFocus* board = FindInScene<BoardFocus>();
+    // A replay's board is the playback's: its ring shows the next tap, and the
+    // player's keys reach only the bar's buttons.
+    if (const GameManager* game = FindInScene<GameManager>();
+        game != nullptr && game->CurrentRunKind() == RunKind::Replay) {
+        board = nullptr;
+    }
     const rt::InputSystem& input = world().input();
     if (input.GetTouchDown() || input.GetMouseButtonDown(0)) {
         if (board != nullptr) board->Hide();

@@ -3,6 +3,7 @@
 #include "board/grid_manager.hpp"
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
+#include "gameflow/replay_recorder.hpp"
 #include "interface/toast.hpp"
 #include "interface/watch_offer.hpp"
 #include "platform/tween/tweens.hpp"
@@ -76,6 +77,7 @@ void ReshufflePanel::OnReshuffleButtonClick() {
     }
     if (ReshuffleButton != nullptr) ReshuffleButton->interactable = false;
     GameManager::instance()->SpendFreeReshuffle();
+    ReplayRecorder::NoteStep(model::ReplayStep::Kind::Reshuffle);
     Messenger::Broadcast(Message::OnReshuffleUpdated);
     GridManager::instance()->Reshuffle();
     rt::Tweens::DelayedCall(

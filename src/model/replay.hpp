@@ -54,10 +54,30 @@ struct Replay {
     friend bool operator==(const Replay&, const Replay&) = default;
 };
 
-// Why a replay cannot be played, in one line a player can read.
+// The largest side a replay's board may have (the levels' own limit).
+inline constexpr int kReplayMaxSide = 64;
+
+// Why a replay cannot be played, in one line a player can read. The kind lets
+// the game show the line in the player's language.
 struct ReplayError {
+    enum class Kind : std::uint8_t {
+        NotText,        // not Base64url
+        Truncated,      // ends before its last step
+        Trailing,       // bytes after its last step
+        UnknownFormat,  // a format byte this game does not read
+        BadSize,        // a zero or oversized board
+        OutOfRange,     // a number the game cannot hold
+        OutsideBoard,   // a step on a cell the board does not have
+        Foreign,        // recorded under other rules (the game's own check)
+        Busy,           // a replay is playing already
+    };
+    Kind kind = Kind::NotText;
     std::string message;
 };
+// The line for each kind, in English.
+std::string ReplayErrorMessage(ReplayError::Kind kind);
+// The format byte EncodeReplay writes.
+inline constexpr std::uint8_t kReplayFormat = 1;
 
 // Compact binary (a format byte, the header, then each step in a few bits:
 // the cell and the pause since the last step, in tenths of a second) as
@@ -76,5 +96,10 @@ DecodedReplay DecodeReplay(std::string_view text);
 // character and a length no encoder makes.
 std::string Base64UrlEncode(const std::vector<std::uint8_t>& bytes);
 std::optional<std::vector<std::uint8_t>> Base64UrlDecode(std::string_view text);
+
+// The replay text in what a player pastes or a file holds: whatever follows
+// "#replay=" in a whole link (up to a further '&', '#' or blank), else the
+// whole text, without surrounding blanks (a damaged one stays damaged).
+std::string_view ReplayTextOf(std::string_view link);
 
 }  // namespace tilerise::model

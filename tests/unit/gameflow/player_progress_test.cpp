@@ -36,7 +36,8 @@ const std::vector<std::string> kKeysInOrder = {
     "RVLastWatchTime", "rvEventCounter",   "language",
     "reducedMotion"};
 // The keys appended after the settings since statistics are kept.
-const std::vector<std::string> kKeysAppended = {"stats", "daily"};
+const std::vector<std::string> kKeysAppended = {"stats", "daily", "bestReplay", "dailyReplay",
+                                                "currentReplay"};
 
 const std::vector<std::string> kObscuredKeys = {"Level",
                                                 "TileNumberRecord",
@@ -197,6 +198,9 @@ TEST_F(SaveFileTest, EveryStoredFieldSurvivesASaveAndARead) {
     p.rvEventCounter = 10;
     p.language = "de";
     p.reducedMotion = true;
+    p.bestReplay = "AQbest";
+    p.dailyReplay = "AQdaily";
+    p.currentReplay = "AQcurrent";
     ASSERT_TRUE(PlayerProgressHelper::SavePlayerProgress(&p));
 
     PlayerProgress r = PlayerProgressHelper::ReadPlayerProgress();
@@ -236,6 +240,9 @@ TEST_F(SaveFileTest, EveryStoredFieldSurvivesASaveAndARead) {
     EXPECT_EQ(r.rvEventCounter, 10);
     EXPECT_EQ(r.language, "de");
     EXPECT_TRUE(r.reducedMotion);
+    EXPECT_EQ(r.bestReplay, "AQbest");
+    EXPECT_EQ(r.dailyReplay, "AQdaily");
+    EXPECT_EQ(r.currentReplay, "AQcurrent");
 
     // No saved board is stored as an empty one and read back as such.
     p.gameData = nullptr;

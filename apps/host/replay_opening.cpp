@@ -1,0 +1,41 @@
+#include "host/replay_opening.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "gameflow/game_manager.hpp"
+#include "gameflow/player_input.hpp"
+#include "gameflow/replay_player.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+
+namespace tilerise::host {
+
+bool ReplayOpening::Poll(rt::World& world) {
+    if (done_) return true;
+    auto* game = world.FindObjectOfType<GameManager>();
+    auto* input = world.FindObjectOfType<PlayerInput>();
+    if (game == nullptr || input == nullptr || !input->input) return false;
+    const GameState state = game->GameState();
+    if (state != GameState::Gameplay && state != GameState::Tutorial) return false;
+    // The first board has landed and takes taps: the run to put aside is whole.
+    if (!input->input->Player().enabled() || input->uiLock) return false;
+    done_ = true;
+    refusal_ = game->PlayReplay(text_, speed_);
+    return true;
+}
+
+std::string ReplayGlanceJson(rt::World& world) {
+    nlohmann::ordered_json out;
+    auto* game = world.FindObjectOfType<GameManager>();
+    const ReplayPlayer* player =
+        game != nullptr ? game->gameObject().GetComponent<ReplayPlayer>() : nullptr;
+    out["current"] = game != nullptr ? game->Progress.currentReplay : "";
+    out["best"] = game != nullptr ? game->Progress.bestReplay : "";
+    out["daily"] = game != nullptr ? game->Progress.dailyReplay : "";
+    out["playing"] = player != nullptr && player->playing();
+    out["over"] = player != nullptr && player->over();
+    out["speed"] = player != nullptr ? player->speed() : 1.0f;
+    return out.dump();
+}
+
+}  // namespace tilerise::host

@@ -1,0 +1,177 @@
+#include "interface/replay_bar.hpp"
+
+#include <algorithm>
+
+#include "board/grid_manager.hpp"
+#include "foundation/singleton/scene_lookup.hpp"
+#include "foundation/texts/texts.hpp"
+#include "gameflow/game_manager.hpp"
+#include "interface/board_focus.hpp"
+#include "interface/gameplay_screen.hpp"
+#include "interface/gui_manager.hpp"
+#include "interface/gui_screen.hpp"
+#include "interface/message_box_manager.hpp"
+#include "interface/new_highest_number_screen.hpp"
+#include "interface/reshuffle_panel.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/log/log.hpp"
+#include "platform/services/services.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/ui_text.hpp"
+
+namespace tilerise {
+
+namespace {
+
+ReplayPlayer* Player() {
+    GameManager* game = FindInScene<GameManager>();
+    return game != nullptr ? game->gameObject().GetComponent<ReplayPlayer>() : nullptr;
+}
+
+GUIScreen* OpenScreen(GUIScreenType type) {
+    if (FindInScene<GUIManager>() == nullptr) return nullptr;
+    for (GUIScreen* screen : GUIManager::instance()->AllOpenedUIScreens) {
+        if (screen != nullptr && screen->GUIScreenType == type) return screen;
+    }
+    return nullptr;
+}
+
+bool Pressable(const rt::Button* button) {
+    return button != nullptr && button->interactable && button->gameObject().activeInHierarchy();
+}
+
+std::string& LinkBase() {
+    static std::string base;
+    return base;
+}
+
+}  // namespace
+
+void SetReplayLinkBase(std::string base) {
+    LinkBase() = std::move(base);
+}
+
+std::string ReplayLink(const std::string& text) {
+    return LinkBase() + "#replay=" + text;
+}
+
+void ReplayBar::Awake() {
+    if (SpeedButton != nullptr) SpeedButton->onClick.AddListener([this] { ToggleSpeed(); });
+    if (StopButton != nullptr) StopButton->onClick.AddListener([] { StopPlayback(); });
+    if (BackButton != nullptr) BackButton->onClick.AddListener([] { StopPlayback(); });
+    if (ShareButton != nullptr) ShareButton->onClick.AddListener([] { Share(); });
+    if (OverCard != nullptr) OverCard->SetActive(false);
+}
+
+void ReplayBar::Update() {
+    const ReplayPlayer* player = Player();
+    const float speed = player != nullptr ? player->speed() : 1.0f;
+    if (speed == shownSpeed_) return;
+    shownSpeed_ = speed;
+    if (SpeedText != nullptr) SpeedText->SetText(speed >= 2.0f ? "2x" : "1x");
+}
+
+void ReplayBar::ToggleSpeed() {
+    if (ReplayPlayer* player = Player()) player->SetSpeed(player->speed() >= 2.0f ? 1.0f : 2.0f);
+}
+
+void ReplayBar::StopPlayback() {
+    if (ReplayPlayer* player = Player()) player->Stop();
+}
+
+void ReplayBar::Share() {
+    const ReplayPlayer* player = Player();
+    if (player == nullptr || !player->playing()) return;
+    rt::Services::ShareSheet().Share(ReplayLink(player->text()), [](rt::IShareSheet::Outcome) {});
+}
+
+void ReplayBar::ShowOver(int score) {
+    if (OverCard != nullptr) OverCard->SetActive(true);
+    if (OverScore != nullptr) SetKeyedTextWith(OverScore, "replay.over_score", score);
+    if (StatusText != nullptr) SetKeyedText(StatusText, "replay.over");
+}
+
+void ReplayHandsOnScreen::Point(int cell) {
+    BoardFocus* focus = FindInScene<BoardFocus>();
+    GridManager* grid = FindInScene<GridManager>();
+    if (focus == nullptr || grid == nullptr) return;
+    if (cell < 0 || cell >= static_cast<int>(grid->Nodes.size())) return;
+    focus->ShowOn(grid->Nodes[static_cast<size_t>(cell)]);
+}
+
+bool ReplayHandsOnScreen::Tap(int cell) {
+    BoardFocus* focus = FindInScene<BoardFocus>();
+    if (focus == nullptr) return false;
+    Point(cell);
+    return focus->TapFocused();
+}
+
+bool ReplayHandsOnScreen::Press(model::ReplayStep::Kind kind) {
+    if (kind == model::ReplayStep::Kind::Reshuffle) {
+        auto* panel = FindInScene<ReshufflePanel>();
+        if (panel == nullptr || !Pressable(panel->ReshuffleButton)) return false;
+        panel->ReshuffleButton->onClick.Invoke();
+        return true;
+    }
+    auto* gameplay = FindInScene<GameplayScreen>();
+    if (gameplay == nullptr || !Pressable(gameplay->AddEnergyButton)) return false;
+    gameplay->AddEnergyButton->onClick.Invoke();
+    return true;
+}
+
+bool ReplayHandsOnScreen::PopupOpen() {
+    return OpenScreen(GUIScreenType::HighestNumberRV) != nullptr;
+}
+
+void ReplayHandsOnScreen::ClosePopup() {
+    GUIScreen* screen = OpenScreen(GUIScreenType::HighestNumberRV);
+    if (screen == nullptr) return;
+    if (auto* reward = screen->gameObject().GetComponent<NewHighestNumberScreen>())
+        reward->OnSkip();
+}
+
+void ReplayHandsOnScreen::ShowBar(bool shown) {
+    if (FindInScene<GUIManager>() == nullptr) return;
+    if (shown) {
+        GUIManager::instance()->GetGUIScreen(GUIScreenType::ReplayPlayback, true, true);
+    } else {
+        GUIManager::instance()->RemoveGUIScreen(GUIScreenType::ReplayPlayback);
+    }
+    if (BoardFocus* focus = FindInScene<BoardFocus>()) focus->Hide();
+}
+
+void ReplayHandsOnScreen::ShowOver(int score) {
+    GUIScreen* screen = OpenScreen(GUIScreenType::ReplayPlayback);
+    if (screen == nullptr) return;
+    if (auto* bar = screen->gameObject().GetComponent<ReplayBar>()) bar->ShowOver(score);
+    if (BoardFocus* focus = FindInScene<BoardFocus>()) focus->Hide();
+}
+
+std::string ReplayHandsOnScreen::MessageFor(const model::ReplayError& error) {
+    const char* key = "replay.error.damaged";
+    switch (error.kind) {
+        case model::ReplayError::Kind::Truncated:
+            key = "replay.error.truncated";
+            break;
+        case model::ReplayError::Kind::UnknownFormat:
+            key = "replay.error.newer";
+            break;
+        case model::ReplayError::Kind::Foreign:
+            key = "replay.error.foreign";
+            break;
+        case model::ReplayError::Kind::Busy:
+            key = "replay.error.busy";
+            break;
+        default:
+            break;
+    }
+    const std::string text = Text(key);
+    return text.empty() || text == key ? error.message : text;
+}
+
+void ReplayHandsOnScreen::ShowMessage(const model::ReplayError& error) {
+    if (FindInScene<MessageBoxManager>() == nullptr) return;
+    MessageBoxManager::instance()->ShowMessageBox(MessageFor(error));
+}
+
+}  // namespace tilerise

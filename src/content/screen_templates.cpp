@@ -498,6 +498,11 @@ rt::GameObject* BuildStatistics(rt::World& world, rt::Transform* parent) {
     CardTitle(world, card, Key{"stats.title"}, 80.0f);
     rt::Transform* c = &card->transform();
     auto* stats = root->AddComponent<StatisticsScreen>();
+    stats->PlayReplay = [](std::string_view encoded, float speed) -> std::optional<std::string> {
+        GameManager* game = GameManager::instance();
+        if (game == nullptr) return std::string("The game is not ready to play a replay.");
+        return game->PlayReplay(encoded, speed);
+    };
 
     const struct {
         const char* name;

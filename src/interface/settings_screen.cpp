@@ -86,14 +86,13 @@ void SettingsScreen::Awake() {
     ShowHowToPlay(false);
     Refresh();
     // The game holds still behind the screen from the moment it is made.
-    resumeScale_ = rt::Time::timeScale();
-    rt::Time::SetTimeScale(0.0f);
+    rt::Time::Hold();
     paused_ = true;
 }
 
 void SettingsScreen::OnDestroy() {
     // Also when the scene goes (a reset): the world's clock outlives it.
-    if (paused_) rt::Time::SetTimeScale(resumeScale_);
+    if (paused_) rt::Time::Release();
     paused_ = false;
 }
 

@@ -92,7 +92,6 @@ class SettingsScreen : public rt::Component {
     Shown shown_;
 
     bool paused_ = false;
-    float resumeScale_ = 1.0f;
 };
 
 }  // namespace tilerise

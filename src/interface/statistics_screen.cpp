@@ -87,13 +87,12 @@ void StatisticsScreen::Awake() {
     if (CloseButton != nullptr) CloseButton->onClick.AddListener([this] { Close(); });
     Refresh();
     // The game holds still behind the screen, as behind the settings.
-    resumeScale_ = rt::Time::timeScale();
-    rt::Time::SetTimeScale(0.0f);
+    rt::Time::Hold();
     paused_ = true;
 }
 
 void StatisticsScreen::OnDestroy() {
-    if (paused_) rt::Time::SetTimeScale(resumeScale_);
+    if (paused_) rt::Time::Release();
     paused_ = false;
 }
 
@@ -186,6 +185,9 @@ void StatisticsScreen::Watch(const std::string& encoded, const char* missingKey)
         say("stats.replay_refused");
         return;
     }
+    // The playback is watched on the board itself: the settings it was opened
+    // from go too, so nothing holds the game's clock behind them.
+    GUIManager::instance()->RemoveGUIScreen(GUIScreenType::Settings);
     Close();
 }
 

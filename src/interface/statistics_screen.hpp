@@ -97,7 +97,6 @@ class StatisticsScreen : public rt::Component {
     void ShowChart(const model::RunStatistics& stats);
 
     bool paused_ = false;
-    float resumeScale_ = 1.0f;
 };
 
 }  // namespace tilerise

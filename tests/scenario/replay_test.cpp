@@ -197,3 +197,27 @@ TEST(ReplayPlayback, LeavesTheEndlessRunAndItsRecordAsTheyWere) {
 }
 
 }  // namespace
+
+namespace {
+
+// The statistics screen's watch button plays the record's best run through
+// the game's own playback, to the board that run reached.
+TEST(ReplayPlayback, TheStatisticsScreenWatchesTheBestRun) {
+    const DataDir data;
+    const scenario::SimRun first = RunSim(RecordingScript(6), "--seed 5 " + data.Arg());
+    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+    json record = data.Save();
+    ASSERT_TRUE(record.is_object());
+    record["bestReplay"] = first.Dump("replay")["current"];
+    data.WriteSave(record);
+
+    const scenario::SimRun second = RunSim(
+        "wait 1\npress Gameplay/SettingsButton\npress Settings/Statistics\n"
+        "press Statistics/WatchBest\nwait 1\ndump replay\nwait 60\ndump board\n",
+        "--seed 33 " + data.Arg());
+    ASSERT_EQ(second.exitCode, 0) << second.stderrText;
+    EXPECT_TRUE(second.Dump("replay", 0)["playing"].get<bool>());
+    EXPECT_EQ(second.Dump("board")["rows"], first.Dump("board")["rows"]);
+}
+
+}  // namespace

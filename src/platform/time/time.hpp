@@ -13,6 +13,10 @@ struct Clock {
     float unscaledDeltaTime = 0.0f;
     float timeScale = 1.0f;
     int64_t frameCount = 0;
+    // Holds on game time (screens that stop the game behind them): while any is
+    // taken the scale is 0, and the scale asked for meanwhile waits in heldScale.
+    int holds = 0;
+    float heldScale = 1.0f;
 
     void Advance(double dt) {
         unscaledDeltaTime = static_cast<float>(dt);
@@ -31,7 +35,14 @@ class Time {
     static double time();
     static double realtimeSinceStartup();
     static float timeScale();
+    // While game time is held, the new scale is kept for when the last hold goes.
     static void SetTimeScale(float scale);
+    // Stops game time until every hold taken is released; holds nest, so two
+    // screens that each stop the game can close in either order, and a scale
+    // set in between is the one that applies afterwards.
+    static void Hold();
+    static void Release();
+    static bool Held();
     static int64_t frameCount();
 };
 

@@ -317,6 +317,10 @@ TEST_P(WatchButtons, PlayTheRecordingOrSayWhyNot) {
             played.emplace_back(std::string(encoded), speed);
             return c.answer;
         };
+    } else {
+        // The game's own template hands the playback in; a screen built
+        // without it says watching is not offered.
+        screen->PlayReplay = nullptr;
     }
     ASSERT_TRUE(game.Run(std::string("press ") + c.press)) << game.Trace();
     game.Run("wait 0.5");

@@ -19,6 +19,7 @@
 #include "platform/render/draw_list.hpp"
 #include "platform/render/text_label.hpp"
 #include "platform/storage/persistent_data.hpp"
+#include "platform/time/time.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -438,3 +439,25 @@ TEST(WorldSetup, EachWorldKeepsItsOwnDataFolder) {
 }
 
 }  // namespace
+
+// Two screens that each stop the game, closed in either order, and a speed
+// asked for while they are up: the game runs again only once both are gone,
+// at the speed asked for last.
+TEST(GameClockHold, HoldsNestAndTheScaleSetMeanwhileAppliesAfterTheLast) {
+    rt::World world(rt::WorldSetup{rt::RandomSource(1), std::nullopt});
+    rt::Time::SetTimeScale(1.0f);
+    rt::Time::Hold();
+    rt::Time::Hold();
+    EXPECT_EQ(rt::Time::timeScale(), 0.0f);
+    rt::Time::SetTimeScale(2.0f);
+    EXPECT_EQ(rt::Time::timeScale(), 0.0f);
+    rt::Time::Release();
+    EXPECT_TRUE(rt::Time::Held());
+    EXPECT_EQ(rt::Time::timeScale(), 0.0f);
+    rt::Time::Release();
+    EXPECT_FALSE(rt::Time::Held());
+    EXPECT_EQ(rt::Time::timeScale(), 2.0f);
+    // A release with no hold taken changes nothing.
+    rt::Time::Release();
+    EXPECT_EQ(rt::Time::timeScale(), 2.0f);
+}

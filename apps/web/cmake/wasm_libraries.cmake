@@ -44,3 +44,8 @@ add_link_options(-fwasm-exceptions)
 # platform/sequence/coro.hpp); the compiler's notice that it will drop that form
 # is no fault of the code.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# No run-time type information: the runtime finds components and listeners by
+# keys of its own (platform/core/type_key.hpp), so the module need not carry
+# the name and description of every class and every lambda wrapped in a
+# std::function. The thrown and caught types keep theirs.
+add_compile_options(-fno-rtti)

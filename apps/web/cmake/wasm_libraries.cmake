@@ -49,3 +49,7 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # the name and description of every class and every lambda wrapped in a
 # std::function. The thrown and caught types keep theirs.
 add_compile_options(-fno-rtti)
+# The page never exits (its C runtime's atexit keeps nothing), so a static
+# object's destructor would never run: without them the module no longer
+# carries each destructor and its registration (0.8 KB served).
+add_compile_options(-fno-c++-static-destructors)

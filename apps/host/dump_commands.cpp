@@ -124,7 +124,7 @@ void ScriptRunner::DumpUi() {
 void ScriptRunner::DumpSounds() {
     TraceLine out;
     out["dump"] = "sounds";
-    const auto* audio = dynamic_cast<const rt::HeadlessAudio*>(&rt::Services::Audio());
+    const auto* audio = rt::Services::Audio().Recorder();
     if (audio == nullptr) {
         // Real speakers keep no record to read back.
         out["played"] = nullptr;

@@ -40,6 +40,8 @@ class GameManager : public SingletonBehaviour<GameManager>,
                     public MotionChoice {
   public:
     static constexpr std::string_view kClassName = "GameManager";
+    // The board and the rules find it by these.
+    using FoundAs = rt::FoundAs<TutorialSteps, model::RunOwner, MotionChoice>;
 
     GameManager();
 

@@ -21,6 +21,8 @@ namespace tilerise {
 // misuse and does nothing.
 class GUIScreen : public rt::Component, public ScreenKindSource {
   public:
+    // Found by this from below the interface.
+    using FoundAs = rt::FoundAs<ScreenKindSource>;
     tilerise::GUIScreenType GUIScreenType = tilerise::GUIScreenType::Gameplay;
     tilerise::GUIScreenType ScreenKind() const override { return GUIScreenType; }
     int SortOrder = 100;                // given to the screen's canvas at set-up

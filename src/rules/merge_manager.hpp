@@ -35,6 +35,8 @@ using GroupLayers = std::vector<std::vector<GridNode*>>;
 class MergeManager : public SingletonBehaviour<MergeManager>, public CascadeStep {
   public:
     static constexpr std::string_view kClassName = "MergeManager";
+    // The settling loop finds it by this.
+    using FoundAs = rt::FoundAs<CascadeStep>;
     using GroupMap = tilerise::GroupMap;
     using GroupLayers = tilerise::GroupLayers;
 

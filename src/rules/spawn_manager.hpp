@@ -22,6 +22,8 @@ class ObjectPooler;
 class SpawnManager : public SingletonBehaviour<SpawnManager>, public TileRaiseJudge {
   public:
     static constexpr std::string_view kClassName = "SpawnManager";
+    // The tap finds it by this.
+    using FoundAs = rt::FoundAs<TileRaiseJudge>;
 
     SpawnManager();
 

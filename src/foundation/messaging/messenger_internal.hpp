@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +17,7 @@
 
 #include "foundation/messaging/bus_type_traits.hpp"
 #include "foundation/messaging/messenger_mode.hpp"
+#include "platform/core/type_key.hpp"
 
 namespace tilerise {
 
@@ -26,7 +25,7 @@ namespace tilerise {
 // listeners under one event name share one signature; the readable name shows up
 // in the error texts ("Callback<GridNode, Int32>", "Func<Int32, Boolean>").
 struct BusSignature {
-    std::type_index type;
+    rt::TypeKey type;
     std::string name;
 };
 
@@ -56,7 +55,7 @@ template <class R, class... Args>
 const BusSignature& SignatureOf() {
     static_assert((!std::is_reference_v<Args> && ...) && (!std::is_const_v<Args> && ...),
                   "signatures are spelled with plain value types");
-    static const BusSignature signature{typeid(bus_detail::SignatureTag<R, Args...>),
+    static const BusSignature signature{rt::KeyOf<bus_detail::SignatureTag<R, Args...>>(),
                                         bus_detail::BuildSignatureName<R, Args...>()};
     return signature;
 }
@@ -72,7 +71,7 @@ inline bool SameSignature(const BusSignature* a, const BusSignature* b) {
 struct HandlerId {
     static constexpr std::size_t kCapacity = 16;
 
-    const std::type_info* type = nullptr;
+    rt::TypeKey type = nullptr;
     std::array<unsigned char, kCapacity> bytes{};
 
     template <class H>
@@ -80,15 +79,13 @@ struct HandlerId {
         static_assert(sizeof(H) <= kCapacity, "handler identity does not fit");
         static_assert(std::is_trivially_copyable_v<H>);
         HandlerId id;
-        id.type = &typeid(H);
+        id.type = rt::KeyOf<H>();
         std::memcpy(id.bytes.data(), &handler, sizeof(H));
         return id;
     }
 
     friend bool operator==(const HandlerId& a, const HandlerId& b) {
-        if (a.bytes != b.bytes) return false;
-        if (a.type == b.type) return true;
-        return a.type != nullptr && b.type != nullptr && *a.type == *b.type;
+        return a.bytes == b.bytes && a.type == b.type;
     }
 };
 

@@ -22,8 +22,9 @@ T* FindInScene() {
     rt::World& world = rt::World::Current();
     const rt::Component* current = component.Get();
     if (foundIn != world.Id() || current == nullptr || !current->gameObject().activeInHierarchy()) {
-        found = world.FindObjectOfType<T>();
-        component = dynamic_cast<rt::Component*>(found);
+        rt::Component* c = world.FindComponentOfType<T>();
+        found = c != nullptr ? rt::detail::ComponentAs<T>(c) : nullptr;
+        component = c;
         foundIn = world.Id();
     }
     return component ? found : nullptr;

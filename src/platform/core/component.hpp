@@ -5,6 +5,7 @@
 
 #include "platform/core/component_kind.hpp"
 #include "platform/core/object.hpp"
+#include "platform/core/type_key.hpp"
 #include "platform/sequence/sequence.hpp"
 
 namespace rt {
@@ -40,6 +41,8 @@ class Component : public Object {
     bool HasStarted() const { return started_; }
 
     uint32_t kinds() const { return kinds_; }
+    // This component as the class behind key (see type_key.hpp), or null.
+    void* CastTo(TypeKey key) { return castTo_ != nullptr ? castTo_(this, key) : nullptr; }
     bool IsKind(uint32_t kind) const { return (kinds_ & kind) != 0; }
     // Unique in its world for the component's life (its object's creation number
     // and its place on the object): tells a new component from a freed one that
@@ -81,6 +84,8 @@ class Component : public Object {
     friend class World;
 
     GameObject* gameObject_ = nullptr;
+    // Set by AddComponent from the class the component is made as.
+    void* (*castTo_)(Component*, TypeKey) = nullptr;
     // Where the registries keep this component: its object's creation number in
     // the high half and its place among the object's components in the low half,
     // so that sorting by it gives the order a scan of every object would.

@@ -1,9 +1,20 @@
 #include "platform/core/game_object.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/core/component.hpp"
 #include "platform/core/world.hpp"
 
 namespace rt {
+
+#if defined(__cpp_rtti) && !defined(NDEBUG)
+void detail::UndeclaredBase(const char* component, const char* wanted) {
+    std::fprintf(stderr, "component %s is a %s but does not say so in its FoundAs\n", component,
+                 wanted);
+    std::abort();
+}
+#endif
 
 GameObject::GameObject(World& world, std::string name)
     : world_(&world), name_(std::move(name)), transform_(*this) {}

@@ -4,10 +4,14 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+#if defined(__cpp_rtti) && !defined(NDEBUG)
+#include <typeinfo>
+#endif
 
 #include "platform/core/component_kind.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/core/type_key.hpp"
 
 namespace rt {
 
@@ -15,18 +19,55 @@ class Component;
 class World;
 
 namespace detail {
-// c as a T, or null: a kind bit test for the runtime's own classes, a cast for
-// the game's.
+
+#if defined(__cpp_rtti) && !defined(NDEBUG)
+[[noreturn]] void UndeclaredBase(const char* component, const char* wanted);
+#endif
+
+template <class T, class... Bases>
+void* CastToOneOf(T* t, TypeKey key, FoundAs<Bases...> /*declared*/) {
+    void* out = nullptr;
+    auto match = [&out, key](auto* base) {
+        if (out == nullptr && key == KeyOf<std::remove_pointer_t<decltype(base)>>()) out = base;
+    };
+    (match(static_cast<Bases*>(t)), ...);
+    return out;
+}
+
+// What a component made as a T answers when asked for the class behind key:
+// itself, or one of the classes T declares it can be found as.
+template <class T, class C>
+void* CastFrom(C* c, TypeKey key) {
+    T* t = static_cast<T*>(c);
+    if (key == KeyOf<T>()) return t;
+    if constexpr (requires { typename T::FoundAs; }) {
+        return CastToOneOf(t, key, typename T::FoundAs{});
+    } else {
+        return nullptr;
+    }
+}
+
+// c as a T, or null: a kind bit test for the runtime's own classes, the class
+// key the component was made with (or one it declares) for the game's.
 // (C is a parameter so that Component need not be complete here.)
 template <class T, class C>
 T* ComponentAs(C* c) {
     using Plain = std::remove_cv_t<T>;
-    if constexpr (ComponentKindOf<Plain>::value != 0) {
+    if constexpr (std::is_same_v<Plain, std::remove_cv_t<C>>) {
+        return c;
+    } else if constexpr (ComponentKindOf<Plain>::value != 0) {
         return c->IsKind(ComponentKindOf<Plain>::value) ? static_cast<T*>(c) : nullptr;
     } else {
-        return dynamic_cast<T*>(c);
+        T* found = static_cast<T*>(c->CastTo(KeyOf<Plain>()));
+#if defined(__cpp_rtti) && !defined(NDEBUG)
+        // A class found by casting but not by its key has a base it does not
+        // declare in FoundAs: the browser build, which has no casts, would miss it.
+        if (found != dynamic_cast<T*>(c)) UndeclaredBase(typeid(*c).name(), typeid(T).name());
+#endif
+        return found;
     }
 }
+
 }  // namespace detail
 
 // A named scene object with a transform and the components it owns. Created and
@@ -61,6 +102,7 @@ class GameObject final : public Object {
         static_assert(std::is_base_of_v<Component, T>, "components derive from rt::Component");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        raw->castTo_ = &detail::CastFrom<T, Component>;
         Attach(std::move(owned));
         return raw;
     }

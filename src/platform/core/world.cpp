@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#if defined(__cpp_rtti)
 #include <typeinfo>
+#endif
 
 #include "platform/core/prefab.hpp"
 #include "platform/input/input_system.hpp"
@@ -36,10 +38,15 @@ World::Registry RoleOf(uint32_t k) {
     return World::Registry::Updates;  // none: the updates are not a kind
 }
 
-std::string ClassName(const Component& c) {
+std::string ClassName([[maybe_unused]] const Component& c) {
+#if defined(__cpp_rtti)
     // Good enough for a log line: the mangled name stripped of its length prefixes
     // would need the ABI demangler; the raw name is stable and greppable.
     return typeid(c).name();
+#else
+    // The browser build keeps no type names; the object's name comes before.
+    return "a component";
+#endif
 }
 
 }  // namespace

@@ -86,10 +86,17 @@ class World {
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
+        Component* c = FindComponentOfType<T>(includeInactive);
+        return c != nullptr ? detail::ComponentAs<T>(c) : nullptr;
+    }
+    // The same search, answering with the component that is a T (a T may be an
+    // interface the component implements).
+    template <class T>
+    Component* FindComponentOfType(bool includeInactive = false) const {
         for (const auto& go : objects_) {
             if (go == nullptr || (!includeInactive && !go->activeInHierarchy())) continue;
             for (const auto& c : go->components_) {
-                if (auto* t = detail::ComponentAs<T>(c.get())) return t;
+                if (detail::ComponentAs<T>(c.get()) != nullptr) return c.get();
             }
         }
         return nullptr;

@@ -6,6 +6,8 @@
 
 namespace rt {
 
+class HeadlessAudio;
+
 // The speakers. Game code names a sound of the recipe table (see
 // platform/audio/sound_recipe.hpp); the back-end renders, mixes and plays it
 // without ever blocking the frame. A back-end that cannot open a device stays
@@ -23,6 +25,9 @@ class IAudio {
     virtual void SetPaused(bool paused) = 0;
     // Effects started so far (a probe's count of voices).
     virtual int VoicesStarted() const = 0;
+    // The headless back-end, which keeps a record of what was asked; null for
+    // real speakers.
+    virtual const HeadlessAudio* Recorder() const { return nullptr; }
 };
 
 // No speakers: remembers what was asked.
@@ -38,6 +43,7 @@ class HeadlessAudio : public IAudio {
     void SetMusic(std::string_view sound, float gain) override;
     void SetPaused(bool paused) override { paused_ = paused; }
     int VoicesStarted() const override { return static_cast<int>(played_.size()); }
+    const HeadlessAudio* Recorder() const override { return this; }
 
     const std::vector<Played>& PlayedSounds() const { return played_; }
     const std::string& Music() const { return music_; }

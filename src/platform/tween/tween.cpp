@@ -5,7 +5,8 @@ namespace rt {
 TweenSequenceCore* TweenSequence::sequence() const {
     // The manager or an enclosing sequence owns the core while it runs; a handle
     // on a finished sequence finds nothing.
-    return dynamic_cast<TweenSequenceCore*>(core_.lock().get());
+    const std::shared_ptr<TweenCore> core = core_.lock();
+    return core != nullptr ? core->AsSequence() : nullptr;
 }
 
 TweenSequence TweenSequence::Append(const Tween& tween) {

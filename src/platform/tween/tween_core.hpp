@@ -78,6 +78,8 @@ class TweenCore {
     virtual bool IsRepeating() const { return false; }
     virtual bool Targets(const void* key) const { return key != nullptr && target.key() == key; }
     virtual bool InHierarchy(const Transform& root) const;
+    // This core as a sequence, when it is one (what a sequence's handle steers).
+    virtual TweenSequenceCore* AsSequence() { return nullptr; }
 
     // One frame's worth of time on this tween's clock.
     virtual void Advance(double dt) { Goto(position + dt); }
@@ -118,6 +120,7 @@ class TweenCore {
 class TweenSequenceCore final : public TweenCore {
   public:
     TweenSequenceCore();
+    TweenSequenceCore* AsSequence() override { return this; }
 
     // False (and a logged warning) when the tween cannot go in: the sequence has
     // already started, or the tween is in a sequence already, or is this one.

@@ -50,6 +50,8 @@ class ReplayBar : public rt::Component {
 class ReplayHandsOnScreen : public rt::Component, public ReplayHands {
   public:
     static constexpr std::string_view kClassName = "ReplayHandsOnScreen";
+    // Found by the playback as the hands it drives.
+    using FoundAs = rt::FoundAs<ReplayHands>;
 
     void Point(int cell) override;
     bool Tap(int cell) override;

@@ -62,6 +62,11 @@ Expected FromTrace(const SimRun& run) {
     return expected;
 }
 
+void ExpectAllDelivered(const SimRun& run) {
+    for (const json& line : run.With("press"))
+        EXPECT_TRUE(line["delivered"].get<bool>()) << line.dump();
+}
+
 TEST(StatisticsScenario, WholeRunsAreCountedAsTheBusAnnouncedThemAndOutliveARelaunch) {
     DataDir data;
     const SimRun run =
@@ -111,21 +116,24 @@ TEST(StatisticsScenario, WholeRunsAreCountedAsTheBusAnnouncedThemAndOutliveARela
     EXPECT_GE(kept["secondsPlayed"].get<double>(), seconds);
 }
 
-TEST(StatisticsScenario, TheTutorialAndTimeBehindTheSettingsCountNothing) {
+TEST(StatisticsScenario, TheTutorialTimeBehindTheSettingsAndAHiddenGameCountNothing) {
     DataDir data;
-    const SimRun run = RunSim(std::string(kTutorial) + "dump save\n" +
-                                  "press Gameplay/SettingsButton\nwait 20\ndump save\n",
+    // Each pause writes the record, as a phone's leaving the game does.
+    const SimRun run = RunSim(std::string(kTutorial) + "pause\nresume\n" +
+                                  "press Gameplay/SettingsButton\nwait 20\npause\nresume\n" +
+                                  "press Settings/Close\nwait 0.5\npause\nwait 20\nresume\n"
+                                  "pause\ndump save\n",
                               data.Arg());
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    const json before = run.Dump("save", 0)["save"]["stats"];
-    const json after = run.Dump("save", 1)["save"]["stats"];
+    ExpectAllDelivered(run);
+    const json stats = run.Dump("save")["save"]["stats"];
     // The tutorial merged (its taps score), yet counts as no play.
-    EXPECT_EQ(before["totalMerges"], 0) << before.dump();
-    EXPECT_EQ(before["bestChain"], 0);
-    EXPECT_EQ(before["runsPlayed"], 0);
-    EXPECT_LT(before["secondsPlayed"].get<double>(), 1.0);
-    // Twenty seconds with the settings open add nothing to the time played.
-    EXPECT_EQ(after["secondsPlayed"], before["secondsPlayed"]) << after.dump();
+    EXPECT_EQ(stats["totalMerges"], 0) << stats.dump();
+    EXPECT_EQ(stats["bestChain"], 0);
+    EXPECT_EQ(stats["runsPlayed"], 0);
+    // Forty seconds behind the settings or hidden add nothing: what is
+    // counted is the few frames in play between them.
+    EXPECT_LT(stats["secondsPlayed"].get<double>(), 3.0) << stats.dump();
 }
 
 TEST(StatisticsScenario, ResetProgressForgetsTheStatistics) {
@@ -147,11 +155,6 @@ TEST(StatisticsScenario, ResetProgressForgetsTheStatistics) {
 
 json Screens(const SimRun& run, int n) {
     return run.Dump("state", n)["screens"];
-}
-
-void ExpectAllDelivered(const SimRun& run) {
-    for (const json& line : run.With("press"))
-        EXPECT_TRUE(line["delivered"].get<bool>()) << line.dump();
 }
 
 // The screen by the driver's names: from the settings' row and back to them,

@@ -7,7 +7,7 @@
 // pictures are scaled down and one grid a size is drawn
 // (scripts/contact_sheet_pack.py); otherwise they stay at the page's size.
 import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -98,6 +98,51 @@ async function shot(page, list, name, size, caption) {
   list.push([file, path.join(OUT, `web-${name}-${size}.png`), caption]);
 }
 
+// The statistics screen over a record of fifty runs: the record goes into the
+// page's data folder through its start-up copy in localStorage, as a page left
+// in the middle of a write would find it, Base64 as the game writes its save.
+const STATISTICS_SAVE = readFileSync(path.join(repo, "scripts/contact-sheet-statistics.json")).toString("base64");
+async function statisticsShot(list, width, height) {
+  const size = `${width}x${height}`;
+  const context = await browser.newContext({ viewport: { width, height }, isMobile: width < height, hasTouch: true, deviceScaleFactor: 1 });
+  await context.addInitScript((save) => {
+    if (!sessionStorage.getItem("staged")) {
+      localStorage.setItem("tilerise-data-journal", JSON.stringify({ "/persistent/qzpp": save }));
+      sessionStorage.setItem("staged", "1");
+    }
+  }, STATISTICS_SAVE);
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.tilerise?.ready === true, null, { timeout: 60000 });
+  await until("the consent window", () => probe(page, "buttons"), (b) => b.some((x) => x.screen === "Consent"));
+  await tapButton(page, "Consent", /agree/i);
+  await rest(page, 30);
+  await tapButton(page, "Gameplay", /SettingsButton/);
+  await until("the settings", () => probe(page, "state"), (s) => s.screens.includes("Settings"));
+  await sleep(600);
+  await tapButton(page, "Settings", /Statistics/);
+  await until("the statistics", () => probe(page, "state"), (s) => s.screens.includes("Statistics"));
+  await sleep(800);
+  await shot(page, list, "statistics", size, "statistics, fifty runs");
+  await context.close();
+}
+
+// The pictures scaled down with one grid for the size, or as taken without PIL.
+function pack(list, size) {
+  const listing = path.join(work, `list-${size}.txt`);
+  writeFileSync(listing, list.map((l) => l.join("\t")).join("\n") + "\n");
+  let packed = false;
+  for (const py of ["python3", "/usr/bin/python3"]) {
+    try {
+      execFileSync(py, [path.join(repo, "scripts/contact_sheet_pack.py"), listing, path.join(OUT, `sheet-web-${size}.png`)], { cwd: repo, stdio: ["ignore", "inherit", "pipe"] });
+      packed = true;
+      break;
+    } catch { /* the next python, or none */ }
+  }
+  if (!packed) for (const [from, to] of list) execFileSync("cp", [from, to]);
+  for (const [, to] of list) console.log(to);
+}
+
 const work = mkdtempSync(path.join(os.tmpdir(), "sheet-"));
 mkdirSync(OUT, { recursive: true });
 const server = await startServer(DIST, { prefix: "/play/tilerise/" });
@@ -158,6 +203,7 @@ try {
       r = await rest(page, 30, 8000).catch(() => r);
     }
     await context.close();
+    await statisticsShot(list, width, height);
 
     if (size === "390x844") {
       // A second tab of the same game waits behind a notice.
@@ -172,19 +218,12 @@ try {
       await shot(second, list, "other-tab", size, "open in another tab");
       await two.close();
     }
-    const listing = path.join(work, `list-${size}.txt`);
-    writeFileSync(listing, list.map((l) => l.join("\t")).join("\n") + "\n");
-    let packed = false;
-    for (const py of ["python3", "/usr/bin/python3"]) {
-      try {
-        execFileSync(py, [path.join(repo, "scripts/contact_sheet_pack.py"), listing, path.join(OUT, `sheet-web-${size}.png`)], { cwd: repo, stdio: ["ignore", "inherit", "pipe"] });
-        packed = true;
-        break;
-      } catch { /* the next python, or none */ }
-    }
-    if (!packed) for (const [from, to] of list) execFileSync("cp", [from, to]);
-    for (const [, to] of list) console.log(to);
+    pack(list, size);
   }
+  // The smallest phone the game is laid out for, for the statistics' chart.
+  const smallest = [];
+  await statisticsShot(smallest, 360, 800);
+  pack(smallest, "360x800");
 } finally {
   await browser.close();
   await server.close();

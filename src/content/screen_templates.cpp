@@ -10,6 +10,7 @@
 #include "interface/board_under_hud.hpp"
 #include "interface/buttons_beside_board.hpp"
 #include "interface/daily_end_screen.hpp"
+#include "interface/daily_entry_place.hpp"
 #include "interface/gameplay_screen.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/gui_screen.hpp"
@@ -103,6 +104,7 @@ rt::GameObject* BuildGameplay(rt::World& world, rt::Transform* parent) {
     rt::Button* daily = Button(world, &top->transform(), "DailyButton", kTopLeft, {30, -40},
                                {250, 120}, Key{"daily.button"}, kQuiet, nullptr, 48.0f);
     daily->onClick.AddListener([] { GameManager::instance()->PlayDaily(); });
+    daily->gameObject().AddComponent<DailyEntryPlace>();
 
     rt::GameObject* header = &Label(world, &top->transform(), "NewRecordHeader", kTop, {0, -250},
                                     {700, 70}, Key{"hud.new_record"}, 52.0f, kAction)
@@ -625,15 +627,16 @@ rt::GameObject* BuildDailyEnd(rt::World& world, rt::Transform* parent) {
     rt::Transform* s = &share->transform();
     Image(world, s, "Plate", kStretch, {0, 0}, {0, 0}, kDim, "card")->raycastTarget = false;
     screen->CardText = Label(world, s, "Lines", kTop, {0, -20}, {720, 200}, "", 42.0f);
-    rt::GameObject* row = Panel(world, s, "Squares", kBottom, {0, 24}, {720, 70});
+    rt::GameObject* row = Panel(world, s, "Squares", kBottom, {0, 20}, {720, 80});
     for (int i = 0; i < 24; ++i) {
         rt::UiImage* square = Image(world, &row->transform(), "Square" + std::to_string(i + 1),
-                                    kCentre, {0, 0}, {48, 48}, kText, "button");
+                                    kCentre, {0, 0}, {48, 48}, kText);
         square->raycastTarget = false;
         square->gameObject().SetActive(false);
         screen->Squares.push_back(square);
     }
     screen->SquareRowWidth = 720.0f;
+    screen->SquareMaxSize = 72.0f;
     screen->StatusText = Label(world, c, "Status", kTop, {0, -880}, {800, 60}, "", 42.0f, kPale);
     screen->ShareButton =
         Button(world, c, "ShareButton", kBottom, {0, 250}, {640, 150}, Key{"daily.share"}, kAction);

@@ -202,6 +202,8 @@ void GameManager::PlayDaily() {
     if (duplicate_ || cleared_ || !Progress.tutorialDone) return;
     if (runKind_ == RunKind::Daily) return;  // already on the board
     if (runKind_ != RunKind::Endless) return;
+    // The endless run's taps have run out: its lose screen answers first.
+    if (Progress.LoseScreenOpen) return;
     if (DailyFinishedToday()) {
         if (presenter) presenter->ShowDailyResult();
         return;

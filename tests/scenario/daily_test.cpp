@@ -226,6 +226,32 @@ TEST(Daily, ARelaunchInTheMiddleGoesBackIntoTheDailyAndANewDayDropsIt) {
     EXPECT_EQ(nextDay.Dump("state")["energy"], 5);
 }
 
+// Pressed while a merge of the endless run is still settling, the daily waits
+// for the board to come to rest: the endless board kept is the settled one.
+TEST(Daily, APressMidCascadeWaitsForTheEndlessBoardToComeToRest) {
+    // On the first board after the tutorial (seed 1), raising the bottom row's
+    // middle 1 merges it with the 2s round it.
+    const std::string merge = Tutorial() + "tapcell 2 0\nframes 3\n";
+    const SimRun daily = RunSim(merge + "press Gameplay/DailyButton\nframes 1\ndump state\n" +
+                                    "settle\nframes 5\ndump state\n" + kPlayDailyOut + kBack +
+                                    "dump board\ndump state\n",
+                                kToday);
+    const SimRun plain = RunSim(merge + "settle\nframes 5\ndump board\ndump state\n", kToday);
+    ASSERT_EQ(daily.exitCode, 0) << daily.stderrText;
+    const std::vector<json> presses = daily.With("press");
+    ASSERT_FALSE(presses.empty());
+    EXPECT_TRUE(presses[0]["delivered"].get<bool>());
+    // Still the endless run while its tiles move, then the daily's fresh board.
+    EXPECT_FALSE(daily.Dump("state", 0)["input"].get<bool>());
+    EXPECT_NE(daily.Dump("state", 0)["energy"], 10);
+    EXPECT_EQ(daily.Dump("state", 1)["energy"], 10);
+    EXPECT_EQ(daily.Dump("state", 1)["score"], 0);
+    // Back on the endless run: the board and scores the merge settled into.
+    EXPECT_EQ(daily.Dump("board")["rows"], plain.Dump("board")["rows"]);
+    for (const char* key : {"energy", "score", "best"})
+        EXPECT_EQ(daily.Dump("state", -1)[key], plain.Dump("state")[key]) << key;
+}
+
 // With merges giving nothing back and a new biggest number worth 5 taps, only
 // a reward can raise the taps: the endless run shows it does, the daily never.
 TEST(Daily, TheDailyGrantsNoExtraTapsNoShuffleAndNoRewards) {

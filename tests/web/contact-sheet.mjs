@@ -151,7 +151,8 @@ try {
   for (const [width, height] of SIZES) {
     const size = `${width}x${height}`;
     const list = [];
-    const context = await browser.newContext({ viewport: { width, height }, isMobile: width < height, hasTouch: true, deviceScaleFactor: 1 });
+    const context = await browser.newContext({ viewport: { width, height }, isMobile: width < height, hasTouch: true, deviceScaleFactor: 1,
+      permissions: ["clipboard-read", "clipboard-write"] });
     const page = await context.newPage();
     await page.goto(server.url);
     await page.waitForFunction(() => window.tilerise?.ready === true, null, { timeout: 60000 });
@@ -202,6 +203,31 @@ try {
       await sleep(300);
       r = await rest(page, 30, 8000).catch(() => r);
     }
+    // The daily board from the next run: taps that merge least run its ten
+    // taps out, then its card is shared (onto the clipboard the context allows).
+    await tapButton(page, "GameoverLose", /skip/i);
+    r = await rest(page, 30);
+    await tapButton(page, "Gameplay", /^DailyButton$/);
+    await until("the daily's ten taps", () => probe(page, "state"), (s) => s.taps === 10);
+    r = await rest(page, 30);
+    for (let i = 0; i < 200; ++i) {
+      const st = await probe(page, "state");
+      if (st.screens.includes("DailyEnd")) break;
+      if (st.screens.includes("HighestNumberRV")) {
+        await tapButton(page, "HighestNumberRV", /skip/i);
+        await until("the reward to close", () => probe(page, "state"), (s) => !s.screens.includes("HighestNumberRV"));
+      } else {
+        const tap = mergingTap(r.cells, true);
+        await tapCell(page, r.cells, tap.cell.cell[0], tap.cell.cell[1]);
+        await sleep(300);
+      }
+      r = await rest(page, 30, 8000).catch(() => r);
+    }
+    await tapButton(page, "DailyEnd", /^ShareButton$/);
+    await until("the share said on the card", () => probe(page, "ui"), (ui) =>
+      ui.elements.some((e) => e.path === "DailyEndScreen/SafeArea/Card/Status" && e.text));
+    await sleep(500);
+    await shot(page, list, "daily", size, "daily board's result and card");
     await context.close();
     await statisticsShot(list, width, height);
 

@@ -91,6 +91,45 @@ TEST_P(RecordedReplay, PlaysBackToTheSameBoardAndScore) {
 INSTANTIATE_TEST_SUITE_P(Speeds, RecordedReplay, ::testing::Values(1, 2),
                          [](const auto& p) { return "At" + std::to_string(p.param) + "x"; });
 
+// A saved board on which no tap merges, so the first run is lost within a few
+// taps and the recording that matters is of a later run, begun after tiles
+// have gone back to the pool with the numbers they showed.
+json NoMergeSave() {
+    json tiles = json::array();
+    for (int row = 0; row < 6; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            tiles.push_back({{"Position", {{"x", col - 2.0}, {"y", row - 2.5}, {"z", 0.0}}},
+                             {"Number", 1 + ((col + 2 * row) % 5) * 2}});
+        }
+    }
+    return {{"tutorialDone", true},
+            {"score", 40},
+            {"bestScore", 250},
+            {"isLevelSaved", true},
+            {"gameData", {{"TapsLeft", 5}, {"Tiles", tiles}}}};
+}
+
+// The spare tiles' order and old numbers decide part of a refill's draws: a
+// run recorded after others plays back in a process that played none.
+TEST(ReplayPlayback, ARunRecordedAfterEarlierRunsPlaysBackTheSame) {
+    const DataDir recordingData;
+    recordingData.WriteSave(NoMergeSave());
+    const scenario::SimRun recording =
+        RunSim(std::string(scenario::kTutorial) +
+                   "autoplay 8\nsettle\ndump board\ndump state\ndump replay\n",
+               "--seed 1 " + recordingData.Arg());
+    ASSERT_EQ(recording.exitCode, 0) << recording.stderrText;
+    const TempFile file(recording.Dump("replay")["current"].get<std::string>());
+    const DataDir playbackData;
+    playbackData.WriteSave(NoMergeSave());
+    const scenario::SimRun playback =
+        RunSim(kPlaybackScript, "--seed 1 " + playbackData.Arg() + " " + file.Arg());
+    ASSERT_EQ(playback.exitCode, 0) << playback.stderrText;
+    EXPECT_TRUE(playback.Dump("replay")["over"].get<bool>());
+    EXPECT_EQ(playback.Dump("board")["rows"], recording.Dump("board")["rows"]);
+    EXPECT_EQ(playback.Dump("state")["score"], recording.Dump("state")["score"]);
+}
+
 std::string ValidReplayText() {
     model::Replay replay;
     replay.width = 5;

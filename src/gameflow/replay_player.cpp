@@ -205,7 +205,11 @@ void ReplayPlayer::Stop() {
     record.language = game->Progress.language;
     game->Progress = std::move(record);
     game->runKind_ = RunKind::Endless;
-    returning_ = true;
+    // The board put aside comes back at its run's start (RunStarted), and the
+    // random source with it; without one (the tutorial, a board still moving)
+    // the next board is built from the random source as it stood.
+    returning_ = endlessBoard_ != nullptr;
+    if (!returning_) rt::Random::SetState(endlessRandom_);
     ScoreManager::LoadScores(game->Progress.score, game->Progress.bestScore);
     game->StartLevel();
 }

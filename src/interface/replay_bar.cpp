@@ -136,6 +136,12 @@ void ReplayHandsOnScreen::ShowBar(bool shown) {
         GUIManager::instance()->GetGUIScreen(GUIScreenType::ReplayPlayback, true, true);
     } else {
         GUIManager::instance()->RemoveGUIScreen(GUIScreenType::ReplayPlayback);
+        // A replay opened over the tutorial goes back to it, and the tutorial's
+        // screen stands alone there, as it does on a first start.
+        const GameManager* game = FindInScene<GameManager>();
+        if (game != nullptr && !game->Progress.tutorialDone) {
+            GUIManager::instance()->RemoveGUIScreen(GUIScreenType::Gameplay);
+        }
     }
     if (BoardFocus* focus = FindInScene<BoardFocus>()) focus->Hide();
 }

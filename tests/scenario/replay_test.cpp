@@ -130,6 +130,26 @@ TEST(ReplayPlayback, ARunRecordedAfterEarlierRunsPlaysBackTheSame) {
     EXPECT_EQ(playback.Dump("state")["score"], recording.Dump("state")["score"]);
 }
 
+// A replay opened over a first start's tutorial, then the tutorial and a run
+// of the player's own: that run's recording plays back the same elsewhere.
+TEST(ReplayPlayback, TheRunAfterAReplayOverTheTutorialRecordsTrue) {
+    const scenario::SimRun first = RunSim(RecordingScript(14), "--seed 5");
+    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+    const TempFile file(first.Dump("replay")["current"].get<std::string>());
+    const scenario::SimRun own =
+        RunSim("wait 30\npress ReplayPlayback/Back\nwait 1\n" + RecordingScript(10),
+               "--seed 12 " + file.Arg());
+    ASSERT_EQ(own.exitCode, 0) << own.stderrText;
+    ASSERT_FALSE(own.Dump("replay")["playing"].get<bool>());
+    const TempFile ownFile(own.Dump("replay")["current"].get<std::string>());
+    const scenario::SimRun playback =
+        RunSim(kPlaybackScript, std::string(kPlaybackSeed) + " " + ownFile.Arg());
+    ASSERT_EQ(playback.exitCode, 0) << playback.stderrText;
+    EXPECT_TRUE(playback.Dump("replay")["over"].get<bool>());
+    EXPECT_EQ(playback.Dump("board")["rows"], own.Dump("board")["rows"]);
+    EXPECT_EQ(playback.Dump("state")["score"], own.Dump("state")["score"]);
+}
+
 std::string ValidReplayText() {
     model::Replay replay;
     replay.width = 5;
@@ -176,7 +196,8 @@ std::vector<RefusedCase> RefusedCases() {
     foreign.fingerprint ^= 0x5A5A5A5AU;
     return {
         {"NotBase64", "this is no replay!", "characters a replay never has"},
-        {"Truncated", valid.substr(0, valid.size() / 2), "cut short"},
+        // Cut at a whole group of four characters: still Base64url, only short.
+        {"Truncated", valid.substr(0, valid.size() / 8 * 4), "cut short"},
         {"Foreign", model::EncodeReplay(foreign), "another version of the game"},
     };
 }

@@ -7,6 +7,7 @@
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
 #include "gameflow/replay_recorder.hpp"
+#include "interface/replay_bar.hpp"
 #include "interface/toast.hpp"
 #include "interface/watch_offer.hpp"
 #include "model/energy_rules.hpp"
@@ -102,6 +103,8 @@ void GameplayScreen::OnLastParticleFinish() {
 }
 
 void GameplayScreen::OnAddEnergyButtonClick() {
+    // During a replay these buttons are the playback's.
+    if (!ReplayHandsOnScreen::RunButtonsTakePress()) return;
     PlayerProgress& progress = GameManager::instance()->Progress;
     if (progress.FreeAddMovesUsed) {
         Messenger::Broadcast(Message::OnEnergyVisualsUpdate, true);

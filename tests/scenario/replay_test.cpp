@@ -27,9 +27,12 @@ std::string RecordingScript(int taps) {
            "\nsettle\ndump board\ndump state\ndump replay\n";
 }
 
-// The playback: long enough for every step and the closing beat, then the board.
+// The playback: long enough for every step and the closing beat, then the
+// board. A second in, the player presses the +5 and the reshuffle and taps a
+// cell: during a replay those are the playback's, and change nothing.
 constexpr const char* kPlaybackScript =
-    "wait 1\ndump replay\nwait 60\ndump board\ndump state\ndump replay\n";
+    "wait 1\ndump replay\npress Gameplay/AddEnergyButton\npress Gameplay/ReshuffleButton\n"
+    "tapcell 0 0\nwait 60\ndump board\ndump state\ndump replay\n";
 
 struct TempFile {
     std::filesystem::path path;

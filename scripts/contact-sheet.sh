@@ -110,8 +110,23 @@ sed -i 's/"AllowPlayingWithoutInternet": true/"AllowPlayingWithoutInternet": fal
 grep -q '"AllowPlayingWithoutInternet": false' "$offline_assets/_Configuration/NetworkConfiguration.json" ||
   { echo "contact-sheet: could not turn the network gate on in a copy of the assets" >&2; exit 1; }
 
+# A replay playing back: a run the headless driver recorded (the tutorial and a
+# dozen taps), opened with --replay a second and a half in, the bar along the
+# bottom and the focus ring on the cell of the next tap.
+sim="$build/bin/tilerise-sim"
+[[ -x "$sim" ]] || { echo "contact-sheet: no $sim (build it first)" >&2; exit 2; }
+printf 'settle\n%s\nsettle\nautoplay 12\nsettle\ndump replay\n' \
+  "$(printf 'tapcell 1 0\nsettle\n%.0s' 1 2 3 4)" >"$work/record.txt"
+"$sim" --seed 1 "$work/record.txt" |
+  python3 -c 'import json,sys; print([json.loads(l) for l in sys.stdin if "\"replay\"" in l][-1]["current"])' \
+  >"$work/replay-text.txt"
+[[ -s "$work/replay-text.txt" ]] || { echo "contact-sheet: the driver recorded no replay" >&2; exit 1; }
+replay="$consent
+press Consent/Agree
+wait 1.5"
+
 screens=(consent lesson1 lesson2 midrun combo reward lose daily message offline settings settings_de settings_es howto keys
-  statistics)
+  statistics replay)
 declare -A caption=(
   [consent]="consent" [lesson1]="tutorial, first lesson" [lesson2]="tutorial, second lesson"
   [midrun]="board mid-run" [combo]="merge with combo" [reward]="reward: new building" [lose]="lose screen"
@@ -119,9 +134,10 @@ declare -A caption=(
   [message]="message box" [offline]="no internet (a build that needs it)"
   [settings]="settings" [settings_de]="settings, German" [settings_es]="settings, Spanish"
   [howto]="how to play" [keys]="played by keys" [statistics]="statistics, fifty runs"
+  [replay]="a replay playing back"
 )
 declare -A extra=([offline]="--assets $offline_assets --lang en" [settings]="--lang en" [settings_de]="--lang de"
-  [settings_es]="--lang es")
+  [settings_es]="--lang es" [replay]="--lang en --replay $work/replay-text.txt")
 
 # Python with PIL scales the pictures down and draws the grids; without it the
 # pictures keep the window's size and there is no grid.
@@ -178,3 +194,18 @@ shoot() {  # SCREEN SIZE PNG
   echo "$3"
 }
 shoot daily 360x800 "$out/desktop-daily-360x800.png"
+# The replay on the smallest phone too.
+printf '%s\n' "$replay" >"$work/replay-small.txt"
+rm -rf "$work/data"
+mkdir -p "$work/data"
+xvfb-run -a -s "-screen 0 1920x1400x24" \
+  "$game" ${extra[replay]} --data-dir "$work/data" --seed 1 --window 360x800 --renderer software \
+  --script "$work/replay-small.txt" --frames 2 --screenshot "$work/replay-360x800.png" >"$work/replay-small.log" 2>&1 ||
+  { echo "contact-sheet: replay at 360x800 failed:" >&2; tail -5 "$work/replay-small.log" >&2; exit 1; }
+if [[ -n "$py" ]]; then
+  printf '%s\t%s\t%s\n' "$work/replay-360x800.png" "$out/desktop-replay-360x800.png" "${caption[replay]}" >"$work/list-small.txt"
+  "$py" "$(dirname "$0")/contact_sheet_pack.py" "$work/list-small.txt" "$work/sheet-small.png"
+else
+  cp "$work/replay-360x800.png" "$out/desktop-replay-360x800.png"
+fi
+echo "$out/desktop-replay-360x800.png"

@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "host/replay_opening.hpp"
+
 namespace tilerise::desktop {
 
 std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, int* exitCode) {
@@ -35,6 +37,13 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, int* ex
                                     "SDL render driver: software, opengl, opengles2, ... or auto "
                                     "for SDL's own choice (default: SDL's where the machine has "
                                     "a GPU, else software; SDL_RENDER_DRIVER also chooses)");
+    std::string replayFile;
+    app.add_option("--replay", replayFile,
+                   "play the replay in FILE (its text, or a whole link with #replay=) once the "
+                   "game scene is up");
+    app.add_option("--replay-speed", o.replaySpeed, "speed of that playback: 1 or 2")
+        ->check(CLI::IsMember({1.0f, 2.0f}))
+        ->capture_default_str();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -53,6 +62,14 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, int* ex
         std::cerr << "tilerise: --frames wants a count >= 1\n";
         *exitCode = 2;
         return std::nullopt;
+    }
+    if (!replayFile.empty()) {
+        o.replay = host::ReadReplayFile(replayFile);
+        if (!o.replay) {
+            std::cerr << "tilerise: cannot read the replay file '" << replayFile << "'\n";
+            *exitCode = 2;
+            return std::nullopt;
+        }
     }
     if (shot->count() > 0 && o.frames < 0 && o.script.empty()) o.frames = 1;
     *exitCode = 0;

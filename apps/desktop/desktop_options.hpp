@@ -26,6 +26,9 @@ struct DesktopOptions {
     // Plays as a system asking for reduced motion would (SDL cannot tell).
     bool reducedMotion = false;
     std::string language;  // the texts' language; empty: the game's choice, else the system's
+    // A replay to play once the game scene is up (the file's text), at 1x or 2x.
+    std::optional<std::string> replay;
+    float replaySpeed = 1.0f;
 };
 
 // Parses the command line; on a bad option prints to stderr and sets *exitCode

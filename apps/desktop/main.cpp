@@ -24,6 +24,7 @@
 #include "foundation/configuration/network_configuration.hpp"
 #include "host/cell_probe.hpp"
 #include "host/frame_stats.hpp"
+#include "host/replay_opening.hpp"
 #include "host/script_runner.hpp"
 #include "host/startup.hpp"
 #include "pictures_ahead.hpp"
@@ -173,6 +174,7 @@ class Desktop {
     Clock::time_point last_;
     Clock::time_point nextFrame_;
     host::FrameStats cpu_;
+    std::unique_ptr<host::ReplayOpening> replayOpening_;
 };
 
 int Desktop::Open() {
@@ -341,6 +343,7 @@ void Desktop::Frame() {
     const double dt = fixedStep_ ? 1.0 / 60 : std::chrono::duration<double>(now - last_).count();
     last_ = now;
     world.Step(dt);
+    if (replayOpening_) replayOpening_->Poll(world);
     // F11 is the window's own: full screen and back, from a key or a script.
     if (world.input().GetKeyDown(rt::KeyCode::F11)) ToggleFullscreen();
     const auto cpuStart = Clock::now();
@@ -435,6 +438,8 @@ int Desktop::Run() {
     capped_ = o_.screenshot.empty();
 
     world_ = std::make_unique<rt::World>();
+    if (o_.replay)
+        replayOpening_ = std::make_unique<host::ReplayOpening>(*o_.replay, o_.replaySpeed);
     host::StartOptions start;
     start.dataFolder = o_.dataDir;
     start.assetsFolder = o_.assetsDir;

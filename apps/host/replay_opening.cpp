@@ -1,5 +1,10 @@
 #include "host/replay_opening.hpp"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
 #include <nlohmann/json.hpp>
 
 #include "gameflow/game_manager.hpp"
@@ -22,6 +27,16 @@ bool ReplayOpening::Poll(rt::World& world) {
     done_ = true;
     refusal_ = game->PlayReplay(text_, speed_);
     return true;
+}
+
+std::optional<std::string> ReadReplayFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return text;
 }
 
 std::string ReplayGlanceJson(rt::World& world) {

@@ -30,6 +30,10 @@ class ReplayOpening {
     std::optional<std::string> refusal_;
 };
 
+// The text of a replay file (its text, or a whole link); none when the file
+// cannot be read.
+std::optional<std::string> ReadReplayFile(const std::string& path);
+
 // The record's replays and the playback's state, as the driver's `dump replay`
 // and the page's probe give them: {"current", "best", "daily", "playing",
 // "over", "speed"}.

@@ -1,13 +1,11 @@
 #include "sim_options.hpp"
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include <CLI/CLI.hpp>
 
 #include "foundation/configuration/configuration.hpp"
+#include "host/replay_opening.hpp"
 
 namespace tilerise::sim {
 
@@ -70,15 +68,12 @@ std::optional<SimOptions> ParseOptions(int argc, char** argv, int* exitCode) {
         return std::nullopt;
     }
     if (!replayFile.empty()) {
-        std::ifstream in(replayFile, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in && !in.eof()) text.clear();
-        if (!in.is_open() || (text.empty() && !std::filesystem::is_regular_file(replayFile))) {
+        o.replay = host::ReadReplayFile(replayFile);
+        if (!o.replay) {
             std::cerr << "tilerise-sim: cannot read the replay file '" << replayFile << "'\n";
             *exitCode = 2;
             return std::nullopt;
         }
-        o.replay = std::move(text);
     }
     int w = 0;
     int h = 0;

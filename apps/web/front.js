@@ -804,8 +804,33 @@
       installEvents();
       reportOnline();
       reportMotion();
+      openReplayFromAddress();
     },
   };
+
+  // --- replays ------------------------------------------------------------------
+  // Hands a C string to the module for the length of one call.
+  function withText(text, use) {
+    const length = Module.lengthBytesUTF8(text) + 1;
+    const at = Module._malloc(length);
+    Module.stringToUTF8(text, at, length);
+    try {
+      return use(at);
+    } finally {
+      Module._free(at);
+    }
+  }
+
+  // "#replay=<text>" in the address opens straight into its playback once the
+  // game scene is up; the links the game shares are built on this page's own
+  // address.
+  function openReplayFromAddress() {
+    withText(location.origin + location.pathname, (at) => Module._tilerise_set_link_base(at));
+    const marker = "#replay=";
+    if (!location.hash.startsWith(marker)) return;
+    const text = location.hash.slice(marker.length);
+    withText(text, (at) => Module._tilerise_open_replay(at));
+  }
 
   // --- the test and measurement object ------------------------------------------
   // Results are plain objects and arrays; String() of one (and so JSON.parse of
@@ -898,6 +923,18 @@
     // {context: "none" | "running" | "suspended", voices: effects started}.
     audio() {
       return parsed(JSON.stringify(tileriseAudio.probe()));
+    },
+    // {current, best, daily, playing, over, speed}: the record's replays as
+    // the driver's `dump replay` gives them, and the playback's state.
+    replay() {
+      return parsed(call("_tilerise_replay") || "{}");
+    },
+    // Plays a replay's text (or a whole link) at 1x or 2x: {error} (null: playing).
+    playReplay(text, speed) {
+      if (!runtimeReady) return { error: "the page is not ready" };
+      return parsed(
+        withText(String(text), (at) => Module.UTF8ToString(Module._tilerise_play_replay(at, speed || 1))),
+      );
     },
     // Plays a sound by name; with tone {frequency, seconds, gain} the sound is
     // first made that one plain tone.

@@ -17,12 +17,15 @@
 #include "draw_packer.hpp"
 #include "foundation/configuration/network_configuration.hpp"
 #include "foundation/helpers/reduced_motion.hpp"
+#include "gameflow/game_manager.hpp"
 #include "host/cell_probe.hpp"
 #include "host/frame_stats.hpp"
 #include "host/game_glance.hpp"
+#include "host/replay_opening.hpp"
 #include "host/screen_buttons.hpp"
 #include "host/startup.hpp"
 #include "host/ui_probe.hpp"
+#include "interface/replay_bar.hpp"
 #include "platform/audio/sound_recipe.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input_system.hpp"
@@ -113,6 +116,10 @@ class WebApp {
     void ResetFrameStats() { cpu_.Clear(); }
     // Frames whose list held a burst's mote or a spark: what reduced motion drops.
     long long burstFrames() const { return burstFrames_; }
+    // A replay from the address, played once the game scene is up.
+    void OpenReplay(std::string text) {
+        replayOpening_ = std::make_unique<host::ReplayOpening>(std::move(text), 1.0f);
+    }
 
   private:
     void InstallServices();
@@ -127,6 +134,7 @@ class WebApp {
     bool redrawDue_ = true;  // a resized or uncovered canvas no longer shows shown_
     std::deque<PointerEvent> pointer_;
     host::FrameStats cpu_;
+    std::unique_ptr<host::ReplayOpening> replayOpening_;
     long long frame_ = 0;
     double last_ = 0;
     int width_ = 1;
@@ -233,6 +241,7 @@ void WebApp::Frame() {
     const double start = emscripten_get_now();
     FlushPointer();
     world_->Step((start - last_) / 1000.0);
+    if (replayOpening_) replayOpening_->Poll(*world_);
     last_ = start;
     rt::BuildDrawList(*world_, list_);
     // The runtime draws a burst's motes as discs; the energy flies as sparks.
@@ -466,6 +475,36 @@ EMSCRIPTEN_KEEPALIVE const char* tilerise_motion() {
     out["reduced"] = tilerise::ReducedMotion();
     out["burstFrames"] = app.burstFrames();
     return Answer(out.dump());
+}
+
+// The record's replays and the playback, as the driver's `dump replay` gives them.
+EMSCRIPTEN_KEEPALIVE const char* tilerise_replay() {
+    return Answer(app.world() != nullptr ? host::ReplayGlanceJson(*app.world()) : "{}");
+}
+
+// Plays a replay now: {"error": the one line} or {"error": null}.
+EMSCRIPTEN_KEEPALIVE const char* tilerise_play_replay(const char* text, float speed) {
+    nlohmann::ordered_json out;
+    out["error"] = nullptr;
+    auto* game =
+        app.world() != nullptr ? app.world()->FindObjectOfType<tilerise::GameManager>() : nullptr;
+    if (game == nullptr) {
+        out["error"] = "the game scene is not up";
+    } else if (auto error = game->PlayReplay(text, speed)) {
+        out["error"] = *error;
+    }
+    return Answer(out.dump());
+}
+
+// The address's replay: played once the game scene is up (after the consent
+// question on a first start).
+EMSCRIPTEN_KEEPALIVE void tilerise_open_replay(const char* text) {
+    app.OpenReplay(text);
+}
+
+// The page's own address (origin and path), for the links the game shares.
+EMSCRIPTEN_KEEPALIVE void tilerise_set_link_base(const char* base) {
+    tilerise::SetReplayLinkBase(base);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tilerise_frame_stats() {

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "board/grid_node.hpp"
 #include "board/tile.hpp"
 #include "foundation/configuration/assets_configuration.hpp"
 #include "foundation/configuration/color_theme.hpp"
@@ -65,6 +66,61 @@ std::vector<Tile*> ObjectPooler::GetActiveTiles() const {
         if (Tile* tile = TileOf(obj)) tiles.push_back(tile);
     }
     return tiles;
+}
+
+std::vector<int> ObjectPooler::Layout(const std::vector<GridNode*>& nodes) const {
+    std::vector<int> layout;
+    layout.reserve(pooledObjects.size());
+    for (rt::GameObject* obj : pooledObjects) {
+        Tile* tile = TileOf(obj);
+        int entry = tile != nullptr ? std::max(tile->Number, 0) : 0;
+        if (obj->activeInHierarchy() && tile != nullptr) {
+            for (size_t cell = 0; cell < nodes.size(); ++cell) {
+                if (nodes[cell]->GetTile() == tile) entry = -static_cast<int>(cell) - 1;
+            }
+        }
+        layout.push_back(entry);
+    }
+    return layout;
+}
+
+void ObjectPooler::Arrange(const std::vector<int>& layout, const std::vector<GridNode*>& nodes) {
+    std::vector<rt::GameObject*> spares;
+    for (rt::GameObject* obj : pooledObjects) {
+        if (!obj->activeInHierarchy()) spares.push_back(obj);
+    }
+    size_t nextSpare = 0;
+    std::vector<rt::GameObject*> arranged;
+    arranged.reserve(layout.size());
+    for (const int entry : layout) {
+        const size_t cell = entry < 0 ? static_cast<size_t>(-entry - 1) : nodes.size();
+        if (cell < nodes.size() && nodes[cell]->GetTile() != nullptr) {
+            arranged.push_back(&nodes[cell]->GetTile()->gameObject());
+            continue;
+        }
+        rt::GameObject* spare = nullptr;
+        if (nextSpare < spares.size()) {
+            spare = spares[nextSpare++];
+        } else {
+            spare = objectToPool.Instantiate(world(), glm::vec3(0.0f),
+                                             glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &transform());
+            spare->SetActive(false);
+        }
+        if (Tile* tile = TileOf(spare)) tile->Number = std::max(entry, 0);
+        arranged.push_back(spare);
+    }
+    // What the layout does not name: tiles in play stay at the end; spares beyond
+    // it go, as they were not there when the run was recorded.
+    for (rt::GameObject* obj : pooledObjects) {
+        if (std::find(arranged.begin(), arranged.end(), obj) != arranged.end()) continue;
+        if (obj->activeInHierarchy()) {
+            arranged.push_back(obj);
+        } else {
+            tiles_.erase(obj);
+            world().Destroy(obj);
+        }
+    }
+    pooledObjects = std::move(arranged);
 }
 
 void ObjectPooler::DisableObjects() {

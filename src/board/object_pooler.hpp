@@ -11,6 +11,8 @@
 
 namespace tilerise {
 
+class GridNode;
+
 class Tile;
 
 // The stock of tile objects. Tiles are made once and handed out again and
@@ -31,6 +33,12 @@ class ObjectPooler : public SingletonBehaviour<ObjectPooler> {
     // The tiles in use, in the pool's current (arbitrary) order.
     std::vector<Tile*> GetActiveTiles() const;
     void DisableObjects();
+    // Each tile taken shuffles the whole pool, and a spare tile counts with
+    // the number it last showed until it is given a new one: the pool's order
+    // and its spares' numbers are part of what a refill draws. A replay keeps
+    // them as a layout (see model::Replay::pool) and puts them back.
+    std::vector<int> Layout(const std::vector<GridNode*>& nodes) const;
+    void Arrange(const std::vector<int>& layout, const std::vector<GridNode*>& nodes);
     // A pooled object's tile, without searching its components again.
     Tile* TileOf(rt::GameObject* obj) const;
 

@@ -656,9 +656,11 @@ rt::GameObject* BuildReplayBar(rt::World& world, rt::Transform* parent) {
     rt::GameObject* safe = SafeArea(world, &root->transform());
     rt::Transform* area = &safe->transform();
     rt::GameObject* bar =
-        Panel(world, area, "Bar", {{0, 0}, {1, 0}, {0.5f, 0}}, {0, 30}, {-40, 230});
+        Panel(world, area, "Bar", {{0, 0}, {1, 0}, {0.5f, 0}}, {0, 30}, {-40, 290});
     rt::Transform* b = &bar->transform();
-    Image(world, b, "Plate", kStretch, {0, 0}, {0, 0}, kPanel, "card")->raycastTarget = true;
+    // Opaque, so nothing of the run's own buttons shows through.
+    Image(world, b, "Plate", kStretch, {0, 0}, {0, 0}, {kPanel.x, kPanel.y, kPanel.z, 1.0f}, "card")
+        ->raycastTarget = true;
     rt::UiText* speedText = nullptr;
     rt::Button* speed =
         Button(world, b, "Speed", kBottomLeft, {40, 40}, {220, 150}, "1x", kQuiet, &speedText);
@@ -666,8 +668,10 @@ rt::GameObject* BuildReplayBar(rt::World& world, rt::Transform* parent) {
         Button(world, b, "Share", kBottom, {0, 40}, {440, 150}, Key{"replay.share"}, kAction);
     rt::Button* stop =
         Button(world, b, "Stop", kBottomRight, {-40, 40}, {220, 150}, Key{"replay.stop"}, kQuiet);
-    rt::UiText* status = Label(world, area, "Status", kBottom, {0, 275}, {900, 70},
-                               Key{"replay.playing"}, 48.0f, kAction);
+    // Inside the plate, over the buttons: the plate hides the run's own
+    // buttons and their badges entirely.
+    rt::UiText* status = Label(world, b, "Status", kBottom, {0, 205}, {900, 70},
+                               Key{"replay.playing"}, 44.0f, kAction);
 
     rt::GameObject* over = Panel(world, area, "Over", kCentre, {0, 80}, {880, 620});
     rt::Transform* o = &over->transform();

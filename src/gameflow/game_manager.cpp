@@ -133,9 +133,9 @@ rt::Sequence GameManager::LevelStart() {
     SetGameState(tilerise::GameState::PreGameplay);
     co_await rt::NextFrame();
     SetGameState(tilerise::GameState::Gameplay);
-    if (runKind_ == RunKind::Replay) {
-        if (auto* player = gameObject().GetComponent<ReplayPlayer>()) player->RunStarted();
-    }
+    // A playback (or the endless run it put aside, coming back) takes up the
+    // random source and the tile pool where its run had them.
+    if (auto* player = gameObject().GetComponent<ReplayPlayer>()) player->RunStarted();
     // The board the run starts on is its first settled one (a fresh board has
     // no score yet, so it is not kept).
     if (BoardAtRest()) KeepSettledBoard();

@@ -2,6 +2,7 @@
 
 #include "board/grid_manager.hpp"
 #include "board/grid_node.hpp"
+#include "board/object_pooler.hpp"
 #include "board/tile.hpp"
 #include "foundation/singleton/scene_lookup.hpp"
 #include "gameflow/game_manager.hpp"
@@ -66,6 +67,8 @@ std::optional<model::ReplayError> ReplayPlayer::Play(GameManager& game, std::str
         endlessBoard_->TapsLeft = TapManager::instance()->EnergyLeft();
     }
     endlessRandom_ = rt::Random::GetState();
+    endlessPool_ = ObjectPooler::instance()->Layout(GridManager::instance()->Nodes);
+    returning_ = false;
     endlessTimeScale_ = rt::Time::timeScale() > 0.0f ? rt::Time::timeScale() : 1.0f;
     restoredLive_ = false;
 
@@ -90,8 +93,20 @@ void ReplayPlayer::SetSpeed(float speed) {
 }
 
 void ReplayPlayer::RunStarted() {
+    if (returning_) {
+        // The endless board is built again (which took tiles and drew for it):
+        // the pool and the random source go back to where they stood.
+        returning_ = false;
+        if (endlessBuilt_)
+            ObjectPooler::instance()->Arrange(endlessPool_, GridManager::instance()->Nodes);
+        endlessBuilt_ = false;
+        rt::Random::SetState(endlessRandom_);
+        return;
+    }
     if (!active_ || started_) return;
     started_ = true;
+    if (!replay_.pool.empty())
+        ObjectPooler::instance()->Arrange(replay_.pool, GridManager::instance()->Nodes);
     rt::Random::SetState(
         {replay_.random[0], replay_.random[1], replay_.random[2], replay_.random[3]});
     lastStepAt_ = rt::Time::time();
@@ -190,13 +205,18 @@ void ReplayPlayer::Stop() {
     record.language = game->Progress.language;
     game->Progress = std::move(record);
     game->runKind_ = RunKind::Endless;
-    rt::Random::SetState(endlessRandom_);
+    // The board put aside comes back at its run's start (RunStarted), and the
+    // random source with it; without one (the tutorial, a board still moving)
+    // the next board is built from the random source as it stood.
+    returning_ = endlessBoard_ != nullptr;
+    if (!returning_) rt::Random::SetState(endlessRandom_);
     ScoreManager::LoadScores(game->Progress.score, game->Progress.bestScore);
     game->StartLevel();
 }
 
 std::shared_ptr<GameData> ReplayPlayer::TakeEndlessBoard() {
     restoredLive_ = endlessBoard_ != nullptr;
+    endlessBuilt_ = restoredLive_;
     return std::move(endlessBoard_);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gameflow/player_progress.hpp"
 #include "model/game_state.hpp"
@@ -110,6 +111,10 @@ class ReplayPlayer : public rt::Component {
     std::shared_ptr<GameData> endlessBoard_;
     rt::RandomSource::State endlessRandom_{};
     float endlessTimeScale_ = 1.0f;
+    std::vector<int> endlessPool_;
+    // Set from Stop until the endless run is back in play.
+    bool returning_ = false;
+    bool endlessBuilt_ = false;
 };
 
 }  // namespace tilerise

@@ -4,6 +4,7 @@
 
 #include "board/grid_manager.hpp"
 #include "board/grid_node.hpp"
+#include "board/object_pooler.hpp"
 #include "board/tile.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
@@ -82,6 +83,7 @@ void ReplayRecorder::Begin(GameManager& game) {
     }
     replay_.energy = TapManager::instance()->EnergyLeft();
     replay_.score = ScoreManager::Score();
+    replay_.pool = ObjectPooler::instance()->Layout(nodes);
     bestBefore_ = ScoreManager::BestScore();
     startTime_ = rt::Time::time();
     recording_ = static_cast<int>(nodes.size()) == game.width * game.height;

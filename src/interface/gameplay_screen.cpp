@@ -7,6 +7,7 @@
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
 #include "gameflow/replay_recorder.hpp"
+#include "interface/replay_bar.hpp"
 #include "interface/toast.hpp"
 #include "interface/watch_offer.hpp"
 #include "model/energy_rules.hpp"
@@ -106,6 +107,8 @@ void GameplayScreen::OnLastParticleFinish() {
 }
 
 void GameplayScreen::OnAddEnergyButtonClick() {
+    // During a replay these buttons are the playback's.
+    if (!ReplayHandsOnScreen::RunButtonsTakePress()) return;
     if (GameManager::instance()->CurrentRunKind() == RunKind::Daily) {
         Toast::Show(world(), kDailyNoExtraTapsText);
         return;

@@ -107,16 +107,24 @@ bool ReplayHandsOnScreen::Tap(int cell) {
 }
 
 bool ReplayHandsOnScreen::Press(model::ReplayStep::Kind kind) {
+    rt::Button* button = nullptr;
     if (kind == model::ReplayStep::Kind::Reshuffle) {
         auto* panel = FindInScene<ReshufflePanel>();
-        if (panel == nullptr || !Pressable(panel->ReshuffleButton)) return false;
-        panel->ReshuffleButton->onClick.Invoke();
-        return true;
+        button = panel != nullptr ? panel->ReshuffleButton : nullptr;
+    } else {
+        auto* gameplay = FindInScene<GameplayScreen>();
+        button = gameplay != nullptr ? gameplay->AddEnergyButton : nullptr;
     }
-    auto* gameplay = FindInScene<GameplayScreen>();
-    if (gameplay == nullptr || !Pressable(gameplay->AddEnergyButton)) return false;
-    gameplay->AddEnergyButton->onClick.Invoke();
+    if (!Pressable(button)) return false;
+    pressing_ = true;
+    button->onClick.Invoke();
+    pressing_ = false;
     return true;
+}
+
+bool ReplayHandsOnScreen::RunButtonsTakePress() {
+    const GameManager* game = FindInScene<GameManager>();
+    return pressing_ || game == nullptr || game->CurrentRunKind() != RunKind::Replay;
 }
 
 bool ReplayHandsOnScreen::PopupOpen() {
@@ -136,6 +144,12 @@ void ReplayHandsOnScreen::ShowBar(bool shown) {
         GUIManager::instance()->GetGUIScreen(GUIScreenType::ReplayPlayback, true, true);
     } else {
         GUIManager::instance()->RemoveGUIScreen(GUIScreenType::ReplayPlayback);
+        // A replay opened over the tutorial goes back to it, and the tutorial's
+        // screen stands alone there, as it does on a first start.
+        const GameManager* game = FindInScene<GameManager>();
+        if (game != nullptr && !game->Progress.tutorialDone) {
+            GUIManager::instance()->RemoveGUIScreen(GUIScreenType::Gameplay);
+        }
     }
     if (BoardFocus* focus = FindInScene<BoardFocus>()) focus->Hide();
 }

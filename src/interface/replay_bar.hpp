@@ -64,6 +64,12 @@ class ReplayHandsOnScreen : public rt::Component, public ReplayHands {
 
     // The player's line for a refused replay, in the language in use.
     static std::string MessageFor(const model::ReplayError& error);
+    // Whether a press of the run's own buttons may go through: always in a
+    // run, during a replay only the playback's own.
+    static bool RunButtonsTakePress();
+
+  private:
+    static inline bool pressing_ = false;
 };
 
 // The link that opens this replay: the page's own address with "#replay=".

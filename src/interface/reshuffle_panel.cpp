@@ -4,6 +4,7 @@
 #include "foundation/messaging/messenger.hpp"
 #include "gameflow/game_manager.hpp"
 #include "gameflow/replay_recorder.hpp"
+#include "interface/replay_bar.hpp"
 #include "interface/toast.hpp"
 #include "interface/watch_offer.hpp"
 #include "platform/tween/tweens.hpp"
@@ -67,6 +68,8 @@ void ReshufflePanel::OnBoardReady() {
 }
 
 void ReshufflePanel::OnReshuffleButtonClick() {
+    // During a replay these buttons are the playback's.
+    if (!ReplayHandsOnScreen::RunButtonsTakePress()) return;
     if (!HasFreeReshuffle()) {
         if (InDaily()) {
             Toast::Show(world(), kDailyNoShuffleText);

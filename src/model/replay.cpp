@@ -14,7 +14,9 @@ namespace {
 // significant first); the mode (1 byte); the day (varint); the random state
 // (4 x 4 bytes); width and height (1 byte each); the bits per tile number
 // (1 byte) and the board's numbers packed in that many bits each; energy,
-// score and the step count (varints); then the steps, bit-packed: the cell
+// score and the tile pool's size (varints); each pooled tile (a bit: on the
+// board, then its cell in the step code's bits, or else its number in the
+// board's bits); the step count (varint); then the steps, bit-packed: the cell
 // (or a code past the last cell for a reshuffle or a +5) and the pause since
 // the previous step. Bit streams are filled from each byte's lowest bit and
 // end on a byte boundary with zero bits.
@@ -29,6 +31,7 @@ constexpr int kMaxGroups = 4;
 // Generous limits that no real run reaches, so a damaged count cannot make the
 // decoder reserve memory for millions of steps or numbers.
 constexpr std::uint32_t kMaxSteps = 1U << 20;
+constexpr std::uint32_t kMaxPool = 1U << 16;
 constexpr int kMaxTileBits = 30;
 constexpr std::int64_t kMaxTotalTenths = 1LL << 31;
 
@@ -312,6 +315,9 @@ std::string EncodeReplay(const Replay& replay) {
     for (std::size_t i = 0; i < cells && i < replay.board.size(); ++i) {
         biggest = std::max(biggest, replay.board[i]);
     }
+    for (const int entry : replay.pool) {
+        biggest = std::max(biggest, entry);
+    }
     const int tileBits = BitsFor(static_cast<std::uint32_t>(biggest) + 1U);
     out.Byte(static_cast<std::uint8_t>(tileBits));
     for (std::size_t i = 0; i < cells; ++i) {
@@ -321,10 +327,20 @@ std::string EncodeReplay(const Replay& replay) {
     out.EndBits();
     out.Varint(static_cast<std::uint32_t>(std::max(replay.energy, 0)));
     out.Varint(static_cast<std::uint32_t>(std::max(replay.score, 0)));
-    out.Varint(static_cast<std::uint32_t>(replay.steps.size()));
-
     const auto cellCount = static_cast<std::uint32_t>(cells);
     const int cellBits = BitsFor(cellCount + 2U);
+    out.Varint(static_cast<std::uint32_t>(replay.pool.size()));
+    for (const int entry : replay.pool) {
+        out.Bits(entry < 0 ? 1U : 0U, 1);
+        if (entry < 0) {
+            out.Bits(static_cast<std::uint32_t>(-entry - 1), cellBits);
+        } else {
+            out.Bits(static_cast<std::uint32_t>(entry), tileBits);
+        }
+    }
+    out.EndBits();
+    out.Varint(static_cast<std::uint32_t>(replay.steps.size()));
+
     std::int64_t previous = 0;
     for (const ReplayStep& step : replay.steps) {
         std::uint32_t code = static_cast<std::uint32_t>(std::max(step.cell, 0));
@@ -398,11 +414,35 @@ DecodedReplay DecodeReplay(std::string_view text) {
     in.EndBits();
     replay.energy = in.Varint();
     replay.score = in.Varint();
+    const int cellBits = BitsFor(cells + 2U);
+    const int poolCount = in.Varint();
+    if (in.Failed()) {
+        return Refuse(in.Failure());
+    }
+    if (static_cast<std::uint32_t>(poolCount) > kMaxPool) {
+        return Refuse(ReplayError::Kind::OutOfRange);
+    }
+    if (in.BitsLeft() < static_cast<std::size_t>(poolCount) *
+                            static_cast<std::size_t>(1 + std::min(cellBits, tileBits))) {
+        return Refuse(ReplayError::Kind::Truncated);
+    }
+    replay.pool.reserve(static_cast<std::size_t>(poolCount));
+    for (int i = 0; i < poolCount && !in.Failed(); ++i) {
+        if (in.Bits(1) != 0) {
+            const std::uint32_t cell = in.Bits(cellBits);
+            if (!in.Failed() && cell >= cells) {
+                return Refuse(ReplayError::Kind::OutsideBoard);
+            }
+            replay.pool.push_back(-static_cast<int>(cell) - 1);
+        } else {
+            replay.pool.push_back(static_cast<int>(in.Bits(tileBits)));
+        }
+    }
+    in.EndBits();
     const int stepCount = in.Varint();
     if (in.Failed()) {
         return Refuse(in.Failure());
     }
-    const int cellBits = BitsFor(cells + 2U);
     if (static_cast<std::uint32_t>(stepCount) > kMaxSteps) {
         return Refuse(ReplayError::Kind::OutOfRange);
     }

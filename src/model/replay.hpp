@@ -49,6 +49,12 @@ struct Replay {
     std::vector<int> board;
     int energy = 0;
     int score = 0;
+    // The game's tile objects as the run started, in their order: a tile on
+    // the board as -(its cell + 1), a spare one as the number it last showed.
+    // Each tile the game takes shuffles them all and counts the spare one it
+    // takes with its old number until it is given a new one, so their order
+    // and numbers are part of what a refill draws. Empty: not known.
+    std::vector<int> pool;
     std::vector<ReplayStep> steps;
 
     friend bool operator==(const Replay&, const Replay&) = default;

@@ -558,3 +558,82 @@ TEST_F(DesktopWindow, AScriptedMergeIsHeardWhenItLandsAndNotAtAllWithSoundOff) {
 }  // namespace
 
 #endif
+
+namespace {
+
+// The desktop's own trace lines (its script's dumps), parsed.
+std::vector<json> DesktopLines(const std::string& args, int* exitCode) {
+    std::vector<json> lines;
+    FILE* pipe = ::popen((Desktop(args) + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return lines;
+    std::string text;
+    char buf[4096];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+        text.append(buf, n);
+    const int status = ::pclose(pipe);
+    *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        json line = json::parse(text.substr(start, end - start), nullptr, false);
+        if (!line.is_discarded()) lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+json LastDump(const std::vector<json>& lines, const std::string& kind) {
+    json found;
+    for (const json& line : lines) {
+        if (line.contains("dump") && line["dump"] == kind) found = line;
+    }
+    return found;
+}
+
+}  // namespace
+
+// A run recorded in the window plays back in the window (at 2x, over the
+// run the first launch left), from a link in a file, to the same board and score.
+TEST_F(DesktopWindow, AReplayFilePlaysBackToTheSameBoard) {
+    const fs::path record = data.path / "record.txt";
+    std::ofstream(record) << "settle\ntapcell 1 0\nsettle\ntapcell 1 0\nsettle\ntapcell 1 0\n"
+                             "settle\ntapcell 1 0\nsettle\nsettle\nautoplay 8\nsettle\n"
+                             "dump board\ndump state\ndump replay\nquit\n";
+    int code = -1;
+    const std::vector<json> recorded =
+        DesktopLines("--data-dir " + data.path.string() + " --script " + record.string(), &code);
+    ASSERT_EQ(code, 0);
+    const json replay = LastDump(recorded, "replay");
+    ASSERT_TRUE(replay.is_object());
+    const fs::path link = data.path / "link.txt";
+    std::ofstream(link) << "http://localhost/#replay=" << replay["current"].get<std::string>();
+
+    const fs::path play = data.path / "play.txt";
+    std::ofstream(play) << "wait 25\ndump board\ndump state\ndump replay\nquit\n";
+    const std::vector<json> played =
+        DesktopLines("--data-dir " + data.path.string() + " --replay " + link.string() +
+                         " --replay-speed 2 --script " + play.string(),
+                     &code);
+    ASSERT_EQ(code, 0);
+    EXPECT_TRUE(LastDump(played, "replay")["over"].get<bool>());
+    EXPECT_EQ(LastDump(played, "board")["rows"], LastDump(recorded, "board")["rows"]);
+    EXPECT_EQ(LastDump(played, "state")["score"], LastDump(recorded, "state")["score"]);
+}
+
+TEST(DesktopProgram, AnUnreadableReplayFileIsOneLineAndExitTwo) {
+    const std::string command =
+        std::string(TILERISE_DESKTOP_PATH) + " --replay /no/such/replay.txt 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char buf[512];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+        text.append(buf, n);
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+    EXPECT_NE(text.find("cannot read the replay file"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+}

@@ -27,9 +27,12 @@ std::string RecordingScript(int taps) {
            "\nsettle\ndump board\ndump state\ndump replay\n";
 }
 
-// The playback: long enough for every step and the closing beat, then the board.
+// The playback: long enough for every step and the closing beat, then the
+// board. A second in, the player presses the +5 and the reshuffle and taps a
+// cell: during a replay those are the playback's, and change nothing.
 constexpr const char* kPlaybackScript =
-    "wait 1\ndump replay\nwait 60\ndump board\ndump state\ndump replay\n";
+    "wait 1\ndump replay\npress Gameplay/AddEnergyButton\npress Gameplay/ReshuffleButton\n"
+    "tapcell 0 0\nwait 60\ndump board\ndump state\ndump replay\n";
 
 struct TempFile {
     std::filesystem::path path;
@@ -91,6 +94,65 @@ TEST_P(RecordedReplay, PlaysBackToTheSameBoardAndScore) {
 INSTANTIATE_TEST_SUITE_P(Speeds, RecordedReplay, ::testing::Values(1, 2),
                          [](const auto& p) { return "At" + std::to_string(p.param) + "x"; });
 
+// A saved board on which no tap merges, so the first run is lost within a few
+// taps and the recording that matters is of a later run, begun after tiles
+// have gone back to the pool with the numbers they showed.
+json NoMergeSave() {
+    json tiles = json::array();
+    for (int row = 0; row < 6; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            tiles.push_back({{"Position", {{"x", col - 2.0}, {"y", row - 2.5}, {"z", 0.0}}},
+                             {"Number", 1 + ((col + 2 * row) % 5) * 2}});
+        }
+    }
+    return {{"tutorialDone", true},
+            {"score", 40},
+            {"bestScore", 250},
+            {"isLevelSaved", true},
+            {"gameData", {{"TapsLeft", 5}, {"Tiles", tiles}}}};
+}
+
+// The spare tiles' order and old numbers decide part of a refill's draws: a
+// run recorded after others plays back in a process that played none.
+TEST(ReplayPlayback, ARunRecordedAfterEarlierRunsPlaysBackTheSame) {
+    const DataDir recordingData;
+    recordingData.WriteSave(NoMergeSave());
+    const scenario::SimRun recording =
+        RunSim(std::string(scenario::kTutorial) +
+                   "autoplay 8\nsettle\ndump board\ndump state\ndump replay\n",
+               "--seed 1 " + recordingData.Arg());
+    ASSERT_EQ(recording.exitCode, 0) << recording.stderrText;
+    const TempFile file(recording.Dump("replay")["current"].get<std::string>());
+    const DataDir playbackData;
+    playbackData.WriteSave(NoMergeSave());
+    const scenario::SimRun playback =
+        RunSim(kPlaybackScript, "--seed 1 " + playbackData.Arg() + " " + file.Arg());
+    ASSERT_EQ(playback.exitCode, 0) << playback.stderrText;
+    EXPECT_TRUE(playback.Dump("replay")["over"].get<bool>());
+    EXPECT_EQ(playback.Dump("board")["rows"], recording.Dump("board")["rows"]);
+    EXPECT_EQ(playback.Dump("state")["score"], recording.Dump("state")["score"]);
+}
+
+// A replay opened over a first start's tutorial, then the tutorial and a run
+// of the player's own: that run's recording plays back the same elsewhere.
+TEST(ReplayPlayback, TheRunAfterAReplayOverTheTutorialRecordsTrue) {
+    const scenario::SimRun first = RunSim(RecordingScript(14), "--seed 5");
+    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+    const TempFile file(first.Dump("replay")["current"].get<std::string>());
+    const scenario::SimRun own =
+        RunSim("wait 30\npress ReplayPlayback/Back\nwait 1\n" + RecordingScript(10),
+               "--seed 12 " + file.Arg());
+    ASSERT_EQ(own.exitCode, 0) << own.stderrText;
+    ASSERT_FALSE(own.Dump("replay")["playing"].get<bool>());
+    const TempFile ownFile(own.Dump("replay")["current"].get<std::string>());
+    const scenario::SimRun playback =
+        RunSim(kPlaybackScript, std::string(kPlaybackSeed) + " " + ownFile.Arg());
+    ASSERT_EQ(playback.exitCode, 0) << playback.stderrText;
+    EXPECT_TRUE(playback.Dump("replay")["over"].get<bool>());
+    EXPECT_EQ(playback.Dump("board")["rows"], own.Dump("board")["rows"]);
+    EXPECT_EQ(playback.Dump("state")["score"], own.Dump("state")["score"]);
+}
+
 std::string ValidReplayText() {
     model::Replay replay;
     replay.width = 5;
@@ -137,7 +199,8 @@ std::vector<RefusedCase> RefusedCases() {
     foreign.fingerprint ^= 0x5A5A5A5AU;
     return {
         {"NotBase64", "this is no replay!", "characters a replay never has"},
-        {"Truncated", valid.substr(0, valid.size() / 2), "cut short"},
+        // Cut at a whole group of four characters: still Base64url, only short.
+        {"Truncated", valid.substr(0, valid.size() / 8 * 4), "cut short"},
         {"Foreign", model::EncodeReplay(foreign), "another version of the game"},
     };
 }

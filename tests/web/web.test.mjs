@@ -1335,3 +1335,135 @@ test("Lighthouse: the four scores and the largest paint of the page served compr
     for (const r of runs) assert.equal(r.scores[c], 1, `${c}: ${JSON.stringify(r.shortfalls[c])}`);
   }
 });
+
+// --- replays ---------------------------------------------------------------------
+// A replay is the same run in the driver and the page: recorded in one, played
+// in the other, it ends on the same board and score.
+
+const SIM = path.resolve(process.env.TILERISE_SIM ?? path.join(repo, "build/debug/bin/tilerise-sim"));
+const SIM_TUTORIAL = "settle\ntapcell 1 0\nsettle\ntapcell 1 0\nsettle\ntapcell 1 0\nsettle\ntapcell 1 0\nsettle\nsettle\n";
+
+function haveSim() {
+  try {
+    return statSync(SIM).isFile();
+  } catch {
+    return false;
+  }
+}
+
+// Runs the driver on a script; its dumps by kind (the last of each).
+function runSim(script, args = []) {
+  const dir = mkdtempSync(path.join(os.tmpdir(), "tilerise-web-sim-"));
+  try {
+    const file = path.join(dir, "script.txt");
+    writeFileSync(file, script);
+    const out = execFileSync(SIM, [...args, file], { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
+    const dumps = {};
+    for (const line of out.split("\n").filter(Boolean)) {
+      const json = JSON.parse(line);
+      if (json.dump) dumps[json.dump] = json;
+    }
+    return dumps;
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The driver playing a replay's text to its end.
+function simPlays(text, speed = 1) {
+  const dir = mkdtempSync(path.join(os.tmpdir(), "tilerise-web-replay-"));
+  try {
+    const file = path.join(dir, "replay.txt");
+    writeFileSync(file, text);
+    return runSim("wait 60\ndump board\ndump state\ndump replay\n", ["--seed", "77", "--replay", file, "--replay-speed", String(speed)]);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The page's tiles as the driver's `dump board` rows: the top row first.
+function rowsOf(cells) {
+  const rows = [...new Set(cells.map((c) => c.cell[1]))].sort((a, b) => b - a);
+  const columns = [...new Set(cells.map((c) => c.cell[0]))].sort((a, b) => a - b);
+  const at = boardOf(cells);
+  return rows.map((r) => columns.map((c) => at[`${c},${r}`] ?? 0));
+}
+
+// The playback's end, and the board and score it left.
+async function replayEnds(page) {
+  await waitUntil("the replay's end", () => probe(page, "replay"), (r) => r.over === true, { timeout: 90000 });
+  const rest = await boardAtRest(page, { cells: REAL_BOARD_CELLS });
+  return { rows: rowsOf(rest.cells), score: rest.state.score };
+}
+
+// The same text with its fingerprint changed: recorded under other rules.
+function foreignOf(text) {
+  const bytes = Buffer.from(text, "base64url");
+  bytes[1] ^= 0x5a;
+  return bytes.toString("base64url");
+}
+
+test("a replay recorded in the driver plays in the page at 1x and 2x; a damaged or foreign one is refused; one recorded in the page plays in the driver", { timeout: 300000, skip: !haveSim() && "the driver is not built" }, async () => {
+  const recorded = runSim(`${SIM_TUTORIAL}autoplay 14\nsettle\ndump board\ndump state\ndump replay\n`, ["--seed", "5"]);
+  const text = recorded.replay.current;
+  assert.ok(text.length > 0, "the driver recorded its run");
+  const want = { rows: recorded.board.rows, score: recorded.state.score };
+
+  await inPhoneContext(null, async ({ context }) => {
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    // The link opens straight into the playback, after the first start's consent.
+    await page.goto(`${server.url}#replay=${text}`);
+    await waitReady(page);
+    await agreeToConsent(page);
+    assert.deepEqual(await replayEnds(page), want, "the link's playback at 1x");
+    await page.screenshot({ path: path.join(OUT, "replay-over-390x844.png") });
+
+    await pressButton(page, "ReplayPlayback", "Back");
+    await waitUntil("the player's own game", () => probe(page, "replay"), (r) => r.playing === false);
+    const started = await page.evaluate((t) => window.tilerise.playReplay(t, 2), text);
+    assert.equal(started.error, null);
+    assert.equal((await probe(page, "replay")).speed, 2);
+    assert.deepEqual(await replayEnds(page), want, "the probe's playback at 2x");
+    await pressButton(page, "ReplayPlayback", "Back");
+    await waitUntil("the player's own game", () => probe(page, "replay"), (r) => r.playing === false);
+
+    for (const [what, bad, line] of [
+      ["not Base64", "a replay? no!", /characters a replay never has/],
+      // Cut at a whole group of four characters, so what is left is still Base64url.
+      ["truncated", text.slice(0, Math.floor(text.length / 8) * 4), /cut short/],
+      ["foreign", foreignOf(text), /another version of the game/],
+    ]) {
+      const refused = await page.evaluate((t) => window.tilerise.playReplay(t, 1), bad);
+      assert.match(String(refused.error), line, what);
+      const state = await waitUntil(`the message for a ${what} replay`, () => probe(page, "state"), (s) => s.screens.includes("MessageBox"));
+      assert.ok(!state.screens.includes("ReplayPlayback"), `${what}: no playback`);
+      assert.equal((await probe(page, "replay")).playing, false, `${what}: the normal game`);
+      // Its OK once the box has come in (a press while it fades in is not taken).
+      await sleep(600);
+      await pressButton(page, "MessageBox", "OkButton");
+      await waitUntil("the message closed", () => probe(page, "state"), (s) => !s.screens.includes("MessageBox"));
+    }
+
+    // The page's own run: the tutorial, a few taps, then its recording.
+    let rest = await boardAtRest(page, { cells: 4 });
+    await tapCell(page, rest.cells, "1,0");
+    rest = await boardAtRest(page, { cells: 4 });
+    for (let i = 0; i < 3; ++i) {
+      await tapCell(page, rest.cells, "1,0");
+      rest = await boardAtRest(page);
+    }
+    rest = await skipOffers(page, await boardAtRest(page, { cells: REAL_BOARD_CELLS }));
+    for (let i = 0; i < 4; ++i) rest = await raiseATile(page, rest);
+    await waitUntil("the board taking taps", () => probe(page, "state"), (s) => s.input === true);
+    rest = await boardAtRest(page, { cells: REAL_BOARD_CELLS });
+    const own = (await probe(page, "replay")).current;
+    assert.ok(own.length > 0, "the page recorded its run");
+    const played = simPlays(own);
+    assert.equal(played.replay.over, true);
+    assert.deepEqual(played.board.rows, rowsOf(rest.cells), "the page's run in the driver: the board");
+    assert.equal(played.state.score, rest.state.score, "the page's run in the driver: the score");
+    assert.deepEqual(errors, []);
+  });
+});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -18,7 +19,8 @@ using Kind = ReplayError::Kind;
 // code (three cells, a reshuffle and a +5), so byte offsets below are known:
 // 0 format, 1..4 fingerprint, 5 mode, 6 day, 7..22 random, 23 width,
 // 24 height, 25 bits per number, 26 the board, 27 energy, 28 score,
-// 29 step count, 30.. the steps (one byte each for short pauses).
+// 29 pool count, 30 the pool (a spare 1 and the tile on cell 2, four bits
+// each), 31 step count, 32.. the steps (one byte each for short pauses).
 Replay SmallReplay() {
     Replay replay;
     replay.fingerprint = 0xA1B2C3D4U;
@@ -32,6 +34,7 @@ Replay SmallReplay() {
     replay.board = {1, 2, 3};
     replay.energy = 5;
     replay.score = 7;
+    replay.pool = {1, -3};
     replay.steps = {{ReplayStep::Kind::Tap, 2, 0.5f},
                     {ReplayStep::Kind::Reshuffle, 0, 1.0f},
                     {ReplayStep::Kind::AddEnergy, 0, 1.5f}};
@@ -82,7 +85,7 @@ const DamagedCase kDamaged[] = {
     {"OnlyFormat", nullptr, [](auto& b) { b.resize(1); }, Kind::Truncated},
     {"CutInBoard", nullptr, [](auto& b) { b.resize(26); }, Kind::Truncated},
     {"LastStepCut", nullptr, [](auto& b) { b.pop_back(); }, Kind::Truncated},
-    {"MoreStepsThanBytes", nullptr, [](auto& b) { b[29] = 9; }, Kind::Truncated},
+    {"MoreStepsThanBytes", nullptr, [](auto& b) { b[31] = 9; }, Kind::Truncated},
     {"ExtraByte", nullptr, [](auto& b) { b.push_back(0); }, Kind::Trailing},
     {"PaddingBitsSet", nullptr, [](auto& b) { b[26] = static_cast<std::uint8_t>(b[26] | 0x80U); },
      Kind::Trailing},
@@ -108,15 +111,19 @@ const DamagedCase kDamaged[] = {
      Kind::OutOfRange},
     {"MillionsOfSteps", nullptr,
      [](auto& b) {
-         b.erase(b.begin() + 29);
-         b.insert(b.begin() + 29, {0xFF, 0xFF, 0x7F});
+         b.erase(b.begin() + 31);
+         b.insert(b.begin() + 31, {0xFF, 0xFF, 0x7F});
      },
      Kind::OutOfRange},
     // Code 7 of three bits: past the three cells, the reshuffle and the +5.
     {"StepOutsideBoard", nullptr,
-     [](auto& b) { b[30] = static_cast<std::uint8_t>((b[30] & 0xF8U) | 7U); }, Kind::OutsideBoard},
+     [](auto& b) { b[32] = static_cast<std::uint8_t>((b[32] & 0xF8U) | 7U); }, Kind::OutsideBoard},
+    // A pooled tile on cell 3 of a three-cell board.
+    {"PoolTileOutsideBoard", nullptr,
+     [](auto& b) { b[30] = static_cast<std::uint8_t>((b[30] & 0x07U) | 0x08U | (3U << 4)); },
+     Kind::OutsideBoard},
     {"StepJustPastAddEnergy", nullptr,
-     [](auto& b) { b[31] = static_cast<std::uint8_t>((b[31] & 0xF8U) | 5U); }, Kind::OutsideBoard},
+     [](auto& b) { b[33] = static_cast<std::uint8_t>((b[33] & 0xF8U) | 5U); }, Kind::OutsideBoard},
 };
 
 INSTANTIATE_TEST_SUITE_P(Codec, DamagedReplay, ::testing::ValuesIn(kDamaged),
@@ -124,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Codec, DamagedReplay, ::testing::ValuesIn(kDamaged),
 
 TEST(ReplayCodec, SmallReplayLaysOutAsDocumented) {
     const std::vector<std::uint8_t> bytes = BytesOf(EncodeReplay(SmallReplay()));
-    ASSERT_EQ(bytes.size(), 33U);
+    ASSERT_EQ(bytes.size(), 35U);
     EXPECT_EQ(bytes[0], kReplayFormat);
     EXPECT_EQ(bytes[1], 0xD4);
     EXPECT_EQ(bytes[4], 0xA1);
@@ -132,11 +139,14 @@ TEST(ReplayCodec, SmallReplayLaysOutAsDocumented) {
     EXPECT_EQ(bytes[24], 1);
     EXPECT_EQ(bytes[25], 2);
     EXPECT_EQ(bytes[26], 1 | (2 << 2) | (3 << 4));
-    EXPECT_EQ(bytes[29], 3);
+    EXPECT_EQ(bytes[29], 2);
+    // A spare (0) numbered 1 in two bits, then a board tile (1) on cell 2 in three.
+    EXPECT_EQ(bytes[30], 0 | (1 << 1) | (1 << 3) | (2 << 4));
+    EXPECT_EQ(bytes[31], 3);
     // Tap on cell 2 after 5 tenths; reshuffle (code 3) after 5; +5 (code 4) after 5.
-    EXPECT_EQ(bytes[30], 2 | (5 << 3));
-    EXPECT_EQ(bytes[31], 3 | (5 << 3));
-    EXPECT_EQ(bytes[32], 4 | (5 << 3));
+    EXPECT_EQ(bytes[32], 2 | (5 << 3));
+    EXPECT_EQ(bytes[33], 3 | (5 << 3));
+    EXPECT_EQ(bytes[34], 4 | (5 << 3));
 }
 
 // Random replays: boards of every shape up to the limit, numbers of any width,
@@ -159,6 +169,10 @@ Replay RandomReplay(std::mt19937& rng) {
     }
     replay.energy = pick(0, 1 << 30);
     replay.score = pick(0, 2000000000);
+    replay.pool.resize(static_cast<std::size_t>(pick(0, 3) == 0 ? 0 : pick(1, 80)));
+    for (int& entry : replay.pool) {
+        entry = pick(0, 1) == 0 ? -pick(1, replay.width * replay.height) : pick(0, biggest);
+    }
     const int steps = pick(0, 300);
     const int cells = replay.width * replay.height;
     int tenths = 0;
@@ -285,7 +299,7 @@ TEST(ReplayCodec, TheTextIsFoundInALinkOrAFile) {
 }
 
 // The length of a shared link's text for a long run on the shipped 5 x 6
-// board: 500 taps a second or so apart, a few reshuffles and +5s, a few long
+// board (its tile pool too): 500 taps a second or so apart, a few reshuffles and +5s, a few long
 // pauses. Printed for docs/PERFORMANCE.md; held under a size a link carries.
 TEST(ReplayCodec, FiveHundredTapRunFitsALink) {
     std::mt19937 rng(500U);
@@ -301,6 +315,12 @@ TEST(ReplayCodec, FiveHundredTapRunFitsALink) {
         replay.board.push_back(std::uniform_int_distribution<int>(1, 7)(rng));
     }
     replay.energy = 5;
+    // The tile pool: the board's 30 tiles in a shuffled order and three spares.
+    for (int cell = 0; cell < 30; ++cell) {
+        replay.pool.push_back(-cell - 1);
+    }
+    std::shuffle(replay.pool.begin(), replay.pool.end(), rng);
+    replay.pool.insert(replay.pool.begin() + 7, {2, 5, 1});
     int tenths = 0;
     for (int i = 0; i < 500; ++i) {
         tenths += i % 50 == 49 ? 80 : std::uniform_int_distribution<int>(3, 25)(rng);

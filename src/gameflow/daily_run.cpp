@@ -11,9 +11,11 @@
 #include "board/runtime_random.hpp"
 #include "board/tile.hpp"
 #include "foundation/configuration/assets_configuration.hpp"
+#include "foundation/singleton/scene_lookup.hpp"
 #include "foundation/texts/texts.hpp"
 #include "gameflow/game_manager.hpp"
 #include "gameflow/player_progress_helper.hpp"
+#include "gameflow/replay_recorder.hpp"
 #include "model/daily_board.hpp"
 #include "model/spawn_rules.hpp"
 #include "platform/log/log.hpp"
@@ -364,6 +366,8 @@ void GameManager::EndDaily() {
     std::fill(std::begin(daily.random), std::end(daily.random), 0u);
     holdingSettled_ = false;
     settledSaves_.Cancel();
+    // The day's recording is kept for the statistics' "watch today's daily".
+    if (ReplayRecorder* recorder = FindInScene<ReplayRecorder>()) recorder->RunEnded(*this);
     UpdateProgress();
     rt::Log::Info(
         fmt::format("Daily board {} ended: {} points", DailyDateText(daily.day), daily.score));

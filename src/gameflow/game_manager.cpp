@@ -277,6 +277,14 @@ void GameManager::GoToMenu() {
 
 std::optional<std::string> GameManager::PlayReplay(std::string_view encoded, float speed) {
     if (duplicate_ || cleared_) return std::string("The game is not ready to play a replay.");
+    // The day's one attempt is not set aside for a replay: it is finished first.
+    if (runKind_ == RunKind::Daily) {
+        const model::ReplayError error{model::ReplayError::Kind::NotNow,
+                                       model::ReplayErrorMessage(model::ReplayError::Kind::NotNow)};
+        rt::Log::Warning("Replay refused: " + error.message);
+        if (ReplayHands* hands = FindInScene<ReplayHands>()) hands->ShowMessage(error);
+        return error.message;
+    }
     auto* player = gameObject().GetComponent<ReplayPlayer>();
     if (player == nullptr) player = gameObject().AddComponent<ReplayPlayer>();
     const std::optional<model::ReplayError> error = player->Play(*this, encoded, speed);
@@ -287,9 +295,19 @@ std::optional<std::string> GameManager::PlayReplay(std::string_view encoded, flo
 }
 
 void GameManager::UpdateProgress() {
-    // A replay writes nothing of the record: the endless run waits aside as it was.
+    // A replay writes nothing of the playback: the endless run waits aside as it was.
     if (cleared_ || runKind_ == RunKind::Replay) return;
     PlayerProgressHelper::SavePlayerProgress(&Progress);
+}
+
+void GameManager::WriteRecordDuringReplay() {
+    // Nothing of the playback is written: the endless run's record as it was
+    // put aside, with the player's settings as they are now.
+    if (cleared_) return;
+    const auto* player = gameObject().GetComponent<ReplayPlayer>();
+    if (player == nullptr) return;
+    PlayerProgress record = player->RecordToKeep(Progress);
+    PlayerProgressHelper::SavePlayerProgress(&record);
 }
 
 void GameManager::SetMusicOn(bool on) {
@@ -325,6 +343,7 @@ void GameManager::SetLanguage(std::string language) {
 }
 
 void GameManager::SaveSettings() {
+    if (runKind_ == RunKind::Replay) return WriteRecordDuringReplay();
     SaveLevelData();
     WriteRecord();
 }
@@ -514,6 +533,8 @@ void GameManager::OnQuitTimeSave() {
 }
 
 void GameManager::SaveOnLeave() {
+    // Left during a replay: a setting changed while it played is kept.
+    if (runKind_ == RunKind::Replay) return WriteRecordDuringReplay();
     SaveLevelData();
     OnQuitTimeSave();
     WriteRecord();

@@ -186,6 +186,8 @@ class GameManager : public SingletonBehaviour<GameManager>,
     void SaveSettings();
     // Progress to the file, with the score of the board it holds.
     void WriteRecord();
+    // While a replay plays: the record put aside, with today's settings.
+    void WriteRecordDuringReplay();
     // The board is at rest now: no merge, fall or reshuffle under way and a
     // tile on every node.
     bool BoardAtRest() const;

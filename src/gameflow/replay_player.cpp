@@ -195,23 +195,31 @@ void ReplayPlayer::Stop() {
         hands->ShowBar(false);
     }
     if (game == nullptr) return;
-    // The settings the player changed meanwhile are theirs; all else is the
-    // record as it was.
-    PlayerProgress record = endlessRecord_;
-    record.musicOn = game->Progress.musicOn;
-    record.sfxOn = game->Progress.sfxOn;
-    record.hapticOn = game->Progress.hapticOn;
-    record.reducedMotion = game->Progress.reducedMotion;
-    record.language = game->Progress.language;
-    game->Progress = std::move(record);
+    game->Progress = RecordToKeep(game->Progress);
     game->runKind_ = RunKind::Endless;
     // The board put aside comes back at its run's start (RunStarted), and the
     // random source with it; without one (the tutorial, a board still moving)
     // the next board is built from the random source as it stood.
     returning_ = endlessBoard_ != nullptr;
     if (!returning_) rt::Random::SetState(endlessRandom_);
-    ScoreManager::LoadScores(game->Progress.score, game->Progress.bestScore);
+    // All three of the endless run's values, silently, then announced: an
+    // announcement of the playback's today's best would be kept as the run's.
+    ScoreManager::LoadRunScores(game->Progress.score, game->Progress.bestScore,
+                                game->Progress.dailyBestScore);
+    ScoreManager::SendUpdate();
     game->StartLevel();
+}
+
+PlayerProgress ReplayPlayer::RecordToKeep(const PlayerProgress& live) const {
+    PlayerProgress record = endlessRecord_;
+    record.gameData = CopyOf(endlessRecord_.gameData);
+    record.daily.board = CopyOf(endlessRecord_.daily.board);
+    record.musicOn = live.musicOn;
+    record.sfxOn = live.sfxOn;
+    record.hapticOn = live.hapticOn;
+    record.reducedMotion = live.reducedMotion;
+    record.language = live.language;
+    return record;
 }
 
 std::shared_ptr<GameData> ReplayPlayer::TakeEndlessBoard() {

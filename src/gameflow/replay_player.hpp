@@ -49,6 +49,10 @@ class ReplayHands {
 // the record is written meanwhile; Stop puts the endless run back.
 class ReplayPlayer : public rt::Component {
   public:
+    // The record to keep while a replay plays: the endless run's as it was put
+    // aside, with the settings the player has changed since (theirs to keep,
+    // even if the game is left before the playback ends).
+    PlayerProgress RecordToKeep(const PlayerProgress& live) const;
     static constexpr std::string_view kClassName = "ReplayPlayer";
     // How long the cell is shown before the tap lands, and a popup before it
     // is closed, in seconds of game time.

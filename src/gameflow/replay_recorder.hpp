@@ -32,6 +32,11 @@ class ReplayRecorder : public rt::Component {
     static void NoteStep(model::ReplayStep::Kind kind);
 
     bool recording() const { return recording_; }
+    // A run that ends without reaching the lose state (the daily board's last
+    // tap): its recording is finished and kept as a run's would be.
+    void RunEnded(GameManager& game) {
+        if (recording_) Finish(game);
+    }
     const model::Replay& replay() const { return replay_; }
 
   protected:

@@ -176,6 +176,9 @@ std::string ReplayHandsOnScreen::MessageFor(const model::ReplayError& error) {
         case model::ReplayError::Kind::Busy:
             key = "replay.error.busy";
             break;
+        case model::ReplayError::Kind::NotNow:
+            key = "replay.error.daily";
+            break;
         default:
             break;
     }

@@ -239,6 +239,8 @@ std::string ReplayErrorMessage(ReplayError::Kind kind) {
             return "This replay was recorded with another version of the game.";
         case ReplayError::Kind::Busy:
             return "A replay is playing already: stop it first.";
+        case ReplayError::Kind::NotNow:
+            return "Finish today's daily board before watching a replay.";
     }
     return "This replay cannot be played.";
 }
@@ -485,6 +487,11 @@ DecodedReplay DecodeReplay(std::string_view text) {
     }
     if (!in.AtEnd()) {
         return Refuse(ReplayError::Kind::Trailing);
+    }
+    // Every cell of a board at rest holds a tile, numbered from 1; an empty or
+    // absurd one would be built into a tile the game cannot show.
+    for (const int number : replay.board) {
+        if (number < 1 || number > kReplayMaxTile) return Refuse(ReplayError::Kind::OutOfRange);
     }
     return DecodedReplay{std::move(replay), std::nullopt};
 }

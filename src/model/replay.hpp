@@ -62,6 +62,8 @@ struct Replay {
 
 // The largest side a replay's board may have (the levels' own limit).
 inline constexpr int kReplayMaxSide = 64;
+// The biggest tile number a replay's board may hold: far past any a run reaches.
+inline constexpr int kReplayMaxTile = 9999;
 
 // Why a replay cannot be played, in one line a player can read. The kind lets
 // the game show the line in the player's language.
@@ -76,6 +78,7 @@ struct ReplayError {
         OutsideBoard,   // a step on a cell the board does not have
         Foreign,        // recorded under other rules (the game's own check)
         Busy,           // a replay is playing already
+        NotNow,         // a daily board is in play: it comes first
     };
     Kind kind = Kind::NotText;
     std::string message;

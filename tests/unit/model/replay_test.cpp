@@ -97,6 +97,9 @@ const DamagedCase kDamaged[] = {
     {"UnknownMode", nullptr, [](auto& b) { b[5] = 7; }, Kind::OutOfRange},
     {"TooManyBitsPerNumber", nullptr, [](auto& b) { b[25] = 31; }, Kind::OutOfRange},
     {"NoBitsPerNumber", nullptr, [](auto& b) { b[25] = 0; }, Kind::OutOfRange},
+    // The first cell's number 0: a board at rest has no empty cell.
+    {"EmptyCell", nullptr, [](auto& b) { b[26] = static_cast<std::uint8_t>(b[26] & 0xFCU); },
+     Kind::OutOfRange},
     {"ScorePastInt", nullptr,
      [](auto& b) {
          b.erase(b.begin() + 28);
@@ -162,10 +165,10 @@ Replay RandomReplay(std::mt19937& rng) {
     }
     replay.width = pick(1, kReplayMaxSide);
     replay.height = pick(1, pick(0, 3) == 0 ? kReplayMaxSide : 8);
-    const int biggest = pick(0, 3) == 0 ? pick(0, 1 << 29) : pick(0, 40);
+    const int biggest = pick(0, 3) == 0 ? pick(1, kReplayMaxTile) : pick(1, 40);
     replay.board.resize(static_cast<std::size_t>(replay.width * replay.height));
     for (int& number : replay.board) {
-        number = pick(0, biggest);
+        number = pick(1, biggest);
     }
     replay.energy = pick(0, 1 << 30);
     replay.score = pick(0, 2000000000);

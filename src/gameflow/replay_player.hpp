@@ -69,6 +69,9 @@ class ReplayPlayer : public rt::Component {
     void SetSpeed(float speed);
 
     bool playing() const { return active_; }
+    // The kind of run being played back: a daily run's own rules (its taps,
+    // no +5, no free reshuffle) must hold in its playback too.
+    model::Replay::Mode mode() const { return replay_.mode; }
     bool over() const { return over_; }
     float speed() const { return speed_; }
     // The text of the replay playing (for the share link).

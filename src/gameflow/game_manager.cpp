@@ -371,6 +371,13 @@ void GameManager::UpdateScore(int score, int bestScore, int dailyBestScore) {
     Progress.dailyBestScore = dailyBestScore;
 }
 
+bool GameManager::GrantsRewards() const {
+    if (runKind_ == RunKind::Daily) return false;
+    if (runKind_ != RunKind::Replay) return true;
+    const auto* player = gameObject().GetComponent<ReplayPlayer>();
+    return player == nullptr || player->mode() != model::Replay::Mode::Daily;
+}
+
 void GameManager::UpdateTileNumberRecord(int tileNum) {
     if (runKind_ == RunKind::Daily) return;
     if (Progress.TileNumberRecord < tileNum) Progress.TileNumberRecord = tileNum;

@@ -81,7 +81,8 @@ class GameManager : public SingletonBehaviour<GameManager>,
     bool DailyFinishedToday() const;
     // Whether the run on the board earns rewards (energy for a new biggest
     // number, the free reshuffle, videos): the daily board earns none.
-    bool GrantsRewards() const override { return runKind_ != RunKind::Daily; }
+    // Not in a daily run, nor in the playback of one (which must draw as it did).
+    bool GrantsRewards() const override;
 
     // Starts the level-start sequence.
     void StartLevel();

@@ -1,6 +1,7 @@
 #include "interface/gui_event_system_lock.hpp"
 
 #include "platform/core/world.hpp"
+#include "platform/time/time.hpp"
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/event_system.hpp"
 
@@ -18,8 +19,11 @@ void QZ_GUIEventSystemLock::Awake() {
 void QZ_GUIEventSystemLock::LockForTime() {
     if (locked) return;
     Lock();
+    // On game time, except while a screen holds it (the settings, the
+    // statistics): a press made there would leave every button dead until the
+    // game ran again, which only those buttons can make it do.
     rt::Tweens::DelayedCall(
-        lockTimer, [this] { Unlock(); }, false)
+        lockTimer, [this] { Unlock(); }, /*realTime=*/rt::Time::Held())
         .SetOwner(*this);
 }
 

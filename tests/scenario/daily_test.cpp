@@ -337,3 +337,53 @@ TEST(Daily, SharingTheResultHandsTheCardToTheDeviceAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The day's run is kept as a recording at its end; watched from the
+// statistics later that day it plays back to the day's own board and score
+// (the daily's rules hold in its playback: nothing granted). While the daily
+// is in play, a replay is refused with one line and the daily goes on.
+TEST(Daily, ItsRecordingPlaysBackToItsResultAndNoReplayIsWatchedOverIt) {
+    DataDir data;
+    const std::string args = data.Arg() + " --seed 5 " + kToday;
+    ASSERT_EQ(RunSim(Tutorial() + "autoplay 6\nsettle\nquit\n", args).exitCode, 0);
+    json record = data.Save();
+    ASSERT_TRUE(record.is_object());
+    ASSERT_FALSE(record["currentReplay"].get<std::string>().empty());
+    record["bestReplay"] = record["currentReplay"];
+    data.WriteSave(record);
+
+    const SimRun daily = RunSim(std::string("wait 1\nsettle\n") + kStartDaily +
+                                    "press Gameplay/SettingsButton\npress Settings/Statistics\n"
+                                    "press Statistics/WatchBest\nwait 1\ndump replay\ndump state\n"
+                                    "press MessageBox/OkButton\nwait 1\npress "
+                                    "Statistics/Close\nwait 1\npress Settings/Close\nwait 1\n" +
+                                    kPlayDailyOut + "dump board\ndump save\ndump replay\n" + kBack,
+                                args);
+    ASSERT_EQ(daily.exitCode, 0) << daily.stderrText;
+    EXPECT_FALSE(daily.Dump("replay", 0)["playing"].get<bool>());
+    const json refused = daily.Dump("state", 0);
+    EXPECT_TRUE(Shows(refused, "MessageBox")) << refused.dump();
+    int refusals = 0;
+    for (const json& line : daily.With("log"))
+        refusals += line["log"].get<std::string>().rfind("Replay refused", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(refusals, 1);
+    const json day = daily.Dump("save")["save"]["daily"];
+    ASSERT_TRUE(day["finished"].get<bool>()) << day.dump();
+    const std::string recording = daily.Dump("replay")["daily"];
+    ASSERT_FALSE(recording.empty());
+
+    const SimRun watched = RunSim(
+        "wait 1\nsettle\npress Gameplay/SettingsButton\npress Settings/Statistics\n"
+        "press Statistics/WatchDaily\nwait 1\ndump replay\nwait 120\ndump board\n"
+        "dump state\ndump replay\n",
+        data.Arg() + " --seed 77 " + kLaterToday);
+    ASSERT_EQ(watched.exitCode, 0) << watched.stderrText;
+    EXPECT_TRUE(watched.Dump("replay", 0)["playing"].get<bool>());
+    EXPECT_TRUE(watched.Dump("replay")["over"].get<bool>());
+    EXPECT_EQ(watched.Dump("board")["rows"], daily.Dump("board")["rows"]);
+    EXPECT_EQ(watched.Dump("state")["score"], day["score"]);
+}
+
+}  // namespace

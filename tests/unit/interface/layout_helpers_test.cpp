@@ -237,3 +237,19 @@ TEST_F(ScreensTest, DestroyGOTimersRunOnGameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Behind a screen that holds game time, a press's lock runs on real time, or
+// the screen's own buttons would stay dead with nothing left to run the clock.
+TEST_F(InterfaceLockTest, UnderAHeldClockTheTimedLockRunsOnRealTime) {
+    rt::Time::Hold();
+    uiLock->LockForTime();
+    Seconds(0.15);
+    EXPECT_TRUE(Locked());
+    Seconds(0.1);
+    EXPECT_TRUE(Unlocked());
+    rt::Time::Release();
+}
+
+}  // namespace

@@ -284,3 +284,26 @@ TEST(ReplayPlayback, TheStatisticsScreenWatchesTheBestRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// A setting changed while a replay plays (the mute key: the bar covers the
+// gear) is the player's: it is in the record even when the game is left
+// before the playback ends, and nothing of the playback is.
+TEST(ReplayPlayback, ASettingChangedDuringItIsKeptWhenTheGameIsLeft) {
+    const DataDir data;
+    const scenario::SimRun first = RunSim(RecordingScript(6), "--seed 5 " + data.Arg());
+    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+    const json before = data.Save();
+    ASSERT_TRUE(before["musicOn"].get<bool>());
+    const TempFile file(std::string(first.Dump("replay")["current"]));
+    const scenario::SimRun second =
+        RunSim("wait 2\ndump replay\nkey m\nquit\n", "--seed 33 " + data.Arg() + " " + file.Arg());
+    ASSERT_EQ(second.exitCode, 0) << second.stderrText;
+    ASSERT_TRUE(second.Dump("replay", 0)["playing"].get<bool>());
+    const json after = data.Save();
+    EXPECT_FALSE(after["musicOn"].get<bool>());
+    EXPECT_EQ(EndlessPart(after), EndlessPart(before));
+}
+
+}  // namespace

@@ -207,7 +207,7 @@ void CameraResolution::Refit() {
     // still leaves them room at both sides; else under it.
     PlayFit fit = FitPlay(board, RoomOn(screen, true));
     boardOnScreen_ = BoardRectAt(board, fit, screen.width, screen.height);
-    beside_ = RoomBeside(boardOnScreen_, screen);
+    beside_ = !keepUnder_ && RoomBeside(boardOnScreen_, screen);
     if (!beside_) {
         fit = FitPlay(board, RoomOn(screen, false));
         boardOnScreen_ = BoardRectAt(board, fit, screen.width, screen.height);

@@ -55,6 +55,12 @@ class CameraResolution : public rt::Component {
     // besideFloor the band kept under the board then.
     float besideWidth = 0.0f;
     float besideFloor = 0.0f;
+    // Keeps the buttons' band under the board on every shape, wide ones too:
+    // a bar laid over that band (a replay's) then covers no row of the board.
+    void KeepButtonsUnder(bool keep) {
+        if (keepUnder_ != keep) fittedNodes_ = -1;
+        keepUnder_ = keep;
+    }
     // After each fit of the board of play: whether the buttons stand beside
     // it, and where the board is drawn (screen pixels, origin bottom-left).
     bool ButtonsBeside() const { return beside_; }
@@ -113,6 +119,7 @@ class CameraResolution : public rt::Component {
     int fittedScreenHeight_ = -1;
     rt::PixelRect fittedSafeArea_{};
     bool beside_ = false;
+    bool keepUnder_ = false;
     rt::UiRect boardOnScreen_{};
 };
 

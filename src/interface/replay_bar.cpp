@@ -7,6 +7,7 @@
 #include "foundation/texts/texts.hpp"
 #include "gameflow/game_manager.hpp"
 #include "interface/board_focus.hpp"
+#include "interface/camera_resolution.hpp"
 #include "interface/gameplay_screen.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/gui_screen.hpp"
@@ -140,6 +141,9 @@ void ReplayHandsOnScreen::ClosePopup() {
 
 void ReplayHandsOnScreen::ShowBar(bool shown) {
     if (FindInScene<GUIManager>() == nullptr) return;
+    // The bar lies over the buttons' band: on a wide window too, so the board
+    // keeps clear of it while it is up.
+    if (CameraResolution* fit = FindInScene<CameraResolution>()) fit->KeepButtonsUnder(shown);
     if (shown) {
         GUIManager::instance()->GetGUIScreen(GUIScreenType::ReplayPlayback, true, true);
     } else {

@@ -195,6 +195,7 @@ void CameraResolution::Refit() {
     }
     const bool closeUp = columns < width && rows > 0;
     beside_ = false;
+    wide_ = false;
     if (closeUp) {
         cam->orthographicSize = CloseUpOrthoSizeFor(columns, rows, screen.width, screen.height);
         Camera->SetPosition(home_ - glm::vec3(0.0f, kCloseUpDrop, 0.0f));
@@ -207,7 +208,8 @@ void CameraResolution::Refit() {
     // still leaves them room at both sides; else under it.
     PlayFit fit = FitPlay(board, RoomOn(screen, true));
     boardOnScreen_ = BoardRectAt(board, fit, screen.width, screen.height);
-    beside_ = !keepUnder_ && RoomBeside(boardOnScreen_, screen);
+    wide_ = RoomBeside(boardOnScreen_, screen);
+    beside_ = !keepUnder_ && wide_;
     if (!beside_) {
         fit = FitPlay(board, RoomOn(screen, false));
         boardOnScreen_ = BoardRectAt(board, fit, screen.width, screen.height);

@@ -64,6 +64,9 @@ class CameraResolution : public rt::Component {
     // After each fit of the board of play: whether the buttons stand beside
     // it, and where the board is drawn (screen pixels, origin bottom-left).
     bool ButtonsBeside() const { return beside_; }
+    // Whether the screen is wide enough for them, even while they are kept
+    // under the board (KeepButtonsUnder).
+    bool WideEnoughForBeside() const { return wide_; }
     const rt::UiRect& BoardOnScreen() const { return boardOnScreen_; }
 
     // Room kept free around the board of play, in cells: at each side (more on
@@ -120,6 +123,7 @@ class CameraResolution : public rt::Component {
     rt::PixelRect fittedSafeArea_{};
     bool beside_ = false;
     bool keepUnder_ = false;
+    bool wide_ = false;
     rt::UiRect boardOnScreen_{};
 };
 

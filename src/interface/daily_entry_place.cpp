@@ -16,7 +16,7 @@ void DailyEntryPlace::Update() {
     if (rect_ == nullptr) return;
     glm::vec2 target = home_;
     const CameraResolution* fit = FindInScene<CameraResolution>();
-    if (fit != nullptr && fit->ButtonsBeside()) {
+    if (fit != nullptr && fit->WideEnoughForBeside()) {
         const rt::UiRect now = rect_->ScreenRect();
         const rt::UiRect local = rect_->rect();
         // Screen pixels per canvas unit, read off the rectangle itself.

@@ -1340,7 +1340,21 @@ test("Lighthouse: the four scores and the largest paint of the page served compr
 // A replay is the same run in the driver and the page: recorded in one, played
 // in the other, it ends on the same board and score.
 
-const SIM = path.resolve(process.env.TILERISE_SIM ?? path.join(repo, "build/debug/bin/tilerise-sim"));
+// The driver of whichever native build there is (CI builds the sanitized and
+// the release ones, a developer usually the debug one).
+const SIM = path.resolve(
+  process.env.TILERISE_SIM ??
+    ["debug", "release", "asan"]
+      .map((preset) => path.join(repo, "build", preset, "bin/tilerise-sim"))
+      .find((candidate) => {
+        try {
+          return statSync(candidate).isFile();
+        } catch {
+          return false;
+        }
+      }) ??
+    path.join(repo, "build/debug/bin/tilerise-sim"),
+);
 const SIM_TUTORIAL = "settle\ntapcell 1 0\nsettle\ntapcell 1 0\nsettle\ntapcell 1 0\nsettle\ntapcell 1 0\nsettle\nsettle\n";
 
 function haveSim() {

@@ -223,6 +223,8 @@ bool GameManager::ReadyForDaily() const {
 
 void GameManager::BeginDaily() {
     dailyPending_ = false;
+    // Only ever from the endless run (never under a replay's playback).
+    if (runKind_ != RunKind::Endless) return;
     if (_gameState != tilerise::GameState::Gameplay) return;
     // The endless run goes into the record exactly as it stands, and stays in
     // memory too (a fresh board with no score is one the record keeps none of).

@@ -1,5 +1,6 @@
 #include "gameflow/game_manager.hpp"
 
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -277,10 +278,19 @@ void GameManager::GoToMenu() {
 
 std::optional<std::string> GameManager::PlayReplay(std::string_view encoded, float speed) {
     if (duplicate_ || cleared_) return std::string("The game is not ready to play a replay.");
-    // The day's one attempt is not set aside for a replay: it is finished first.
-    if (runKind_ == RunKind::Daily) {
-        const model::ReplayError error{model::ReplayError::Kind::NotNow,
-                                       model::ReplayErrorMessage(model::ReplayError::Kind::NotNow)};
+    // The day's one attempt is not set aside for a replay: it is finished (and
+    // left) first, and one waiting to begin comes first too. Nor is a board
+    // whose grant of taps is still being counted in.
+    std::optional<model::ReplayError::Kind> refusal;
+    if (runKind_ == RunKind::Daily || dailyPending_) {
+        refusal = Progress.daily.finished && runKind_ == RunKind::Daily
+                      ? model::ReplayError::Kind::BackFirst
+                      : model::ReplayError::Kind::NotNow;
+    } else if (TapManager::instance() != nullptr && TapManager::instance()->GrantingEnergy()) {
+        refusal = model::ReplayError::Kind::Moving;
+    }
+    if (refusal) {
+        const model::ReplayError error{*refusal, model::ReplayErrorMessage(*refusal)};
         rt::Log::Warning("Replay refused: " + error.message);
         if (ReplayHands* hands = FindInScene<ReplayHands>()) hands->ShowMessage(error);
         return error.message;

@@ -86,7 +86,11 @@ void ReplayRecorder::Begin(GameManager& game) {
     replay_.pool = ObjectPooler::instance()->Layout(nodes);
     bestBefore_ = ScoreManager::BestScore();
     startTime_ = rt::Time::time();
-    recording_ = static_cast<int>(nodes.size()) == game.width * game.height;
+    // Only a board of play with a tile on every cell: a replay's board holds
+    // no empty cell (its decoder refuses one).
+    recording_ = static_cast<int>(nodes.size()) == game.width * game.height &&
+                 std::all_of(nodes.begin(), nodes.end(),
+                             [](const GridNode* node) { return node->GetTile() != nullptr; });
     if (recording_) game.Progress.currentReplay = model::EncodeReplay(replay_);
 }
 

@@ -20,10 +20,19 @@ void QZ_GUIEventSystemLock::LockForTime() {
     if (locked) return;
     Lock();
     // On game time, except while a screen holds it (the settings, the
-    // statistics): a press made there would leave every button dead until the
-    // game ran again, which only those buttons can make it do.
+    // statistics): a press made there, or just before one opened, would leave
+    // every button dead until the game ran again, which only those buttons can
+    // make it do. So the same time in real time ends it too if the clock is
+    // held by then.
     rt::Tweens::DelayedCall(
         lockTimer, [this] { Unlock(); }, /*realTime=*/rt::Time::Held())
+        .SetOwner(*this);
+    rt::Tweens::DelayedCall(
+        lockTimer,
+        [this] {
+            if (locked && rt::Time::Held()) Unlock();
+        },
+        /*realTime=*/true)
         .SetOwner(*this);
 }
 

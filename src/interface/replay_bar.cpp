@@ -183,6 +183,12 @@ std::string ReplayHandsOnScreen::MessageFor(const model::ReplayError& error) {
         case model::ReplayError::Kind::NotNow:
             key = "replay.error.daily";
             break;
+        case model::ReplayError::Kind::BackFirst:
+            key = "replay.error.back_first";
+            break;
+        case model::ReplayError::Kind::Moving:
+            key = "replay.error.moving";
+            break;
         default:
             break;
     }

@@ -241,6 +241,10 @@ std::string ReplayErrorMessage(ReplayError::Kind kind) {
             return "A replay is playing already: stop it first.";
         case ReplayError::Kind::NotNow:
             return "Finish today's daily board before watching a replay.";
+        case ReplayError::Kind::BackFirst:
+            return "Go back to your run before watching a replay.";
+        case ReplayError::Kind::Moving:
+            return "The board is still moving: try again in a moment.";
     }
     return "This replay cannot be played.";
 }

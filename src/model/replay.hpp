@@ -79,6 +79,8 @@ struct ReplayError {
         Foreign,        // recorded under other rules (the game's own check)
         Busy,           // a replay is playing already
         NotNow,         // a daily board is in play: it comes first
+        BackFirst,      // the daily's result is up: back to the run first
+        Moving,         // the board is still moving (a grant of taps under way)
     };
     Kind kind = Kind::NotText;
     std::string message;

@@ -387,3 +387,40 @@ TEST(Daily, ItsRecordingPlaysBackToItsResultAndNoReplayIsWatchedOverIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Over the daily's result: a second Escape (the first pressed Back) opens the
+// settings while the press's short lock still runs, and their Close still
+// answers; a replay asked for over the result is refused with the line that
+// says what to do, and the game goes on.
+TEST(Daily, OverItsResultTheButtonsAnswerAndAReplayWaitsForTheRun) {
+    DataDir data;
+    const std::string args = data.Arg() + " --seed 5 " + kToday;
+    const SimRun escapes =
+        RunSim(Tutorial() + kStartDaily + kPlayDailyOut +
+                   "key escape\nkey escape\nwait 1\npress Settings/Close\nwait 1\ndump state\n",
+               args);
+    ASSERT_EQ(escapes.exitCode, 0) << escapes.stderrText;
+    const std::vector<json> presses = escapes.With("press");
+    ASSERT_FALSE(presses.empty());
+    EXPECT_TRUE(presses.back()["delivered"].get<bool>()) << presses.back().dump();
+    EXPECT_FALSE(Shows(escapes.Dump("state"), "Settings"));
+
+    DataDir second;
+    const SimRun watch = RunSim(Tutorial() + kStartDaily + kPlayDailyOut +
+                                    "press Gameplay/SettingsButton\npress Settings/Statistics\n"
+                                    "press Statistics/WatchDaily\nwait 1\ndump replay\n",
+                                second.Arg() + " --seed 5 " + kToday);
+    ASSERT_EQ(watch.exitCode, 0) << watch.stderrText;
+    EXPECT_FALSE(watch.Dump("replay")["playing"].get<bool>());
+    std::vector<std::string> refusals;
+    for (const json& line : watch.With("log")) {
+        const std::string text = line["log"];
+        if (text.rfind("Replay refused", 0) == 0) refusals.push_back(text);
+    }
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_NE(refusals[0].find("Go back to your run"), std::string::npos) << refusals[0];
+}
+
+}  // namespace

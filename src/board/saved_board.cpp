@@ -1,5 +1,7 @@
 #include "board/saved_board.hpp"
 
+#include "board/grid_node.hpp"
+#include "board/tile.hpp"
 #include "platform/storage/lenient_json.hpp"
 
 namespace tilerise {
@@ -62,6 +64,19 @@ GameData GameData::FromJson(const Json& json) {
             TileData tile;
             if (ReadTile(entry, tile)) data.Tiles.push_back(tile);
         }
+    }
+    return data;
+}
+
+GameData GameData::OfNodes(const std::vector<GridNode*>& nodes, int tapsLeft) {
+    GameData data;
+    data.TapsLeft = tapsLeft;
+    data.Tiles.reserve(nodes.size());
+    for (const GridNode* node : nodes) {
+        TileData tile;
+        tile.Position = node->Position();
+        tile.Number = node->GetTile()->Number;
+        data.Tiles.push_back(tile);
     }
     return data;
 }

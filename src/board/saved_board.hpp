@@ -9,6 +9,8 @@
 
 namespace tilerise {
 
+class GridNode;
+
 // The board of a run as the save file keeps it. It sits with the board because
 // the spawner restores a board from it; the player record above holds one.
 
@@ -27,6 +29,9 @@ struct GameData {
     // Field by field: a bad TapsLeft reads as 0, a tile whose position or number
     // cannot be read is left out.
     static GameData FromJson(const nlohmann::ordered_json& json);
+    // The board as it stands: each node's position and its tile's number, in
+    // node order. Every node must hold a tile.
+    static GameData OfNodes(const std::vector<GridNode*>& nodes, int tapsLeft);
 };
 
 }  // namespace tilerise

@@ -230,14 +230,8 @@ void GameManager::BeginDaily() {
     // memory too (a fresh board with no score is one the record keeps none of).
     SaveLevelData();
     WriteRecord();
-    auto kept = std::make_shared<GameData>();
-    for (const GridNode* node : GridManager::instance()->Nodes) {
-        TileData tile;
-        tile.Position = node->Position();
-        tile.Number = node->GetTile()->Number;
-        kept->Tiles.push_back(tile);
-    }
-    kept->TapsLeft = TapManager::instance()->EnergyLeft();
+    auto kept = std::make_shared<GameData>(
+        GameData::OfNodes(GridManager::instance()->Nodes, TapManager::instance()->EnergyLeft()));
     keptEndlessBoard_ = kept;
     endlessRandom_ = rt::Random::GetState();
 
@@ -317,14 +311,7 @@ void GameManager::KeepSettledDailyBoard() {
     settledKept_ = _gameState == tilerise::GameState::Gameplay && !daily.finished &&
                    EveryNodeHoldsATile(nodes);
     if (!settledKept_) return;
-    CurrentGameData->Tiles.clear();
-    for (const GridNode* node : nodes) {
-        TileData tile;
-        tile.Position = node->Position();
-        tile.Number = node->GetTile()->Number;
-        CurrentGameData->Tiles.push_back(tile);
-    }
-    CurrentGameData->TapsLeft = TapManager::instance()->EnergyLeft();
+    *CurrentGameData = GameData::OfNodes(nodes, TapManager::instance()->EnergyLeft());
     daily.board = currentGameData_;
     daily.biggestTile = std::max(daily.biggestTile, BiggestOnBoard());
     const rt::RandomSource::State state = rt::Random::GetState();

@@ -447,14 +447,7 @@ void GameManager::KeepSettledBoard() {
     settledKept_ = _gameState == tilerise::GameState::Gameplay && Progress.score >= 1 &&
                    EveryNodeHoldsATile(nodes);
     if (settledKept_) {
-        CurrentGameData->Tiles.clear();
-        for (const GridNode* node : nodes) {
-            TileData tile;
-            tile.Position = node->Position();
-            tile.Number = node->GetTile()->Number;
-            CurrentGameData->Tiles.push_back(tile);
-        }
-        CurrentGameData->TapsLeft = TapManager::instance()->EnergyLeft();
+        *CurrentGameData = GameData::OfNodes(nodes, TapManager::instance()->EnergyLeft());
         Progress.isLevelSaved = true;
         Progress.gameData = currentGameData_;
     } else {

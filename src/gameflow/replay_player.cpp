@@ -57,14 +57,8 @@ std::optional<model::ReplayError> ReplayPlayer::Play(GameManager& game, std::str
     endlessBoard_ = nullptr;
     if (game.GameState() == GameState::Gameplay && game.Progress.tutorialDone &&
         game.BoardAtRest()) {
-        endlessBoard_ = std::make_shared<GameData>();
-        for (const GridNode* node : GridManager::instance()->Nodes) {
-            TileData tile;
-            tile.Position = node->Position();
-            tile.Number = node->GetTile()->Number;
-            endlessBoard_->Tiles.push_back(tile);
-        }
-        endlessBoard_->TapsLeft = TapManager::instance()->EnergyLeft();
+        endlessBoard_ = std::make_shared<GameData>(GameData::OfNodes(
+            GridManager::instance()->Nodes, TapManager::instance()->EnergyLeft()));
     }
     endlessRandom_ = rt::Random::GetState();
     endlessPool_ = ObjectPooler::instance()->Layout(GridManager::instance()->Nodes);

@@ -7,6 +7,7 @@
 #include "board/tile.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
+#include "gameflow/daily_run.hpp"
 #include "gameflow/game_manager.hpp"
 #include "model/daily_board.hpp"
 #include "model/run_statistics.hpp"
@@ -19,9 +20,9 @@ namespace tilerise {
 
 namespace {
 
+// The record keeps no day before the first one.
 int Today() {
-    const rt::DateTime today = rt::LocalClock::Now();
-    return std::max(model::DaysSinceEpoch(today.year, today.month, today.day), 0);
+    return std::max(DailyToday(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "foundation/texts/texts.hpp"
+#include "gameflow/daily_run.hpp"
 #include "gameflow/game_manager.hpp"
 #include "gameflow/statistics_keeper.hpp"
 #include "interface/gui_manager.hpp"
@@ -42,11 +43,6 @@ std::string Figure(long long value) {
 
 void SetValue(rt::UiText* label, const std::string& text) {
     if (label != nullptr) label->SetText(text);
-}
-
-int Today() {
-    const rt::DateTime now = rt::LocalClock::Now();
-    return model::DaysSinceEpoch(now.year, now.month, now.day);
 }
 
 }  // namespace
@@ -113,7 +109,7 @@ void StatisticsScreen::Refresh() {
     SetValue(MergesValue, Figure(stats.totalMerges));
     SetValue(TimeValue, HoursAndMinutes(stats.secondsPlayed));
     SetValue(DailyBestValue, record.daily.bestDay >= 0 ? Figure(record.daily.bestScore) : kNone);
-    const bool playedToday = record.daily.day == Today() && record.daily.finished;
+    const bool playedToday = record.daily.day == DailyToday() && record.daily.finished;
     SetValue(DailyTodayValue, playedToday ? Figure(record.daily.score) : kNone);
 
     auto fade = [](rt::Button* button, bool available) {

@@ -572,7 +572,10 @@ void SdlRenderer::PaintBackdrop(SDL_Color tint) {
     vertices_.push_back(Corner(x1, y0, at(y0), 0, 0));
     vertices_.push_back(Corner(x1, y1, at(y1), 0, 0));
     vertices_.push_back(Corner(x0, y1, at(y1), 0, 0));
-    FillDownwardGradient(renderer_, vertices_.data(), width_, height_, keepsPixels_);
+    // By rows only where the backdrop covers what is under it: a translucent one
+    // (a fade) might be blended over more than the clear colour.
+    FillDownwardGradient(renderer_, vertices_.data(), width_, height_,
+                         keepsPixels_ && tint.a == 255);
     // The skyline: pale blocks standing on the bottom edge.
     const SDL_Color sky{0xC8, 0xD8, 0xFF, static_cast<Uint8>(std::lround(kSkylineAlpha * tint.a))};
     vertices_.clear();

@@ -25,7 +25,8 @@ namespace tilerise::desktop {
 // colour and bottom corners another, as SDL_RenderGeometry fills it. By rows:
 // SDL's software fill of such a quad is the same along each row, so SDL fills
 // one column and each row is filled flat from it, at a twentieth of the cost
-// of the blended fill (only for SDL's software renderer).
+// of the blended fill (only for SDL's software renderer; with translucent
+// corners, only over pixels that are the same along each row).
 void FillDownwardGradient(SDL_Renderer* renderer, const SDL_Vertex* corners, int width, int height,
                           bool byRows);
 

@@ -139,6 +139,7 @@ class Desktop {
   private:
     int Open();
     void ChooseRenderer() const;
+    void OpenGamepads();
     void Close();
     // One frame: events, the world's step, the draw list, present, the cap.
     void Frame();
@@ -223,10 +224,15 @@ int Desktop::Open() {
     rt::TextMetrics::Install(std::make_shared<SdlTextMetrics>(fonts));
     renderer_ = std::make_unique<SdlRenderer>(sdl_, fonts, std::move(ahead));
     input_ = std::make_unique<SdlInput>(window_, sdl_);
+    return 0;
+}
+
+// Once the first frame is shown (the subsystem takes 1.5-2 ms to start): the
+// pads already plugged in arrive as added devices at the next events.
+void Desktop::OpenGamepads() {
     // Gamepads are optional: without the subsystem the game plays on by keys.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         rt::Log::Info(std::string("No gamepads: ") + SDL_GetError());
-    return 0;
 }
 
 void Desktop::ToggleFullscreen() {
@@ -361,6 +367,7 @@ void Desktop::Frame() {
         ++presented_;
     }
     if (frame_ == 1) ReportFirstFrame();
+    if (frame_ == 1) OpenGamepads();
     if (world.application().quitRequested) quit_ = true;
 
     if (!capped_) return;

@@ -272,7 +272,7 @@ void SdlRenderer::MakeParts(const rt::DrawList& list, int height, std::vector<Pa
                 // Plates and pictures are scaled copies; a flat quad is a fill.
                 part.clipSafe = command.texture.empty() ||
                                 (command.texture != "button" && command.texture != "card" &&
-                                 Picture(command.texture) == nullptr);
+                                 !HasDrawing(command.texture));
             }
         }
         parts.push_back(part);
@@ -471,13 +471,18 @@ SDL_Texture* SdlRenderer::Plate(int width, int height, float r) {
     for (int py = 0; py < height; ++py) {
         auto* row =
             reinterpret_cast<uint8_t*>(static_cast<char*>(surface->pixels) + py * surface->pitch);
+        const float y = static_cast<float>(py) + 0.5f;
+        const float dy = std::max(std::abs(y - 0.5f * h) - (0.5f * h - r), 0.0f);
+        // A row between the corners is whole (no corner reaches it): filled at once.
+        if (dy <= 0.0f) {
+            std::fill_n(row, static_cast<size_t>(width) * 4, uint8_t{255});
+            continue;
+        }
         for (int px = 0; px < width; ++px) {
             // Distance outside the rounded rectangle at the pixel's centre; half a
             // pixel either side of the edge is the smooth part.
             const float x = static_cast<float>(px) + 0.5f;
-            const float y = static_cast<float>(py) + 0.5f;
             const float dx = std::max(std::abs(x - 0.5f * w) - (0.5f * w - r), 0.0f);
-            const float dy = std::max(std::abs(y - 0.5f * h) - (0.5f * h - r), 0.0f);
             const float inCorner = dx > 0.0f && dy > 0.0f ? std::hypot(dx, dy) - r : -1.0f;
             const float coverage = std::clamp(0.5f - inCorner, 0.0f, 1.0f);
             uint8_t* p = row + px * 4;
@@ -567,8 +572,10 @@ void SdlRenderer::PaintBackdrop(SDL_Color tint) {
     vertices_.push_back(Corner(x1, y0, at(y0), 0, 0));
     vertices_.push_back(Corner(x1, y1, at(y1), 0, 0));
     vertices_.push_back(Corner(x0, y1, at(y1), 0, 0));
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), 4, kQuad, 6);
+    // By rows only where the backdrop covers what is under it: a translucent one
+    // (a fade) might be blended over more than the clear colour.
+    FillDownwardGradient(renderer_, vertices_.data(), width_, height_,
+                         keepsPixels_ && tint.a == 255);
     // The skyline: pale blocks standing on the bottom edge.
     const SDL_Color sky{0xC8, 0xD8, 0xFF, static_cast<Uint8>(std::lround(kSkylineAlpha * tint.a))};
     vertices_.clear();
@@ -583,6 +590,50 @@ void SdlRenderer::PaintBackdrop(SDL_Color tint) {
     if (!vertices_.empty())
         SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                            nullptr, 0);
+}
+
+void FillDownwardGradient(SDL_Renderer* renderer, const SDL_Vertex* corners, int width, int height,
+                          bool byRows) {
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_Rect area{0, 0, width, height};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+    SDL_Rect clip{0, 0, 0, 0};
+    if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+    if (!byRows || (clipped && SDL_IntersectRect(&clip, &area, &area) == SDL_FALSE) || area.w < 2) {
+        SDL_RenderGeometry(renderer, nullptr, corners, 4, kQuad, 6);
+        return;
+    }
+    // SDL fills the column at the area's right edge; each row's pixel there is
+    // every pixel of that row.
+    const SDL_Rect column{area.x + area.w - 1, area.y, 1, area.h};
+    SDL_RenderSetClipRect(renderer, &column);
+    SDL_RenderGeometry(renderer, nullptr, corners, 4, kQuad, 6);
+    std::vector<Uint32> rows(static_cast<size_t>(area.h));
+    const bool read =
+        SDL_RenderReadPixels(renderer, &column, SDL_PIXELFORMAT_ARGB8888, rows.data(), 4) == 0;
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    if (!read) {
+        SDL_RenderGeometry(renderer, nullptr, corners, 4, kQuad, 6);
+        return;
+    }
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer, &mode);
+    SDL_Color was{0, 0, 0, 0};
+    SDL_GetRenderDrawColor(renderer, &was.r, &was.g, &was.b, &was.a);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    for (int y = 0; y < area.h;) {
+        const Uint32 pixel = rows[static_cast<size_t>(y)];
+        int end = y + 1;
+        while (end < area.h && rows[static_cast<size_t>(end)] == pixel)
+            ++end;
+        SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(pixel >> 16),
+                               static_cast<Uint8>(pixel >> 8), static_cast<Uint8>(pixel), 255);
+        const SDL_Rect band{area.x, area.y + y, area.w - 1, end - y};
+        SDL_RenderFillRect(renderer, &band);
+        y = end;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, mode);
+    SDL_SetRenderDrawColor(renderer, was.r, was.g, was.b, was.a);
 }
 
 // The interface's plates are upright rectangles; those are drawn at their size.
@@ -678,6 +729,14 @@ void SdlRenderer::ForgetSizedPictures() {
         if (texture != nullptr) SDL_DestroyTexture(texture);
     }
     sized_.clear();
+}
+
+// Without painting it: a picture drawn at its shown size is never painted at
+// its own (the first frame's logo was painted twice).
+bool SdlRenderer::HasDrawing(const std::string& name) const {
+    auto it = pictures_.find(name);
+    if (it != pictures_.end()) return it->second != nullptr;
+    return drawable_.count(name) != 0 || rt::VectorPictures::Find(name) != nullptr;
 }
 
 SDL_Texture* SdlRenderer::Picture(const std::string& name) {

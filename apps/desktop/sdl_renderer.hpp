@@ -20,6 +20,16 @@
 
 namespace tilerise::desktop {
 
+// Fills `width` × `height` pixels (within the clip) with the quad of `corners`
+// (top left, top right, bottom right, bottom left) whose top corners share one
+// colour and bottom corners another, as SDL_RenderGeometry fills it. By rows:
+// SDL's software fill of such a quad is the same along each row, so SDL fills
+// one column and each row is filled flat from it, at a twentieth of the cost
+// of the blended fill (only for SDL's software renderer; with translucent
+// corners, only over pixels that are the same along each row).
+void FillDownwardGradient(SDL_Renderer* renderer, const SDL_Vertex* corners, int width, int height,
+                          bool byRows);
+
 // Rasterises the runtime's draw list with an SDL renderer: triangles and picture
 // quads through SDL_RenderGeometry, text runs from a cache of rendered textures.
 // The list's pixels have their origin at the bottom-left; SDL's at the top-left.
@@ -94,6 +104,7 @@ class SdlRenderer {
     void DrawText(const rt::DrawCommand& command, int height);
     const CachedText* PlaceText(const rt::DrawCommand& command, int height, SDL_FRect* dst);
     SDL_Texture* Picture(const std::string& name);
+    bool HasDrawing(const std::string& name) const;
     // A white rounded plate of this size in pixels, made once per size.
     SDL_Texture* Plate(int width, int height, float r);
     bool DrawVectorPictureAtSize(const rt::DrawCommand& command, int height);

@@ -44,9 +44,10 @@ struct FormatArg {
 //   {}          the next value; {0} .. {9} (any index) the value at that place.
 //               One pattern numbers all its fields or none.
 //   {{ and }}   a brace.
-//   {:N}        at least N characters wide: numbers to the right, the rest to
-//               the left, filled with spaces.
-//   {:0N}       a number at least N wide with zeros after its sign ("-005").
+//   {:N}        at least N characters wide: numbers to the right, the rest
+//               (and nan or inf) to the left, filled with spaces.
+//   {:0N}       a number at least N wide with zeros after its sign ("-005");
+//               nan or inf with spaces before it.
 //   {:.Nf}      a float or double with N decimals, rounded half to even on its
 //               exact value; {:f} is {:.6f}.
 //   {:g}        a float or double with 6 significant digits ({:.Ng}: N), no

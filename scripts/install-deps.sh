@@ -77,7 +77,7 @@ fi
 # --- The sets --------------------------------------------------------------------
 # Every native build: the compiler, the build tools and the libraries of the runtime.
 core=(build-essential g++ cmake ninja-build pkg-config python3
-  nlohmann-json3-dev libglm-dev libfmt-dev libcli11-dev libcurl4-openssl-dev zlib1g-dev)
+  nlohmann-json3-dev libglm-dev libcli11-dev libcurl4-openssl-dev zlib1g-dev)
 # The debug and release presets configure the tests and the benchmarks with the
 # game, and CMake stops when their libraries are absent; `make run` builds the
 # game alone (preset app) and needs none of them.
@@ -87,7 +87,7 @@ desktop=(libsdl2-dev libsdl2-ttf-dev)
 # the header-only libraries it borrows from the host, the packaging step's
 # python modules (font subset, brotli sizes) and wabt (wasm-objdump, for what
 # the module carries: docs/PERFORMANCE.md).
-web=(cmake ninja-build nlohmann-json3-dev libglm-dev libfmt-dev
+web=(cmake ninja-build nlohmann-json3-dev libglm-dev
   emscripten node-acorn binaryen wabt python3 python3-fonttools python3-brotli)
 
 packages_for() {

@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include <fmt/format.h>
 #include <glm/vec3.hpp>
 
 #include "board/grid_manager.hpp"
@@ -20,6 +19,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
+#include "platform/text/format.hpp"
 #include "rules/score_manager.hpp"
 #include "rules/tap_manager.hpp"
 
@@ -40,7 +40,7 @@ float PlanarDistance(const glm::vec3& a, const glm::vec3& b) {
 }
 
 std::string At(const glm::vec3& p) {
-    return fmt::format("({:g}, {:g})", p.x, p.y);
+    return rt::Format("({:g}, {:g})", p.x, p.y);
 }
 
 // One entry per broken rule: the first case in detail, the rest counted.
@@ -58,7 +58,7 @@ class Findings {
     std::vector<BrokenInvariant> Take() {
         for (size_t i = 0; i < found_.size(); ++i) {
             if (counts_[i] > 1)
-                found_[i].detail += fmt::format(" (and {} more like it)", counts_[i] - 1);
+                found_[i].detail += rt::Format(" (and {} more like it)", counts_[i] - 1);
         }
         return std::move(found_);
     }
@@ -215,9 +215,9 @@ std::vector<BrokenInvariant> CheckBoard(const std::vector<GridNode*>& nodes,
     const size_t bound = std::max(stock, live.size() + inFlight);
     if (pool.pooledObjects.size() > bound) {
         found.Add(inv::kPoolBound,
-                  fmt::format("the pool holds {} objects for {} cells, {} tiles in flight and a "
-                              "stock of {}",
-                              pool.pooledObjects.size(), live.size(), inFlight, stock));
+                  rt::Format("the pool holds {} objects for {} cells, {} tiles in flight and a "
+                             "stock of {}",
+                             pool.pooledObjects.size(), live.size(), inFlight, stock));
     }
     return found.Take();
 }
@@ -271,26 +271,26 @@ std::vector<BrokenInvariant> InvariantChecker::CheckScene() const {
     if (auto* taps = world.FindObjectOfType<TapManager>(); taps != nullptr && energy_) {
         if (taps->EnergyLeft() != *energy_) {
             out.push_back({invariant::kEnergyAnnounced,
-                           fmt::format("the energy is {} but the last announced was {}",
-                                       taps->EnergyLeft(), *energy_)});
+                           rt::Format("the energy is {} but the last announced was {}",
+                                      taps->EnergyLeft(), *energy_)});
         }
     }
     if (score_ && ScoreManager::Score() != *score_) {
-        out.push_back({invariant::kScoreAnnounced,
-                       fmt::format("the score is {} but the last announced was {}",
-                                   ScoreManager::Score(), *score_)});
+        out.push_back(
+            {invariant::kScoreAnnounced, rt::Format("the score is {} but the last announced was {}",
+                                                    ScoreManager::Score(), *score_)});
     } else if (ScoreManager::BestScore() < ScoreManager::Score()) {
         out.push_back({invariant::kScoreAnnounced,
-                       fmt::format("the best score {} is below the score {}",
-                                   ScoreManager::BestScore(), ScoreManager::Score())});
+                       rt::Format("the best score {} is below the score {}",
+                                  ScoreManager::BestScore(), ScoreManager::Score())});
     }
     if (game != nullptr) {
         // What gets saved is the record, so it must carry the announced score.
         if (score_ && game->Progress.score != *score_) {
             out.push_back({invariant::kScoreAnnounced,
-                           fmt::format("the player record keeps the score {} but the last "
-                                       "announced was {}",
-                                       static_cast<int>(game->Progress.score), *score_)});
+                           rt::Format("the player record keeps the score {} but the last "
+                                      "announced was {}",
+                                      static_cast<int>(game->Progress.score), *score_)});
         }
         if (auto broken = CheckSaveRoundTrip(game->Progress)) out.push_back(*broken);
     }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include <fmt/format.h>
+#include "platform/text/format.hpp"
 
 namespace tilerise::host {
 
@@ -17,7 +17,7 @@ void TraceWriter::Error(std::string_view text) {
 }
 
 double TraceNumber(float value) {
-    return std::strtod(fmt::format("{}", value).c_str(), nullptr);
+    return std::strtod(rt::Format("{}", value).c_str(), nullptr);
 }
 
 }  // namespace tilerise::host

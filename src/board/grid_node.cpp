@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <string>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "board/tile.hpp"
 #include "foundation/messaging/bus_type_traits.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/text/format.hpp"
 
 namespace tilerise {
 
@@ -39,7 +39,7 @@ namespace {
 // The float's shortest text read back as a double, so -0.5f traces as -0.5 and
 // 0.1f as 0.1 rather than 0.10000000149011612.
 double Shortest(float value) {
-    const std::string text = fmt::format("{}", value);
+    const std::string text = rt::Format("{}", value);
     return std::strtod(text.c_str(), nullptr);
 }
 }  // namespace

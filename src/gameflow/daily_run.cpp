@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "board/grid_manager.hpp"
 #include "board/grid_node.hpp"
 #include "board/object_pooler.hpp"
@@ -22,6 +20,7 @@
 #include "platform/random/random.hpp"
 #include "platform/services/services.hpp"
 #include "platform/storage/lenient_json.hpp"
+#include "platform/text/format.hpp"
 #include "platform/time/date_time.hpp"
 #include "rules/score_manager.hpp"
 #include "rules/spawn_manager.hpp"
@@ -78,7 +77,7 @@ std::string DailyDateText(int day) {
     rt::DateTime first;
     first.year = 2026;
     const rt::DateTime date = first.AddSeconds(static_cast<double>(day) * 86400.0);
-    return fmt::format("{:04}-{:02}-{:02}", date.year, date.month, date.day);
+    return rt::Format("{:04}-{:02}-{:02}", date.year, date.month, date.day);
 }
 
 std::string_view EmojiSquareFor(const glm::vec4& colour) {
@@ -359,7 +358,7 @@ void GameManager::EndDaily() {
     if (ReplayRecorder* recorder = FindInScene<ReplayRecorder>()) recorder->RunEnded(*this);
     UpdateProgress();
     rt::Log::Info(
-        fmt::format("Daily board {} ended: {} points", DailyDateText(daily.day), daily.score));
+        rt::Format("Daily board {} ended: {} points", DailyDateText(daily.day), daily.score));
     if (presenter) presenter->ShowDailyResult();
 }
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "foundation/configuration/gui_configuration.hpp"
 #include "foundation/messaging/message.hpp"
 #include "foundation/messaging/messenger.hpp"
@@ -12,6 +10,7 @@
 #include "interface/new_highest_number_screen.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/format.hpp"
 
 namespace tilerise {
 
@@ -22,7 +21,7 @@ GUIScreen* GUIManager::GetGUIScreen(GUIScreenType type, bool autoSetup, bool aut
     const rt::Prefab prefab = GUIConfiguration::instance().GetGUIScreen(type);
     if (!prefab) {
         rt::Log::Error(
-            fmt::format("No GUIScreen prefab with _panelType: {0}", GUIScreenTypeName(type)));
+            rt::Format("No GUIScreen prefab with _panelType: {0}", GUIScreenTypeName(type)));
         return nullptr;
     }
     rt::GameObject* instance = prefab.Instantiate(world());

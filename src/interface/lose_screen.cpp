@@ -1,7 +1,5 @@
 #include "interface/lose_screen.hpp"
 
-#include <fmt/format.h>
-
 #include "foundation/texts/texts.hpp"
 #include "gameflow/game_manager.hpp"
 #include "interface/gui_manager.hpp"

@@ -1,15 +1,14 @@
 #include "interface/score_text.hpp"
 
-#include <fmt/format.h>
-
 #include "foundation/messaging/messenger.hpp"
+#include "platform/text/format.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "rules/score_manager.hpp"
 
 namespace tilerise {
 
 std::string ScoreText::Format(bool best, int score, int dailyBestScore) {
-    return best ? fmt::format(": {0}", dailyBestScore) : fmt::format("{0}", score);
+    return best ? rt::Format(": {0}", dailyBestScore) : rt::Format("{0}", score);
 }
 
 void ScoreText::Awake() {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "board/grid_node.hpp"
 #include "board/tile.hpp"
 #include "foundation/helpers/reduced_motion.hpp"
@@ -12,6 +10,7 @@
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_shape.hpp"
+#include "platform/text/format.hpp"
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -29,7 +28,7 @@ constexpr float kFaceSize = 0.9f;
 }  // namespace
 
 std::string ShowCombo::Format(int combo) {
-    return fmt::format("x{0}", combo);
+    return rt::Format("x{0}", combo);
 }
 
 void ShowCombo::Awake() {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "foundation/texts/texts.hpp"
 #include "gameflow/daily_run.hpp"
 #include "gameflow/game_manager.hpp"
@@ -13,6 +11,7 @@
 #include "interface/toast.hpp"
 #include "model/daily_board.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/text/format.hpp"
 #include "platform/time/date_time.hpp"
 #include "platform/time/time.hpp"
 #include "platform/ui/button.hpp"
@@ -73,7 +72,7 @@ std::vector<StatisticsScreen::Bar> StatisticsScreen::LayOutBars(const model::Run
 std::string StatisticsScreen::HoursAndMinutes(double seconds) {
     const long long minutes =
         std::isfinite(seconds) && seconds > 0.0 ? static_cast<long long>(seconds / 60.0) : 0;
-    return fmt::format("{}:{:02}", minutes / 60, minutes % 60);
+    return rt::Format("{}:{:02}", minutes / 60, minutes % 60);
 }
 
 void StatisticsScreen::Awake() {

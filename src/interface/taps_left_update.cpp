@@ -1,10 +1,10 @@
 #include "interface/taps_left_update.hpp"
 
-#include <fmt/format.h>
 #include <glm/vec3.hpp>
 
 #include "foundation/helpers/reduced_motion.hpp"
 #include "foundation/messaging/messenger.hpp"
+#include "platform/text/format.hpp"
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_text.hpp"
@@ -20,7 +20,7 @@ constexpr float kPunchElasticity = 1.0f;
 }  // namespace
 
 std::string TapsLeftUpdate::Format(int energy) {
-    return fmt::format("<sprite=4>{0}", energy);
+    return rt::Format("<sprite=4>{0}", energy);
 }
 
 void TapsLeftUpdate::Awake() {

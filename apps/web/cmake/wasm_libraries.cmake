@@ -1,11 +1,11 @@
 # The browser build's libraries. The toolchain's sysroot has none of the Debian
 # packages, and handing the compiler the whole of /usr/include would mix the
-# host's C library into the wasm one; so only the three header-only libraries
+# host's C library into the wasm one; so only the two header-only libraries
 # are staged, as links in a folder of their own, and offered as the same
 # targets find_package gives the native build.
 set(TILERISE_WEB_INCLUDE ${CMAKE_BINARY_DIR}/staged-include)
 file(MAKE_DIRECTORY ${TILERISE_WEB_INCLUDE})
-foreach(lib nlohmann glm fmt)
+foreach(lib nlohmann glm)
   if(NOT EXISTS /usr/include/${lib})
     message(FATAL_ERROR "the web build needs /usr/include/${lib} (see scripts/install-deps.sh)")
   endif()
@@ -19,19 +19,6 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
                       INTERFACE_INCLUDE_DIRECTORIES ${TILERISE_WEB_INCLUDE})
 add_library(glm::glm INTERFACE IMPORTED GLOBAL)
 set_target_properties(glm::glm PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${TILERISE_WEB_INCLUDE})
-add_library(fmt::fmt INTERFACE IMPORTED GLOBAL)
-# A fixed thousands separator: with the locale's, every fmt::format could reach
-# std::locale, and that pulls all of the C++ locale facets (money, time,
-# wide-character parsing) into the module. The game never formats with {:L}.
-# Nor does it format a long double or a 128-bit integer, yet fmt's one
-# formatting routine carries a writer for every type it could meet; without
-# these two, and with 32-bit integers written by the 64-bit writer, the module
-# is 8 KB smaller (2 KB served).
-set_target_properties(
-  fmt::fmt PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${TILERISE_WEB_INCLUDE}
-  INTERFACE_COMPILE_DEFINITIONS
-  "FMT_HEADER_ONLY;FMT_STATIC_THOUSANDS_SEPARATOR=',';FMT_USE_LONG_DOUBLE=0;FMT_USE_INT128=0;FMT_REDUCE_INT_INSTANTIATIONS=1")
-
 # The game throws and catches (configuration and save file errors), so C++
 # exceptions stay on, as WebAssembly's own exceptions: the older JavaScript
 # emulation routes every call that may throw through a JavaScript wrapper,

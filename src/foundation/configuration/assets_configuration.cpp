@@ -1,6 +1,6 @@
 #include "foundation/configuration/assets_configuration.hpp"
 
-#include <fmt/format.h>
+#include "platform/text/format.hpp"
 
 namespace tilerise {
 
@@ -25,8 +25,8 @@ void AssetsConfiguration::ReadFields(rt::ConfigReader& reader, const Configurati
     // A tile reads ScaffoldingLifetime[building index] without a check.
     if (ScaffoldingLifetime.size() < BuildingPrefabs.size())
         reader.Fail("ScaffoldingLifetime",
-                    fmt::format("needs an entry for each of the {} BuildingPrefabs (got {})",
-                                BuildingPrefabs.size(), ScaffoldingLifetime.size()));
+                    rt::Format("needs an entry for each of the {} BuildingPrefabs (got {})",
+                               BuildingPrefabs.size(), ScaffoldingLifetime.size()));
 
     // The theme is always read as present-or-defaults, so that a missing theme
     // file shows up as the empty TileMaterials it amounts to.

@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include <fmt/format.h>
-
 #include "platform/log/log.hpp"
 #include "platform/storage/bounded_json.hpp"
 #include "platform/storage/persistent_data.hpp"
 #include "platform/storage/settings_store.hpp"
+#include "platform/text/format.hpp"
 
 namespace tilerise {
 namespace {
@@ -75,7 +74,7 @@ void GameplayConfiguration::ReadFields(rt::ConfigReader& reader, const Configura
     // the board comes to rest with holes in it.
     if (reader.Has("MergeTime") && MergeTime < kShortestMergeTime)
         reader.Fail("MergeTime",
-                    fmt::format("must be at least one frame, 1/60 s (got {})", MergeTime));
+                    rt::Format("must be at least one frame, 1/60 s (got {})", MergeTime));
     reader.RequireNonNegative("InnerSlideTime", InnerSlideTime);
     reader.RequireNonNegative("OuterSlideTime", OuterSlideTime);
     reader.RequireAtLeast("MaxNumberSpawnSubtractor", MaxNumberSpawnSubtractor, 0);

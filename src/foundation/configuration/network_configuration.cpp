@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include <fmt/format.h>
+#include "platform/text/format.hpp"
 
 namespace tilerise {
 namespace {
@@ -28,7 +28,7 @@ void NetworkConfiguration::ReadFields(rt::ConfigReader& reader, const Configurat
     // would end up as no time-out at all.
     if (RequestTimeout > kLongestRequestTimeout)
         reader.Fail("RequestTimeout",
-                    fmt::format("must be at most 600 seconds (got {})", RequestTimeout));
+                    rt::Format("must be at most 600 seconds (got {})", RequestTimeout));
 }
 
 std::string NetworkConfiguration::TimeRequestURI() const {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/text/format.hpp"
 
 namespace tilerise {
 namespace {
@@ -34,10 +35,10 @@ EventList& MessengerInternal::OnListenerAdding(std::string_view eventType,
     }
     EventList& list = it->second;
     if (!list.empty() && !SameSignature(list.signature, &listenerSignature)) {
-        throw ListenerException(fmt::format(
-            "Attempting to add listener with inconsistent signature for event type {0}. "
-            "Current listeners have type {1} and listener being added has type {2}",
-            eventType, NameOf(list.signature), listenerSignature.name));
+        throw ListenerException(
+            rt::Format("Attempting to add listener with inconsistent signature for event type {0}. "
+                       "Current listeners have type {1} and listener being added has type {2}",
+                       eventType, NameOf(list.signature), listenerSignature.name));
     }
     return list;
 }
@@ -60,19 +61,19 @@ EventList& MessengerInternal::OnListenerRemoving(std::string_view eventType,
     auto it = eventTable.find(eventType);
     if (it == eventTable.end()) {
         throw ListenerException(
-            fmt::format("Attempting to remove listener for type {0} but Messenger doesn't know "
-                        "about this event type.",
-                        eventType));
+            rt::Format("Attempting to remove listener for type {0} but Messenger doesn't know "
+                       "about this event type.",
+                       eventType));
     }
     EventList& list = it->second;
     if (list.empty()) {
         throw ListenerException(
-            fmt::format("Attempting to remove listener with for event type {0} but current "
-                        "listener is null.",
-                        eventType));
+            rt::Format("Attempting to remove listener with for event type {0} but current "
+                       "listener is null.",
+                       eventType));
     }
     if (!SameSignature(list.signature, &listenerSignature)) {
-        throw ListenerException(fmt::format(
+        throw ListenerException(rt::Format(
             "Attempting to remove listener with inconsistent signature for event type {0}. "
             "Current listeners have type {1} and listener being removed has type {2}",
             eventType, NameOf(list.signature), listenerSignature.name));
@@ -106,7 +107,7 @@ const EventList* MessengerInternal::OnBroadcasting(std::string_view eventType, M
     if (it == eventTable.end()) {
         if (mode == MessengerMode::REQUIRE_LISTENER) {
             throw BroadcastException(
-                fmt::format("Broadcasting message {0} but no listener found.", eventType));
+                rt::Format("Broadcasting message {0} but no listener found.", eventType));
         }
         return nullptr;
     }
@@ -115,7 +116,7 @@ const EventList* MessengerInternal::OnBroadcasting(std::string_view eventType, M
 
 MessengerInternal::BroadcastException MessengerInternal::CreateBroadcastSignatureException(
     std::string_view eventType) {
-    return BroadcastException(fmt::format(
+    return BroadcastException(rt::Format(
         "Broadcasting message {0} but listeners have a different signature than the broadcaster.",
         eventType));
 }

@@ -1,10 +1,9 @@
 #include "foundation/texts/texts.hpp"
 
-#include <fmt/args.h>
-
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/text_label.hpp"
+#include "platform/text/format.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/ui/ui_text.hpp"
 
@@ -17,14 +16,9 @@ std::string Text(std::string_view key) {
 std::string TextWith(std::string_view key, const std::vector<std::string>& args) {
     const std::string pattern = rt::Strings::Get(key);
     if (args.empty()) return pattern;
-    fmt::dynamic_format_arg_store<fmt::format_context> store;
-    for (const std::string& arg : args)
-        store.push_back(arg);
-    try {
-        return fmt::vformat(pattern, store);
-    } catch (const fmt::format_error&) {
-        return pattern;
-    }
+    std::vector<rt::FormatArg> values(args.begin(), args.end());
+    std::optional<std::string> text = rt::TryFormatArgs(pattern, values);
+    return text ? std::move(*text) : pattern;
 }
 
 void KeyedText::Apply() {

@@ -5,9 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "platform/core/component.hpp"
+#include "platform/text/format.hpp"
 
 namespace rt {
 class TextLabel;
@@ -24,7 +23,7 @@ std::string Text(std::string_view key);
 std::string TextWith(std::string_view key, const std::vector<std::string>& args);
 template <class... A>
 std::string Text(std::string_view key, const A&... args) {
-    return TextWith(key, {fmt::format("{}", args)...});
+    return TextWith(key, {rt::Format("{}", args)...});
 }
 
 // Remembers which key (and which values) wrote the text of its object's label,
@@ -50,7 +49,7 @@ void SetKeyedText(rt::UiText* label, std::string key, std::vector<std::string> a
 void SetKeyedText(rt::TextLabel* label, std::string key, std::vector<std::string> args = {});
 template <class L, class... A>
 void SetKeyedTextWith(L* label, std::string key, const A&... args) {
-    SetKeyedText(label, std::move(key), {fmt::format("{}", args)...});
+    SetKeyedText(label, std::move(key), {rt::Format("{}", args)...});
 }
 
 // Writes every keyed text of the world again, shown or not, when the language

@@ -4,9 +4,8 @@
 #include <memory>
 #include <system_error>
 
-#include <fmt/format.h>
-
 #include "platform/storage/bounded_json.hpp"
+#include "platform/text/format.hpp"
 
 namespace rt {
 namespace {
@@ -73,7 +72,7 @@ std::optional<nlohmann::ordered_json> AssetStore::ReadConfiguration(std::string_
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return std::nullopt;
     if (!std::filesystem::is_regular_file(path, ec))
-        throw ConfigError(fmt::format("{}: is not a file ({})", fileName, path.string()));
+        throw ConfigError(rt::Format("{}: is not a file ({})", fileName, path.string()));
 
     // C stdio rather than a file stream: streams bring the whole of the C++
     // locale machinery into the browser build, for a plain read of bytes.
@@ -90,7 +89,7 @@ std::optional<nlohmann::ordered_json> AssetStore::ReadConfiguration(std::string_
             break;
         }
     }
-    if (failed) throw ConfigError(fmt::format("{}: cannot be read ({})", fileName, path.string()));
+    if (failed) throw ConfigError(rt::Format("{}: cannot be read ({})", fileName, path.string()));
     return ParseConfiguration(className, text);
 }
 
@@ -101,8 +100,8 @@ nlohmann::ordered_json AssetStore::ParseConfiguration(std::string_view className
     // carries "line L, column C" where it has one.
     std::string error;
     if (auto json = ParseBoundedJson<nlohmann::ordered_json>(text, &error)) return std::move(*json);
-    throw ConfigError(fmt::format("{}.json: not valid JSON: {}", className,
-                                  ConfigReader::CleanJsonMessage(error)));
+    throw ConfigError(rt::Format("{}.json: not valid JSON: {}", className,
+                                 ConfigReader::CleanJsonMessage(error)));
 }
 
 }  // namespace rt

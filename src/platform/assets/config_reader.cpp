@@ -3,9 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include <fmt/format.h>
-
 #include "platform/storage/bounded_json.hpp"
+#include "platform/text/format.hpp"
 
 namespace rt {
 
@@ -20,8 +19,8 @@ ConfigReader::ConfigReader(std::string fileName, const nlohmann::ordered_json& o
 
 void ConfigReader::RequireObject(const std::string& fileName, const nlohmann::ordered_json& value) {
     if (!value.is_object())
-        throw ConfigError(fmt::format("{}: must hold a JSON object of fields (got {})", fileName,
-                                      Describe(value)));
+        throw ConfigError(rt::Format("{}: must hold a JSON object of fields (got {})", fileName,
+                                     Describe(value)));
 }
 
 const nlohmann::ordered_json* ConfigReader::Find(std::string_view field) const {
@@ -94,23 +93,23 @@ bool ConfigReader::Read(std::string_view field, std::vector<std::string>& out) {
 
 void ConfigReader::RequireBetween(std::string_view field, int value, int lo, int hi) const {
     if (value < lo || value > hi)
-        Fail(field, fmt::format("must be between {} and {} (got {})", lo, hi, value));
+        Fail(field, rt::Format("must be between {} and {} (got {})", lo, hi, value));
 }
 
 void ConfigReader::RequireAtLeast(std::string_view field, int value, int lo) const {
-    if (value < lo) Fail(field, fmt::format("must be at least {} (got {})", lo, value));
+    if (value < lo) Fail(field, rt::Format("must be at least {} (got {})", lo, value));
 }
 
 void ConfigReader::RequireNonNegative(std::string_view field, float value) const {
-    if (value < 0.0f) Fail(field, fmt::format("must not be negative (got {})", value));
+    if (value < 0.0f) Fail(field, rt::Format("must not be negative (got {})", value));
 }
 
 void ConfigReader::RequireNonNegative(std::string_view field,
                                       const std::vector<float>& values) const {
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (values[i] < 0.0f)
-            FailAt(field, fmt::format("[{}]", i),
-                   fmt::format("must not be negative (got {})", values[i]));
+            FailAt(field, rt::Format("[{}]", i),
+                   rt::Format("must not be negative (got {})", values[i]));
     }
 }
 
@@ -150,7 +149,7 @@ void ConfigReader::Fail(std::string_view field, std::string_view why) const {
 
 void ConfigReader::FailAt(std::string_view field, std::string_view path,
                           std::string_view why) const {
-    std::string line = fmt::format("{}: {}{}", fileName_, field, path);
+    std::string line = rt::Format("{}: {}{}", fileName_, field, path);
     if (overridden_.count(field) != 0) line += " (overridden)";
     line += ": ";
     line += why;

@@ -1,12 +1,12 @@
 #include "platform/math/vector_text.hpp"
 
-#include <fmt/format.h>
+#include "platform/text/format.hpp"
 
 namespace rt {
 
 std::string ToString(const glm::vec3& value) {
-    // {fmt} never consults the locale unless asked, so this is invariant already.
-    return fmt::format("({:.2f}, {:.2f}, {:.2f})", value.x, value.y, value.z);
+    // Format never consults the locale, so this is invariant already.
+    return rt::Format("({:.2f}, {:.2f}, {:.2f})", value.x, value.y, value.z);
 }
 
 }  // namespace rt

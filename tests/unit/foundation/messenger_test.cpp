@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
@@ -16,6 +15,7 @@
 #include "platform/core/world.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/raycast_hit.hpp"
+#include "platform/text/format.hpp"
 
 namespace tilerise {
 namespace {
@@ -59,20 +59,20 @@ struct Probe {
     std::vector<std::string>* log;
 
     void None() { log->push_back(id); }
-    void Int(int v) { log->push_back(fmt::format("{}:{}", id, v)); }
-    void OtherInt(int v) { log->push_back(fmt::format("{}/other:{}", id, v)); }
-    void IntBool(int v, bool b) { log->push_back(fmt::format("{}:{}:{}", id, v, b)); }
+    void Int(int v) { log->push_back(rt::Format("{}:{}", id, v)); }
+    void OtherInt(int v) { log->push_back(rt::Format("{}/other:{}", id, v)); }
+    void IntBool(int v, bool b) { log->push_back(rt::Format("{}:{}:{}", id, v, b)); }
     void States(GameState now, GameState before) {
-        log->push_back(fmt::format("{}:{}<-{}", id, GameStateName(now), GameStateName(before)));
+        log->push_back(rt::Format("{}:{}<-{}", id, GameStateName(now), GameStateName(before)));
     }
     void Combo(int count, const glm::vec3& at) {
-        log->push_back(fmt::format("{}:{}@{},{},{}", id, count, at.x, at.y, at.z));
+        log->push_back(rt::Format("{}:{}@{},{},{}", id, count, at.x, at.y, at.z));
     }
     void Scores(int score, int best, int daily) {
-        log->push_back(fmt::format("{}:{}/{}/{}", id, score, best, daily));
+        log->push_back(rt::Format("{}:{}/{}/{}", id, score, best, daily));
     }
     int Doubled(int v) {
-        log->push_back(fmt::format("{}:{}", id, v));
+        log->push_back(rt::Format("{}:{}", id, v));
         return v * 2;
     }
     void Fail(int) { throw std::runtime_error("listener failed"); }
@@ -315,7 +315,7 @@ TEST_F(MessengerTest, ChangesDuringABroadcastWaitForTheNextOne) {
         Probe* victim;
         std::vector<std::string>* log;
         void Act(int v) {
-            log->push_back(fmt::format("meddler:{}", v));
+            log->push_back(rt::Format("meddler:{}", v));
             Messenger::RemoveListener("E", victim, &Probe::Int);
             Messenger::AddListener("E", late, &Probe::Int);
         }
@@ -345,11 +345,11 @@ TEST_F(MessengerTest, ListenerErrorEndsTheBroadcastAndReachesTheBroadcaster) {
 TEST_F(MessengerTest, ListenersSeeTheValuesAsBroadcastEvenIfTheSourceChanges) {
     int taps = 5;
     Messenger::AddListener("E", &taps, 1, [&](int v) {
-        log.push_back(fmt::format("first:{}", v));
+        log.push_back(rt::Format("first:{}", v));
         taps = 0;
     });
     Messenger::AddListener("E", &taps, 2,
-                           [&](const int& v) { log.push_back(fmt::format("second:{}", v)); });
+                           [&](const int& v) { log.push_back(rt::Format("second:{}", v)); });
     Messenger::Broadcast("E", taps);
     EXPECT_EQ(log, (std::vector<std::string>{"first:5", "second:5"}));
 }
@@ -413,7 +413,7 @@ TEST_F(MessengerTest, ResultsReachTheCallbackBeforeTheNextListener) {
     Messenger::AddListener("Ask", &a, &Probe::Doubled);
     Messenger::AddListener("Ask", &b, &Probe::Doubled);
     Messenger::BroadcastWithResult<int>(
-        "Ask", [&](const int& r) { log.push_back(fmt::format("result:{}", r)); }, 21);
+        "Ask", [&](const int& r) { log.push_back(rt::Format("result:{}", r)); }, 21);
     EXPECT_EQ(log, (std::vector<std::string>{"a:21", "result:42", "b:21", "result:42"}));
 
     log.clear();

@@ -11,6 +11,7 @@
 #include "board/runtime_random.hpp"
 #include "board/tile.hpp"
 #include "foundation/configuration/assets_configuration.hpp"
+#include "foundation/helpers/position_sort.hpp"
 #include "foundation/singleton/scene_lookup.hpp"
 #include "foundation/texts/texts.hpp"
 #include "gameflow/game_manager.hpp"
@@ -47,6 +48,15 @@ int BiggestOnBoard() {
     for (const Tile* tile : ObjectPooler::instance()->GetActiveTiles())
         biggest = std::max(biggest, tile->Number);
     return biggest;
+}
+
+// The board's cells in an order of their places alone: the grid's own list is
+// in its visiting order, which a rebuilt grid starts afresh, and the pool's
+// layout names tiles by their cells.
+std::vector<GridNode*> CellsByPlace() {
+    std::vector<GridNode*> cells = GridManager::instance()->Nodes;
+    std::sort(cells.begin(), cells.end(), PositionSort::DownTopLeftRightOrder{});
+    return cells;
 }
 
 // The day's opening board, like a fresh endless run's: the tiles are taken
@@ -234,6 +244,9 @@ void GameManager::BeginDaily() {
         GameData::OfNodes(GridManager::instance()->Nodes, TapManager::instance()->EnergyLeft()));
     keptEndlessBoard_ = kept;
     endlessRandom_ = rt::Random::GetState();
+    // The pool's order and its spares' numbers decide part of the refills'
+    // draws, and the daily's tiles come from the same pool.
+    endlessPool_ = ObjectPooler::instance()->Layout(CellsByPlace());
 
     DailyRecord& daily = Progress.daily;
     daily.day = DailyToday();
@@ -294,7 +307,9 @@ bool GameManager::LoadDailyOrKeptBoard() {
     TapManager::instance()->SetEnergy(kept->TapsLeft);
     SpawnManager::instance()->SpawnTilesFromSave(*kept);
     // Only now: taking the tiles back from the pool draws numbers of its own,
-    // which the endless run never drew.
+    // which the endless run never drew, and leaves the pool in another order.
+    if (!endlessPool_.empty()) ObjectPooler::instance()->Arrange(endlessPool_, CellsByPlace());
+    endlessPool_.clear();
     rt::Random::SetState(endlessRandom_);
     ScoreManager::SendUpdate();
     return true;

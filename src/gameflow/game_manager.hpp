@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -250,6 +251,8 @@ class GameManager : public SingletonBehaviour<GameManager>,
     // board with no score), and a press waiting for the board's rest.
     rt::RandomSource::State endlessRandom_{};
     std::shared_ptr<GameData> keptEndlessBoard_;
+    // The tile pool's layout then (see ObjectPooler::Layout).
+    std::vector<int> endlessPool_;
     bool dailyPending_ = false;
 };
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -160,6 +162,84 @@ TEST(Daily, TheEndlessRunComesBackAsItWasLeftAndGoesOnAsIfNoDailyHadBeenPlayed) 
     EXPECT_EQ(withoutDaily.Dump("board", 0), withDaily.Dump("board", 0));
     EXPECT_EQ(withoutDaily.Dump("board", -1), withDaily.Dump("board", -1));
 }
+
+// One endless run on seed 5, tap by tap: the cell (column, row) and whether
+// the tap brings a new biggest number, whose reward screen the player skips.
+// Its last tap leaves the run without taps.
+struct RunTap {
+    int column;
+    int row;
+    bool skipsReward;
+};
+constexpr RunTap kRunTaps[] = {
+    {4, 5, false}, {0, 2, false}, {3, 4, true},  {1, 3, false}, {1, 0, false}, {2, 0, true},
+    {0, 3, false}, {1, 4, false}, {4, 3, false}, {3, 4, false}, {2, 1, false}, {2, 2, false},
+    {2, 4, false}, {3, 5, false}, {0, 5, false}, {4, 1, false}, {3, 4, false}};
+constexpr std::size_t kRunTapCount = std::size(kRunTaps);
+constexpr const char* kRunArgs = "--seed 5 --date 2026-12-25T10:00:00";
+
+// The run's taps from `first` up to (not with) `last`, each once the board is
+// at rest; with `dumps`, the board and the state after each.
+std::string RunTaps(std::size_t first, std::size_t last, bool dumps = false) {
+    std::string script;
+    for (std::size_t i = first; i < last; ++i) {
+        const RunTap& tap = kRunTaps[i];
+        script +=
+            "tapcell " + std::to_string(tap.column) + " " + std::to_string(tap.row) + "\nsettle\n";
+        if (tap.skipsReward) script += "press HighestNumberRV/SkipButton\nwait 1\nsettle\n";
+        if (dumps) script += "dump board\ndump state\n";
+    }
+    return script;
+}
+
+// The whole daily, from the endless board at rest back to it.
+std::string WholeDaily() {
+    return std::string(kStartDaily) + kPlayDailyOut + kBack;
+}
+
+// In one process, the run with a daily after its first taps and the run
+// without: every board, score and tap count after it is the same. The daily's
+// tiles come from the endless run's pool, and the pool's order and its spare
+// tiles' numbers are part of what a refill draws, so they go aside with the run.
+class DailyInTheMiddle : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(DailyInTheMiddle, TheRunsLaterBoardsAreThoseOfTheRunWithoutIt) {
+    const std::size_t before = GetParam();
+    const std::string after = RunTaps(before, kRunTapCount - 1, /*dumps=*/true);
+    const DataDir withData;
+    const SimRun withDaily = RunSim(Tutorial() + RunTaps(0, before) + WholeDaily() + after,
+                                    withData.Arg() + " " + kRunArgs);
+    const DataDir plainData;
+    const SimRun plain =
+        RunSim(Tutorial() + RunTaps(0, before) + after, plainData.Arg() + " " + kRunArgs);
+    for (const SimRun* run : {&withDaily, &plain}) {
+        ASSERT_EQ(run->exitCode, 0) << run->stderrText;
+        for (const json& press : run->With("press"))
+            EXPECT_TRUE(press["delivered"].get<bool>()) << press.dump();
+        EXPECT_TRUE(run->With("error").empty()) << run->With("error").front().dump();
+    }
+    // The daily was played: its result came and was left.
+    const auto backs = [](const SimRun& run) {
+        const std::vector<json> presses = run.With("press");
+        return std::count_if(presses.begin(), presses.end(), [](const json& press) {
+            return press["press"] == "DailyEnd/BackButton";
+        });
+    };
+    EXPECT_EQ(backs(withDaily), 1);
+    EXPECT_EQ(backs(plain), 0);
+    const auto taps = static_cast<int>(kRunTapCount - 1 - before);
+    for (int i = 0; i < taps; ++i) {
+        EXPECT_EQ(withDaily.Dump("board", i), plain.Dump("board", i)) << "after tap " << before + i;
+        const json daily = withDaily.Dump("state", i);
+        const json alone = plain.Dump("state", i);
+        for (const char* key : {"energy", "score", "best", "biggest", "screens"})
+            EXPECT_EQ(daily[key], alone[key]) << key << " after tap " << before + i;
+    }
+}
+
+// Right after a reward screen was skipped, and just after the next one.
+INSTANTIATE_TEST_SUITE_P(AfterTaps, DailyInTheMiddle, ::testing::Values(3, 5),
+                         [](const auto& p) { return "After" + std::to_string(p.param); });
 
 TEST(Daily, OneAttemptADayASecondPressShowsTheResultAndTheNextDayBringsANewOne) {
     DataDir data;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -11,7 +13,6 @@
 #include "board/runtime_random.hpp"
 #include "board/tile.hpp"
 #include "foundation/configuration/assets_configuration.hpp"
-#include "foundation/helpers/position_sort.hpp"
 #include "foundation/singleton/scene_lookup.hpp"
 #include "foundation/texts/texts.hpp"
 #include "gameflow/game_manager.hpp"
@@ -50,13 +51,19 @@ int BiggestOnBoard() {
     return biggest;
 }
 
-// The board's cells in an order of their places alone: the grid's own list is
-// in its visiting order, which a rebuilt grid starts afresh, and the pool's
-// layout names tiles by their cells.
-std::vector<GridNode*> CellsByPlace() {
-    std::vector<GridNode*> cells = GridManager::instance()->Nodes;
-    std::sort(cells.begin(), cells.end(), PositionSort::DownTopLeftRightOrder{});
-    return cells;
+// The grid's cells in the visiting order they had (a rebuilt grid starts its
+// own): a tap is recorded by its cell's place in that order, and the pool's
+// layout names tiles by it. Left as built if the places are not this grid's.
+void PutCellsInOrder(const std::vector<glm::vec3>& places) {
+    std::vector<GridNode*>& nodes = GridManager::instance()->Nodes;
+    std::vector<GridNode*> ordered;
+    ordered.reserve(places.size());
+    for (const glm::vec3& place : places) {
+        GridNode* node = GridManager::NodeInPosition(nodes, place);
+        if (node == nullptr) return;
+        ordered.push_back(node);
+    }
+    if (ordered.size() == nodes.size()) nodes = std::move(ordered);
 }
 
 // The day's opening board, like a fresh endless run's: the tiles are taken
@@ -246,7 +253,10 @@ void GameManager::BeginDaily() {
     endlessRandom_ = rt::Random::GetState();
     // The pool's order and its spares' numbers decide part of the refills'
     // draws, and the daily's tiles come from the same pool.
-    endlessPool_ = ObjectPooler::instance()->Layout(CellsByPlace());
+    endlessCells_.clear();
+    for (const GridNode* node : GridManager::instance()->Nodes)
+        endlessCells_.push_back(node->Position());
+    endlessPool_ = ObjectPooler::instance()->Layout(GridManager::instance()->Nodes);
 
     DailyRecord& daily = Progress.daily;
     daily.day = DailyToday();
@@ -278,6 +288,7 @@ void GameManager::ResumeDailyAfterLaunch() {
 }
 
 bool GameManager::LoadDailyOrKeptBoard() {
+    keptBoardBack_ = false;
     GridManager* grid = GridManager::instance();
     if (runKind_ == RunKind::Daily) {
         DailyRecord& daily = Progress.daily;
@@ -302,15 +313,17 @@ bool GameManager::LoadDailyOrKeptBoard() {
     if (!keptEndlessBoard_) return false;
     ScoreManager::LoadDailyScore();
     grid->GenerateGrid(GetStartingTilePosition(width, height), width, height);
+    PutCellsInOrder(endlessCells_);
     const std::shared_ptr<GameData> kept = std::move(keptEndlessBoard_);
     keptEndlessBoard_ = nullptr;
     TapManager::instance()->SetEnergy(kept->TapsLeft);
     SpawnManager::instance()->SpawnTilesFromSave(*kept);
     // Only now: taking the tiles back from the pool draws numbers of its own,
     // which the endless run never drew, and leaves the pool in another order.
-    if (!endlessPool_.empty()) ObjectPooler::instance()->Arrange(endlessPool_, CellsByPlace());
+    if (!endlessPool_.empty()) ObjectPooler::instance()->Arrange(endlessPool_, grid->Nodes);
     endlessPool_.clear();
     rt::Random::SetState(endlessRandom_);
+    keptBoardBack_ = true;
     ScoreManager::SendUpdate();
     return true;
 }

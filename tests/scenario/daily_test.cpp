@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/replay.hpp"
 #include "scenario/sim_runner.hpp"
 
 namespace {
@@ -171,10 +174,10 @@ struct RunTap {
     int row;
     bool skipsReward;
 };
-constexpr RunTap kRunTaps[] = {
-    {4, 5, false}, {0, 2, false}, {3, 4, true},  {1, 3, false}, {1, 0, false}, {2, 0, true},
-    {0, 3, false}, {1, 4, false}, {4, 3, false}, {3, 4, false}, {2, 1, false}, {2, 2, false},
-    {2, 4, false}, {3, 5, false}, {0, 5, false}, {4, 1, false}, {3, 4, false}};
+constexpr RunTap kRunTaps[] = {{4, 5, false}, {0, 2, false}, {3, 4, true},  {1, 3, false},
+                               {2, 0, true},  {0, 3, false}, {1, 4, false}, {4, 3, false},
+                               {3, 4, false}, {2, 1, false}, {2, 2, false}, {2, 4, false},
+                               {3, 5, false}, {0, 5, false}, {4, 1, false}, {3, 4, false}};
 constexpr std::size_t kRunTapCount = std::size(kRunTaps);
 constexpr const char* kRunArgs = "--seed 5 --date 2026-12-25T10:00:00";
 
@@ -238,8 +241,56 @@ TEST_P(DailyInTheMiddle, TheRunsLaterBoardsAreThoseOfTheRunWithoutIt) {
 }
 
 // Right after a reward screen was skipped, and just after the next one.
-INSTANTIATE_TEST_SUITE_P(AfterTaps, DailyInTheMiddle, ::testing::Values(3, 5),
+INSTANTIATE_TEST_SUITE_P(AfterTaps, DailyInTheMiddle, ::testing::Values(3, 4),
                          [](const auto& p) { return "After" + std::to_string(p.param); });
+
+// The run's recording goes on across the daily: it starts on the run's first
+// board and holds every endless tap, and the best run's replay plays back at 1x
+// to the board and score the run ended on.
+TEST(Daily, TheEndlessRunsRecordingCoversTheWholeRunAcrossADaily) {
+    const DataDir data;
+    const std::size_t before = 3;
+    const SimRun run = RunSim(Tutorial() + "dump state\n" + RunTaps(0, before) + WholeDaily() +
+                                  RunTaps(before, kRunTapCount - 1) + "dump replay\n" +
+                                  RunTaps(kRunTapCount - 1, kRunTapCount) +
+                                  "dump board\ndump state\npress GameoverLose/SkipButton\n"
+                                  "wait 1\nsettle\ndump replay\n",
+                              data.Arg() + " " + kRunArgs);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    for (const json& press : run.With("press"))
+        EXPECT_TRUE(press["delivered"].get<bool>()) << press.dump();
+    const json lost = run.Dump("state", -1);
+    ASSERT_EQ(lost["energy"], 0) << lost.dump();
+
+    const auto steps = [](const tilerise::model::Replay& replay) {
+        return std::count_if(replay.steps.begin(), replay.steps.end(), [](const auto& step) {
+            return step.kind == tilerise::model::ReplayStep::Kind::Tap;
+        });
+    };
+    const auto current =
+        tilerise::model::DecodeReplay(run.Dump("replay", 0)["current"].get<std::string>()).replay;
+    ASSERT_TRUE(current.has_value());
+    EXPECT_EQ(current->mode, tilerise::model::Replay::Mode::Endless);
+    EXPECT_EQ(steps(*current), static_cast<long>(kRunTapCount - 1));
+    EXPECT_EQ(current->score, run.Dump("state", 0)["score"]);
+    const std::string best = run.Dump("replay", -1)["best"];
+    const auto bestReplay = tilerise::model::DecodeReplay(best).replay;
+    ASSERT_TRUE(bestReplay.has_value());
+    EXPECT_EQ(steps(*bestReplay), static_cast<long>(kRunTapCount));
+    EXPECT_EQ(bestReplay->score, current->score);
+
+    const std::filesystem::path file = data.path / "best-replay.txt";
+    std::ofstream(file) << best;
+    const SimRun playback =
+        RunSim("wait 1\ndump replay\nwait 120\ndump board\ndump state\ndump replay\n",
+               "--seed 91 --replay-speed 1 --replay " + file.string());
+    ASSERT_EQ(playback.exitCode, 0) << playback.stderrText;
+    EXPECT_TRUE(playback.Dump("replay", 0)["playing"].get<bool>());
+    EXPECT_TRUE(playback.Dump("replay", -1)["over"].get<bool>());
+    EXPECT_EQ(playback.Dump("board")["rows"], run.Dump("board")["rows"]);
+    EXPECT_EQ(playback.Dump("state")["score"], lost["score"]);
+    EXPECT_EQ(playback.Dump("state")["energy"], 0);
+}
 
 TEST(Daily, OneAttemptADayASecondPressShowsTheResultAndTheNextDayBringsANewOne) {
     DataDir data;

@@ -441,6 +441,73 @@ TEST(Daily, TheDailyGrantsNoExtraTapsNoShuffleAndNoRewards) {
     EXPECT_TRUE(rose);
 }
 
+// A daily's playback draws and counts as the daily did: with merges giving
+// nothing back and a new biggest number worth 5 taps and a free shuffle, its
+// taps only ever go down and no shuffle is granted (a +5 pressed during it
+// changes nothing), and it ends on the day's board and score. The endless
+// run's playback under the same rules is granted both, as its run was.
+struct PlaybackCase {
+    const char* name;
+    const char* recording;  // after the tutorial, ending with the board at rest
+    const char* replayKey;  // of "dump replay"
+    bool grants;
+};
+
+class PlaybackRewards : public ::testing::TestWithParam<PlaybackCase> {};
+
+TEST_P(PlaybackRewards, AreThoseOfTheRunPlayedBack) {
+    const PlaybackCase& c = GetParam();
+    const std::string rules = std::string(" --set GameplayConfiguration.AddMovesForCombo=false") +
+                              " --set GameplayConfiguration.AddOneMoveForMerge=false" +
+                              " --set GameplayConfiguration.AddMovesForNewHighestNumber=true " +
+                              kToday;
+    const DataDir data;
+    const SimRun recording =
+        RunSim(Tutorial() + c.recording + "dump board\ndump state\ndump replay\n",
+               data.Arg() + " --seed 4" + rules);
+    ASSERT_EQ(recording.exitCode, 0) << recording.stderrText;
+    const std::string replay = recording.Dump("replay")[c.replayKey];
+    ASSERT_FALSE(replay.empty());
+    const std::filesystem::path file = data.path / "replay.txt";
+    std::ofstream(file) << replay;
+
+    const SimRun playback = RunSim(
+        "wait 1\ndump replay\npress Gameplay/AddEnergyButton\nwait 120\ndump board\n"
+        "dump state\ndump replay\n",
+        "--seed 91 --replay " + file.string() + rules);
+    ASSERT_EQ(playback.exitCode, 0) << playback.stderrText;
+    ASSERT_TRUE(playback.Dump("replay", 0)["playing"].get<bool>());
+    EXPECT_TRUE(playback.Dump("replay", -1)["over"].get<bool>());
+    EXPECT_EQ(playback.Dump("board")["rows"], recording.Dump("board")["rows"]);
+    EXPECT_EQ(playback.Dump("state")["score"], recording.Dump("state")["score"]);
+    EXPECT_EQ(playback.Dump("state")["energy"], recording.Dump("state")["energy"]);
+
+    // From the playback's first board on.
+    std::vector<int> energy;
+    int shuffles = 0;
+    bool playing = false;
+    for (const json& line : playback.lines) {
+        if (line.contains("dump") && line["dump"] == "replay") playing = true;
+        if (!playing || !line.contains("event")) continue;
+        if (line["event"] == "OnTapUpdate") energy.push_back(line["args"][0].get<int>());
+        if (line["event"] == "OnReshuffleUpdated") ++shuffles;
+    }
+    ASSERT_FALSE(energy.empty());
+    bool rose = false;
+    for (std::size_t i = 1; i < energy.size(); ++i)
+        rose = rose || energy[i] > energy[i - 1];
+    EXPECT_EQ(rose, c.grants);
+    EXPECT_EQ(shuffles > 0, c.grants) << shuffles;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PlaybackRewards,
+    ::testing::Values(PlaybackCase{"TheDaily",
+                                   "press Gameplay/DailyButton\nsettle\nautoplay 500\nwait 1\n",
+                                   "daily", false},
+                      PlaybackCase{"TheEndlessRun", "autoplay 12\nsettle\n", "current", true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST(Daily, SharingTheResultHandsTheCardToTheDeviceAndSaysSo) {
     const SimRun run = RunSim(Tutorial() + kStartDaily + kPlayDailyOut +
                                   "press DailyEnd/ShareButton\nwait 0.5\ndump ui\ndump save\n",

@@ -380,3 +380,29 @@ INSTANTIATE_TEST_SUITE_P(Starts, DailyButtonDuringPlayback,
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Stop pressed while the playback's tiles are still merging and falling: the
+// endless board comes back once they are at rest, never under a merge still
+// flying over cells that are gone.
+TEST(ReplayPlayback, StoppedWhileItsTilesMoveTheEndlessBoardComesBack) {
+    const DataDir data;
+    const scenario::SimRun first = RunSim(RecordingScript(6), "--seed 5 " + data.Arg());
+    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+    const json before = data.Save();
+    const TempFile file(std::string(first.Dump("replay")["current"]));
+    const scenario::SimRun run = RunSim(
+        "wait 2\ndump state\npress ReplayPlayback/Stop\nwait 1\nsettle\ndump board\n"
+        "dump state\ndump replay\n",
+        "--seed 33 " + data.Arg() + " " + file.Arg());
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    // The press came with the board in motion.
+    ASSERT_FALSE(run.Dump("state", 0)["input"].get<bool>()) << run.Dump("state", 0).dump();
+    EXPECT_FALSE(run.Dump("replay")["playing"].get<bool>());
+    EXPECT_EQ(run.Dump("board")["rows"], scenario::RowsOfSave(before));
+    EXPECT_EQ(run.Dump("state", -1)["score"], scenario::Unmask(before["score"]));
+    EXPECT_TRUE(run.Dump("state", -1)["input"].get<bool>());
+}
+
+}  // namespace

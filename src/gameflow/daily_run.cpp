@@ -251,8 +251,9 @@ void GameManager::BeginDaily() {
         GameData::OfNodes(GridManager::instance()->Nodes, TapManager::instance()->EnergyLeft()));
     keptEndlessBoard_ = kept;
     endlessRandom_ = rt::Random::GetState();
-    // The pool's order and its spares' numbers decide part of the refills'
-    // draws, and the daily's tiles come from the same pool.
+    // The daily builds a grid of its own and takes its tiles from the same
+    // pool: the grid's visiting order (which taps are recorded by), the pool's
+    // order and its spares' numbers (which refills draw by) go aside too.
     endlessCells_.clear();
     for (const GridNode* node : GridManager::instance()->Nodes)
         endlessCells_.push_back(node->Position());

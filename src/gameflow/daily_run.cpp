@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "board/grid_manager.hpp"
 #include "board/grid_node.hpp"
@@ -46,6 +48,21 @@ int BiggestOnBoard() {
     for (const Tile* tile : ObjectPooler::instance()->GetActiveTiles())
         biggest = std::max(biggest, tile->Number);
     return biggest;
+}
+
+// The grid's cells in the visiting order they had (a rebuilt grid starts its
+// own): a tap is recorded by its cell's place in that order, and the pool's
+// layout names tiles by it. Left as built if the places are not this grid's.
+void PutCellsInOrder(const std::vector<glm::vec3>& places) {
+    std::vector<GridNode*>& nodes = GridManager::instance()->Nodes;
+    std::vector<GridNode*> ordered;
+    ordered.reserve(places.size());
+    for (const glm::vec3& place : places) {
+        GridNode* node = GridManager::NodeInPosition(nodes, place);
+        if (node == nullptr) return;
+        ordered.push_back(node);
+    }
+    if (ordered.size() == nodes.size()) nodes = std::move(ordered);
 }
 
 // The day's opening board, like a fresh endless run's: the tiles are taken
@@ -233,6 +250,13 @@ void GameManager::BeginDaily() {
         GameData::OfNodes(GridManager::instance()->Nodes, TapManager::instance()->EnergyLeft()));
     keptEndlessBoard_ = kept;
     endlessRandom_ = rt::Random::GetState();
+    // The daily builds a grid of its own and takes its tiles from the same
+    // pool: the grid's visiting order (which taps are recorded by), the pool's
+    // order and its spares' numbers (which refills draw by) go aside too.
+    endlessCells_.clear();
+    for (const GridNode* node : GridManager::instance()->Nodes)
+        endlessCells_.push_back(node->Position());
+    endlessPool_ = ObjectPooler::instance()->Layout(GridManager::instance()->Nodes);
 
     DailyRecord& daily = Progress.daily;
     daily.day = DailyToday();
@@ -264,6 +288,7 @@ void GameManager::ResumeDailyAfterLaunch() {
 }
 
 bool GameManager::LoadDailyOrKeptBoard() {
+    keptBoardBack_ = false;
     GridManager* grid = GridManager::instance();
     if (runKind_ == RunKind::Daily) {
         DailyRecord& daily = Progress.daily;
@@ -288,13 +313,17 @@ bool GameManager::LoadDailyOrKeptBoard() {
     if (!keptEndlessBoard_) return false;
     ScoreManager::LoadDailyScore();
     grid->GenerateGrid(GetStartingTilePosition(width, height), width, height);
+    PutCellsInOrder(endlessCells_);
     const std::shared_ptr<GameData> kept = std::move(keptEndlessBoard_);
     keptEndlessBoard_ = nullptr;
     TapManager::instance()->SetEnergy(kept->TapsLeft);
     SpawnManager::instance()->SpawnTilesFromSave(*kept);
     // Only now: taking the tiles back from the pool draws numbers of its own,
-    // which the endless run never drew.
+    // which the endless run never drew, and leaves the pool in another order.
+    if (!endlessPool_.empty()) ObjectPooler::instance()->Arrange(endlessPool_, grid->Nodes);
+    endlessPool_.clear();
     rt::Random::SetState(endlessRandom_);
+    keptBoardBack_ = true;
     ScoreManager::SendUpdate();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -79,6 +80,9 @@ class GameManager : public SingletonBehaviour<GameManager>,
     void BackToEndless();
     // Today's attempt has ended (its result is what the entry shows).
     bool DailyFinishedToday() const;
+    // The board just built is the endless one kept when the daily began, as it
+    // was left (not one resumed from the record after a relaunch).
+    bool EndlessBoardCameBack() const { return keptBoardBack_; }
     // Whether the run on the board earns rewards (energy for a new biggest
     // number, the free reshuffle, videos): the daily board earns none.
     // Not in a daily run, nor in the playback of one (which must draw as it did).
@@ -250,6 +254,11 @@ class GameManager : public SingletonBehaviour<GameManager>,
     // board with no score), and a press waiting for the board's rest.
     rt::RandomSource::State endlessRandom_{};
     std::shared_ptr<GameData> keptEndlessBoard_;
+    // The grid's visiting order then (its cells' places), and the tile pool's
+    // layout (see ObjectPooler::Layout).
+    std::vector<glm::vec3> endlessCells_;
+    std::vector<int> endlessPool_;
+    bool keptBoardBack_ = false;
     bool dailyPending_ = false;
 };
 

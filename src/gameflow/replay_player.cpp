@@ -124,6 +124,10 @@ bool ReplayPlayer::BoardTakesTaps() const {
 }
 
 void ReplayPlayer::Update() {
+    if (stopping_) {
+        if (BoardSettled()) StopNow();
+        return;
+    }
     if (!active_ || !started_ || over_) return;
     ReplayHands* hands = Hands();
     if (hands == nullptr) return;
@@ -178,8 +182,23 @@ void ReplayPlayer::Update() {
     ++next_;
 }
 
+bool ReplayPlayer::BoardSettled() const {
+    const GameManager* game = FindInScene<GameManager>();
+    return game == nullptr || game->GameState() != GameState::Gameplay ||
+           (game->BoardAtRest() && !game->tapPending_);
+}
+
 void ReplayPlayer::Stop() {
     if (!active_) return;
+    // A merge or a fall under way still works on the cells the endless board
+    // is about to replace: the stop waits for the board's rest (no step is
+    // played meanwhile).
+    stopping_ = true;
+    if (BoardSettled()) StopNow();
+}
+
+void ReplayPlayer::StopNow() {
+    stopping_ = false;
     GameManager* game = FindInScene<GameManager>();
     active_ = false;
     over_ = false;

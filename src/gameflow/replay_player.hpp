@@ -62,7 +62,8 @@ class ReplayPlayer : public rt::Component {
     // The error line, or none when the playback has started.
     std::optional<model::ReplayError> Play(GameManager& game, std::string_view encoded,
                                            float speed);
-    // Back to the endless run as it was before the playback.
+    // Back to the endless run as it was before the playback, once the board
+    // is at rest.
     void Stop();
     // 1x or 2x; the game's clock runs that much faster, so every wait keeps
     // its share and the rules' outcome cannot depend on it.
@@ -97,11 +98,16 @@ class ReplayPlayer : public rt::Component {
   private:
     ReplayHands* Hands() const;
     void Finish();
+    // No tile of the playback is moving (or the board is not in play).
+    bool BoardSettled() const;
+    void StopNow();
 
     bool active_ = false;
     bool started_ = false;
     bool over_ = false;
     bool restoredLive_ = false;
+    // Stop was asked for while the board moved.
+    bool stopping_ = false;
     float speed_ = 1.0f;
     std::string text_;
     model::Replay replay_;

@@ -1,6 +1,7 @@
 #include "gameflow/replay_recorder.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "board/grid_manager.hpp"
 #include "board/grid_node.hpp"
@@ -58,10 +59,35 @@ void ReplayRecorder::OnStateChange(GameState now, GameState before) {
             return;
         }
         paused_ = false;
+        if (SetEndlessAside(*game)) return;
         Begin(*game);
         return;
     }
     if (now == GameState::GameOverLose && recording_) Finish(*game);
+}
+
+bool ReplayRecorder::SetEndlessAside(GameManager& game) {
+    if (game.CurrentRunKind() == RunKind::Daily) {
+        endlessAside_ = recording_ && !daily_;
+        if (endlessAside_) {
+            endlessReplay_ = replay_;
+            endlessBestBefore_ = bestBefore_;
+            endlessStartTime_ = startTime_;
+            asideAt_ = rt::Time::time();
+        }
+        return false;
+    }
+    if (!endlessAside_) return false;
+    endlessAside_ = false;
+    if (!game.EndlessBoardCameBack()) return false;
+    replay_ = std::move(endlessReplay_);
+    endlessReplay_ = model::Replay{};
+    daily_ = false;
+    bestBefore_ = endlessBestBefore_;
+    startTime_ = endlessStartTime_ + (rt::Time::time() - asideAt_);
+    recording_ = true;
+    game.Progress.currentReplay = model::EncodeReplay(replay_);
+    return true;
 }
 
 void ReplayRecorder::Begin(GameManager& game) {

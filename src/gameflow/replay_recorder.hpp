@@ -23,6 +23,12 @@ class GameManager;
 // board starts a new recording from that board: the random source is seeded
 // afresh at every launch, so the taps before it cannot be played on from
 // where they left off.
+//
+// A daily played in the middle of an endless run has a recording of its own;
+// the endless run's waits aside and goes on when the run comes back as it was
+// left (the daily's time left out), so it covers the whole run. After a
+// relaunch into the daily the endless board comes from the record, and a new
+// recording starts from it, as at any relaunch.
 class ReplayRecorder : public rt::Component {
   public:
     static constexpr std::string_view kClassName = "ReplayRecorder";
@@ -45,6 +51,9 @@ class ReplayRecorder : public rt::Component {
 
   private:
     void OnStateChange(GameState now, GameState before);
+    // At a run's start: the endless recording goes aside for a daily, or goes
+    // on after one. True when the endless recording went on.
+    bool SetEndlessAside(GameManager& game);
     void OnTap(GridNode* node, int tapsLeft);
     void Begin(GameManager& game);
     void Add(model::ReplayStep step);
@@ -57,6 +66,13 @@ class ReplayRecorder : public rt::Component {
     int bestBefore_ = 0;
     double startTime_ = 0.0;
     model::Replay replay_;
+
+    // The endless run's recording while a daily is played in its middle.
+    bool endlessAside_ = false;
+    model::Replay endlessReplay_;
+    int endlessBestBefore_ = 0;
+    double endlessStartTime_ = 0.0;
+    double asideAt_ = 0.0;
 };
 
 }  // namespace tilerise

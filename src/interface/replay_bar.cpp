@@ -8,6 +8,7 @@
 #include "gameflow/game_manager.hpp"
 #include "interface/board_focus.hpp"
 #include "interface/camera_resolution.hpp"
+#include "interface/daily_entry_place.hpp"
 #include "interface/gameplay_screen.hpp"
 #include "interface/gui_manager.hpp"
 #include "interface/gui_screen.hpp"
@@ -15,6 +16,7 @@
 #include "interface/new_highest_number_screen.hpp"
 #include "interface/reshuffle_panel.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
 #include "platform/log/log.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/button.hpp"
@@ -144,6 +146,10 @@ void ReplayHandsOnScreen::ShowBar(bool shown) {
     // The bar lies over the buttons' band: on a wide window too, so the board
     // keeps clear of it while it is up.
     if (CameraResolution* fit = FindInScene<CameraResolution>()) fit->KeepButtonsUnder(shown);
+    // No daily is begun under a playback (the endless run waits aside): its
+    // button goes with the bar's coming and is back when the run is.
+    if (auto* daily = world().FindObjectOfType<DailyEntryPlace>(/*includeInactive=*/true))
+        daily->gameObject().SetActive(!shown);
     if (shown) {
         GUIManager::instance()->GetGUIScreen(GUIScreenType::ReplayPlayback, true, true);
     } else {

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "model/replay.hpp"
 #include "scenario/sim_runner.hpp"
 
 namespace {
@@ -161,6 +166,132 @@ TEST(Daily, TheEndlessRunComesBackAsItWasLeftAndGoesOnAsIfNoDailyHadBeenPlayed) 
     EXPECT_EQ(withoutDaily.Dump("board", -1), withDaily.Dump("board", -1));
 }
 
+// One endless run on seed 5, tap by tap: the cell (column, row) and whether
+// the tap brings a new biggest number, whose reward screen the player skips.
+// Its last tap leaves the run without taps.
+struct RunTap {
+    int column;
+    int row;
+    bool skipsReward;
+};
+constexpr RunTap kRunTaps[] = {{4, 5, false}, {0, 2, false}, {3, 4, true},  {1, 3, false},
+                               {2, 0, true},  {0, 3, false}, {1, 4, false}, {4, 3, false},
+                               {3, 4, false}, {2, 1, false}, {2, 2, false}, {2, 4, false},
+                               {3, 5, false}, {0, 5, false}, {4, 1, false}, {3, 4, false}};
+constexpr std::size_t kRunTapCount = std::size(kRunTaps);
+constexpr const char* kRunArgs = "--seed 5 --date 2026-12-25T10:00:00";
+
+// The run's taps from `first` up to (not with) `last`, each once the board is
+// at rest; with `dumps`, the board and the state after each.
+std::string RunTaps(std::size_t first, std::size_t last, bool dumps = false) {
+    std::string script;
+    for (std::size_t i = first; i < last; ++i) {
+        const RunTap& tap = kRunTaps[i];
+        script +=
+            "tapcell " + std::to_string(tap.column) + " " + std::to_string(tap.row) + "\nsettle\n";
+        if (tap.skipsReward) script += "press HighestNumberRV/SkipButton\nwait 1\nsettle\n";
+        if (dumps) script += "dump board\ndump state\n";
+    }
+    return script;
+}
+
+// The whole daily, from the endless board at rest back to it.
+std::string WholeDaily() {
+    return std::string(kStartDaily) + kPlayDailyOut + kBack;
+}
+
+// In one process, the run with a daily after its first taps and the run
+// without: every board, score and tap count after it is the same. The daily's
+// tiles come from the endless run's pool, and the pool's order and its spare
+// tiles' numbers are part of what a refill draws, so they go aside with the run.
+class DailyInTheMiddle : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(DailyInTheMiddle, TheRunsLaterBoardsAreThoseOfTheRunWithoutIt) {
+    const std::size_t before = GetParam();
+    const std::string after = RunTaps(before, kRunTapCount - 1, /*dumps=*/true);
+    const DataDir withData;
+    const SimRun withDaily = RunSim(Tutorial() + RunTaps(0, before) + WholeDaily() + after,
+                                    withData.Arg() + " " + kRunArgs);
+    const DataDir plainData;
+    const SimRun plain =
+        RunSim(Tutorial() + RunTaps(0, before) + after, plainData.Arg() + " " + kRunArgs);
+    for (const SimRun* run : {&withDaily, &plain}) {
+        ASSERT_EQ(run->exitCode, 0) << run->stderrText;
+        for (const json& press : run->With("press"))
+            EXPECT_TRUE(press["delivered"].get<bool>()) << press.dump();
+        EXPECT_TRUE(run->With("error").empty()) << run->With("error").front().dump();
+    }
+    // The daily was played: its result came and was left.
+    const auto backs = [](const SimRun& run) {
+        const std::vector<json> presses = run.With("press");
+        return std::count_if(presses.begin(), presses.end(), [](const json& press) {
+            return press["press"] == "DailyEnd/BackButton";
+        });
+    };
+    EXPECT_EQ(backs(withDaily), 1);
+    EXPECT_EQ(backs(plain), 0);
+    const auto taps = static_cast<int>(kRunTapCount - 1 - before);
+    for (int i = 0; i < taps; ++i) {
+        EXPECT_EQ(withDaily.Dump("board", i), plain.Dump("board", i)) << "after tap " << before + i;
+        const json daily = withDaily.Dump("state", i);
+        const json alone = plain.Dump("state", i);
+        for (const char* key : {"energy", "score", "best", "biggest", "screens"})
+            EXPECT_EQ(daily[key], alone[key]) << key << " after tap " << before + i;
+    }
+}
+
+// Right after a reward screen was skipped, and just after the next one.
+INSTANTIATE_TEST_SUITE_P(AfterTaps, DailyInTheMiddle, ::testing::Values(3, 4),
+                         [](const auto& p) { return "After" + std::to_string(p.param); });
+
+// The run's recording goes on across the daily: it starts on the run's first
+// board and holds every endless tap, and the best run's replay plays back at 1x
+// to the board and score the run ended on.
+TEST(Daily, TheEndlessRunsRecordingCoversTheWholeRunAcrossADaily) {
+    const DataDir data;
+    const std::size_t before = 3;
+    const SimRun run = RunSim(Tutorial() + "dump state\n" + RunTaps(0, before) + WholeDaily() +
+                                  RunTaps(before, kRunTapCount - 1) + "dump replay\n" +
+                                  RunTaps(kRunTapCount - 1, kRunTapCount) +
+                                  "dump board\ndump state\npress GameoverLose/SkipButton\n"
+                                  "wait 1\nsettle\ndump replay\n",
+                              data.Arg() + " " + kRunArgs);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    for (const json& press : run.With("press"))
+        EXPECT_TRUE(press["delivered"].get<bool>()) << press.dump();
+    const json lost = run.Dump("state", -1);
+    ASSERT_EQ(lost["energy"], 0) << lost.dump();
+
+    const auto steps = [](const tilerise::model::Replay& replay) {
+        return std::count_if(replay.steps.begin(), replay.steps.end(), [](const auto& step) {
+            return step.kind == tilerise::model::ReplayStep::Kind::Tap;
+        });
+    };
+    const auto current =
+        tilerise::model::DecodeReplay(run.Dump("replay", 0)["current"].get<std::string>()).replay;
+    ASSERT_TRUE(current.has_value());
+    EXPECT_EQ(current->mode, tilerise::model::Replay::Mode::Endless);
+    EXPECT_EQ(steps(*current), static_cast<long>(kRunTapCount - 1));
+    EXPECT_EQ(current->score, run.Dump("state", 0)["score"]);
+    const std::string best = run.Dump("replay", -1)["best"];
+    const auto bestReplay = tilerise::model::DecodeReplay(best).replay;
+    ASSERT_TRUE(bestReplay.has_value());
+    EXPECT_EQ(steps(*bestReplay), static_cast<long>(kRunTapCount));
+    EXPECT_EQ(bestReplay->score, current->score);
+
+    const std::filesystem::path file = data.path / "best-replay.txt";
+    std::ofstream(file) << best;
+    const SimRun playback =
+        RunSim("wait 1\ndump replay\nwait 120\ndump board\ndump state\ndump replay\n",
+               "--seed 91 --replay-speed 1 --replay " + file.string());
+    ASSERT_EQ(playback.exitCode, 0) << playback.stderrText;
+    EXPECT_TRUE(playback.Dump("replay", 0)["playing"].get<bool>());
+    EXPECT_TRUE(playback.Dump("replay", -1)["over"].get<bool>());
+    EXPECT_EQ(playback.Dump("board")["rows"], run.Dump("board")["rows"]);
+    EXPECT_EQ(playback.Dump("state")["score"], lost["score"]);
+    EXPECT_EQ(playback.Dump("state")["energy"], 0);
+}
+
 TEST(Daily, OneAttemptADayASecondPressShowsTheResultAndTheNextDayBringsANewOne) {
     DataDir data;
     const SimRun today = RunSim(Tutorial() + kStartDaily + kPlayDailyOut + kBack +
@@ -309,6 +440,73 @@ TEST(Daily, TheDailyGrantsNoExtraTapsNoShuffleAndNoRewards) {
         rose = rose || endlessEnergy[i] > endlessEnergy[i - 1];
     EXPECT_TRUE(rose);
 }
+
+// A daily's playback draws and counts as the daily did: with merges giving
+// nothing back and a new biggest number worth 5 taps and a free shuffle, its
+// taps only ever go down and no shuffle is granted (a +5 pressed during it
+// changes nothing), and it ends on the day's board and score. The endless
+// run's playback under the same rules is granted both, as its run was.
+struct PlaybackCase {
+    const char* name;
+    const char* recording;  // after the tutorial, ending with the board at rest
+    const char* replayKey;  // of "dump replay"
+    bool grants;
+};
+
+class PlaybackRewards : public ::testing::TestWithParam<PlaybackCase> {};
+
+TEST_P(PlaybackRewards, AreThoseOfTheRunPlayedBack) {
+    const PlaybackCase& c = GetParam();
+    const std::string rules = std::string(" --set GameplayConfiguration.AddMovesForCombo=false") +
+                              " --set GameplayConfiguration.AddOneMoveForMerge=false" +
+                              " --set GameplayConfiguration.AddMovesForNewHighestNumber=true " +
+                              kToday;
+    const DataDir data;
+    const SimRun recording =
+        RunSim(Tutorial() + c.recording + "dump board\ndump state\ndump replay\n",
+               data.Arg() + " --seed 4" + rules);
+    ASSERT_EQ(recording.exitCode, 0) << recording.stderrText;
+    const std::string replay = recording.Dump("replay")[c.replayKey];
+    ASSERT_FALSE(replay.empty());
+    const std::filesystem::path file = data.path / "replay.txt";
+    std::ofstream(file) << replay;
+
+    const SimRun playback = RunSim(
+        "wait 1\ndump replay\npress Gameplay/AddEnergyButton\nwait 120\ndump board\n"
+        "dump state\ndump replay\n",
+        "--seed 91 --replay " + file.string() + rules);
+    ASSERT_EQ(playback.exitCode, 0) << playback.stderrText;
+    ASSERT_TRUE(playback.Dump("replay", 0)["playing"].get<bool>());
+    EXPECT_TRUE(playback.Dump("replay", -1)["over"].get<bool>());
+    EXPECT_EQ(playback.Dump("board")["rows"], recording.Dump("board")["rows"]);
+    EXPECT_EQ(playback.Dump("state")["score"], recording.Dump("state")["score"]);
+    EXPECT_EQ(playback.Dump("state")["energy"], recording.Dump("state")["energy"]);
+
+    // From the playback's first board on.
+    std::vector<int> energy;
+    int shuffles = 0;
+    bool playing = false;
+    for (const json& line : playback.lines) {
+        if (line.contains("dump") && line["dump"] == "replay") playing = true;
+        if (!playing || !line.contains("event")) continue;
+        if (line["event"] == "OnTapUpdate") energy.push_back(line["args"][0].get<int>());
+        if (line["event"] == "OnReshuffleUpdated") ++shuffles;
+    }
+    ASSERT_FALSE(energy.empty());
+    bool rose = false;
+    for (std::size_t i = 1; i < energy.size(); ++i)
+        rose = rose || energy[i] > energy[i - 1];
+    EXPECT_EQ(rose, c.grants);
+    EXPECT_EQ(shuffles > 0, c.grants) << shuffles;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PlaybackRewards,
+    ::testing::Values(PlaybackCase{"TheDaily",
+                                   "press Gameplay/DailyButton\nsettle\nautoplay 500\nwait 1\n",
+                                   "daily", false},
+                      PlaybackCase{"TheEndlessRun", "autoplay 12\nsettle\n", "current", true}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Daily, SharingTheResultHandsTheCardToTheDeviceAndSaysSo) {
     const SimRun run = RunSim(Tutorial() + kStartDaily + kPlayDailyOut +

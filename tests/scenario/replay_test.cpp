@@ -307,3 +307,102 @@ TEST(ReplayPlayback, ASettingChangedDuringItIsKeptWhenTheGameIsLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// No daily is begun under a playback: the DAILY button is gone while one plays
+// (a press finds nothing to press) and back with the endless run, where it
+// starts the day's board. Started from a replay file at launch and from the
+// statistics screen over the run.
+struct DailyButtonCase {
+    const char* name;
+    bool fromStatistics;
+};
+
+class DailyButtonDuringPlayback : public ::testing::TestWithParam<DailyButtonCase> {};
+
+bool ShowsDailyButton(const json& ui) {
+    for (const json& e : ui["elements"]) {
+        if (e["path"] == "GameplayScreen/SafeArea/TopBar/DailyButton") return true;
+    }
+    return false;
+}
+
+TEST_P(DailyButtonDuringPlayback, IsGoneAndComesBackWithTheRun) {
+    const DataDir data;
+    const scenario::SimRun first = RunSim(RecordingScript(6), "--seed 5 " + data.Arg());
+    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+    const std::string recorded = first.Dump("replay")["current"];
+    const TempFile file(recorded);
+    std::string args = "--seed 33 --date 2026-12-25T10:00:00 " + data.Arg();
+    std::string start = "wait 1\n";
+    if (GetParam().fromStatistics) {
+        json record = data.Save();
+        record["bestReplay"] = recorded;
+        data.WriteSave(record);
+        start +=
+            "press Gameplay/SettingsButton\npress Settings/Statistics\n"
+            "press Statistics/WatchBest\nwait 1\n";
+    } else {
+        args += " " + file.Arg();
+    }
+    const scenario::SimRun run =
+        RunSim(start +
+                   "dump replay\ndump ui\npress Gameplay/DailyButton\nwait 1\ndump state\n"
+                   "dump replay\nsettle\npress ReplayPlayback/Stop\nwait 1\nsettle\ndump ui\n"
+                   "press Gameplay/DailyButton\nsettle\ndump state\ndump replay\n",
+               args);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_TRUE(run.Dump("replay", 0)["playing"].get<bool>());
+    EXPECT_FALSE(ShowsDailyButton(run.Dump("ui", 0)));
+    std::vector<json> dailyPresses;
+    for (const json& press : run.With("press")) {
+        if (press["press"] == "Gameplay/DailyButton") dailyPresses.push_back(press);
+    }
+    ASSERT_EQ(dailyPresses.size(), 2u);
+    EXPECT_FALSE(dailyPresses[0]["delivered"].get<bool>());
+    // The playback went on: its board, not the day's fresh one.
+    EXPECT_TRUE(run.Dump("replay", 1)["playing"].get<bool>() ||
+                run.Dump("replay", 1)["over"].get<bool>())
+        << run.Dump("replay", 1).dump();
+    EXPECT_NE(run.Dump("state", 0)["energy"], 10);
+
+    EXPECT_TRUE(ShowsDailyButton(run.Dump("ui", 1)));
+    EXPECT_TRUE(dailyPresses[1]["delivered"].get<bool>());
+    EXPECT_FALSE(run.Dump("replay", -1)["playing"].get<bool>());
+    EXPECT_EQ(run.Dump("state", 1)["energy"], 10);
+    EXPECT_EQ(run.Dump("state", 1)["score"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, DailyButtonDuringPlayback,
+                         ::testing::Values(DailyButtonCase{"FromAReplayFile", false},
+                                           DailyButtonCase{"FromTheStatistics", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Stop pressed while the playback's tiles are still merging and falling: the
+// endless board comes back once they are at rest, never under a merge still
+// flying over cells that are gone.
+TEST(ReplayPlayback, StoppedWhileItsTilesMoveTheEndlessBoardComesBack) {
+    const DataDir data;
+    const scenario::SimRun first = RunSim(RecordingScript(6), "--seed 5 " + data.Arg());
+    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+    const json before = data.Save();
+    const TempFile file(std::string(first.Dump("replay")["current"]));
+    const scenario::SimRun run = RunSim(
+        "wait 2\ndump state\npress ReplayPlayback/Stop\nwait 1\nsettle\ndump board\n"
+        "dump state\ndump replay\n",
+        "--seed 33 " + data.Arg() + " " + file.Arg());
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    // The press came with the board in motion.
+    ASSERT_FALSE(run.Dump("state", 0)["input"].get<bool>()) << run.Dump("state", 0).dump();
+    EXPECT_FALSE(run.Dump("replay")["playing"].get<bool>());
+    EXPECT_EQ(run.Dump("board")["rows"], scenario::RowsOfSave(before));
+    EXPECT_EQ(run.Dump("state", -1)["score"], scenario::Unmask(before["score"]));
+    EXPECT_TRUE(run.Dump("state", -1)["input"].get<bool>());
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/render/vector_picture.hpp"
 #include "sdl_pictures.hpp"
+#include "triangle_fill.hpp"
 
 namespace tilerise::desktop {
 namespace {
@@ -372,6 +373,7 @@ std::vector<SDL_Rect> SdlRenderer::ChangedRegions(const rt::DrawList& list) {
 
 void SdlRenderer::DrawRegion(const rt::DrawList& list, int height, const SDL_Rect& region) {
     SDL_RenderSetClipRect(renderer_, &region);
+    clip_ = region;
     // SDL's clear ignores the clip: the region is filled instead, the same colour.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
@@ -393,6 +395,20 @@ void SdlRenderer::DrawRegion(const rt::DrawList& list, int height, const SDL_Rec
         if (!only_.empty()) DrawTriangles(command, height, &only_);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_ = SDL_Rect{0, 0, 0, 0};
+}
+
+// SDL's software renderer fills a triangle by walking its bounding box pixel
+// by pixel, and blends a translucent one through a surface of its own made
+// and freed for each triangle: the same pixels are drawn here straight into
+// the window's (see triangle_fill.hpp), once SDL has drawn what it was given.
+bool SdlRenderer::FillOwn(const SDL_Vertex* vertices, int count, bool blend, const int* indices) {
+    if (!keepsPixels_ || SDL_GetRenderTarget(renderer_) != nullptr) return false;
+    if (SDL_RenderFlush(renderer_) != 0) return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
+    if (surface == nullptr || surface->w != width_ || surface->h != height_) return false;
+    const SDL_Rect clip = clip_.w > 0 && clip_.h > 0 ? clip_ : SDL_Rect{0, 0, width_, height_};
+    return FillTriangles(surface, clip, vertices, count, blend, indices);
 }
 
 // Opaque triangles are drawn without blending: the same pixels, since an opaque
@@ -424,12 +440,14 @@ void SdlRenderer::DrawTriangles(const rt::DrawCommand& command, int height,
         size_t end = first + 3;
         while (end < n && opaque(end) == solid)
             end += 3;
-        SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + first,
-                           static_cast<int>(end - first), nullptr, 0);
+        if (!FillOwn(vertices_.data() + first, static_cast<int>(end - first), !solid)) {
+            SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + first,
+                               static_cast<int>(end - first), nullptr, 0);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
         first = end;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 // A rounded plate as one picture of its own size on the screen, copied pixel
@@ -568,7 +586,8 @@ void SdlRenderer::PaintBackdrop(SDL_Color tint) {
     vertices_.push_back(Corner(x1, y1, at(y1), 0, 0));
     vertices_.push_back(Corner(x0, y1, at(y1), 0, 0));
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), 4, kQuad, 6);
+    if (!FillOwn(vertices_.data(), 6, true, kQuad))
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), 4, kQuad, 6);
     // The skyline: pale blocks standing on the bottom edge.
     const SDL_Color sky{0xC8, 0xD8, 0xFF, static_cast<Uint8>(std::lround(kSkylineAlpha * tint.a))};
     vertices_.clear();
@@ -580,9 +599,9 @@ void SdlRenderer::PaintBackdrop(SDL_Color tint) {
              {std::pair{bx0, top}, {bx1, top}, {bx1, y1}, {bx0, top}, {bx1, y1}, {bx0, y1}})
             vertices_.push_back(Corner(x, y, sky, 0, 0));
     }
-    if (!vertices_.empty())
-        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                           nullptr, 0);
+    const int n = static_cast<int>(vertices_.size());
+    if (n > 0 && !FillOwn(vertices_.data(), n, true))
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), n, nullptr, 0);
 }
 
 // The interface's plates are upright rectangles; those are drawn at their size.
@@ -623,6 +642,7 @@ void SdlRenderer::DrawImage(const rt::DrawCommand& command, int height) {
         vertices_.push_back(ToVertex(command.vertices[i], height));
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_Texture* texture = command.texture.empty() ? nullptr : Picture(command.texture);
+    if (texture == nullptr && FillOwn(vertices_.data(), 6, true, kQuad)) return;
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), 4, kQuad, 6);
 }
 

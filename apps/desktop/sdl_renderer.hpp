@@ -88,6 +88,11 @@ class SdlRenderer {
     // Untextured triangles straight into the window's pixels where SDL's
     // software renderer draws there; false: left for SDL_RenderGeometry.
     bool FillOwn(const SDL_Vertex* vertices, int count, bool blend, const int* indices = nullptr);
+    // A texture copied at its own size, tinted `mod`, as SDL_RenderCopyF would
+    // to `dst`, straight into the window's pixels; false: left for SDL.
+    bool CopyOwn(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color mod);
+    // The window's pixels, SDL's drawing done, where they can be drawn into.
+    SDL_Surface* OwnPixels();
     void DrawImage(const rt::DrawCommand& command, int height);
     bool DrawShaped(const rt::DrawCommand& command, int height);
     void DrawRounded(float x0, float y0, float x1, float y1, float r, SDL_Color c);

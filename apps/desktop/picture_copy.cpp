@@ -1,5 +1,6 @@
 #include "picture_copy.hpp"
 
+#include <array>
 #include <cstdint>
 
 #include "triangle_fill.hpp"
@@ -15,6 +16,21 @@ const uint32_t* PictureRow(const PictureView& s, int y) {
 uint32_t* WindowRow(SDL_Surface* s, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
                                        static_cast<ptrdiff_t>(y) * s->pitch);
+}
+
+// a * x / 255 rounded down for every pair of bytes: the general blit's
+// divisions, looked up instead of worked out four to ten times a pixel.
+using Scaled = std::array<std::array<uint8_t, 256>, 256>;
+const Scaled& Times() {
+    static const Scaled table = [] {
+        Scaled t{};
+        for (unsigned a = 0; a < 256; ++a) {
+            for (unsigned x = 0; x < 256; ++x)
+                t[a][x] = static_cast<uint8_t>(a * x / 255);
+        }
+        return t;
+    }();
+    return table;
 }
 
 // Where a picture's red and blue are: ARGB8888 (red in the third byte) or
@@ -72,33 +88,33 @@ void PlainSwapped(uint32_t* d, const uint32_t* s, int n) {
 
 // Tinted or faded: SDL's general blit. The tint and fade scale the picture's
 // channels (divided by 255 rounding down), the colour is premultiplied by the
-// alpha unless opaque, and the window keeps (255 - alpha) / 255 of its own.
+// alpha unless opaque, and the window keeps (255 - alpha) / 255 of its own
+// (all of it under a clear pixel, none under an opaque one).
 void Tinted(uint32_t* d, const uint32_t* s, int n, SDL_Color mod, Layout at) {
-    const bool tint = (mod.r & mod.g & mod.b) != 255;
-    const bool fade = mod.a != 255;
+    const Scaled& times = Times();
+    const auto& tintR = times[mod.r];
+    const auto& tintG = times[mod.g];
+    const auto& tintB = times[mod.b];
+    const auto& fade = times[mod.a];
     for (int i = 0; i < n; ++i) {
         const uint32_t p = s[i];
-        uint32_t a = p >> 24;
-        uint32_t r = (p >> at.red) & 0xFF;
-        uint32_t g = (p >> 8) & 0xFF;
-        uint32_t b = (p >> at.blue) & 0xFF;
-        if (tint) {
-            r = r * mod.r / 255;
-            g = g * mod.g / 255;
-            b = b * mod.b / 255;
+        const uint32_t a = fade[p >> 24];
+        // Clear: the window keeps 255 / 255 of its own, unchanged.
+        if (a == 0) continue;
+        const uint32_t r = tintR[(p >> at.red) & 0xFF];
+        const uint32_t g = tintG[(p >> 8) & 0xFF];
+        const uint32_t b = tintB[(p >> at.blue) & 0xFF];
+        if (a == 255) {
+            d[i] = (r << 16) | (g << 8) | b;
+            continue;
         }
-        if (fade) a = a * mod.a / 255;
-        if (a < 255) {
-            r = r * a / 255;
-            g = g * a / 255;
-            b = b * a / 255;
-        }
-        const uint32_t keep = 255 - a;
+        const auto& own = times[a];
+        const auto& keep = times[255 - a];
         const uint32_t q = d[i];
-        r += keep * ((q >> 16) & 0xFF) / 255;
-        g += keep * ((q >> 8) & 0xFF) / 255;
-        b += keep * (q & 0xFF) / 255;
-        d[i] = (r << 16) | (g << 8) | b;
+        const uint32_t nr = own[r] + keep[(q >> 16) & 0xFF];
+        const uint32_t ng = own[g] + keep[(q >> 8) & 0xFF];
+        const uint32_t nb = own[b] + keep[q & 0xFF];
+        d[i] = (nr << 16) | (ng << 8) | nb;
     }
 }
 

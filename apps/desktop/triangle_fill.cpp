@@ -10,7 +10,7 @@ namespace {
 
 // Corners beyond this many pixels of the origin are left to SDL: within it the
 // edge functions below (one bit of fraction, as SDL keeps them) fit an int.
-constexpr float kReach = 8192.0f;
+constexpr float kReach = 4096.0f;
 
 struct Point {
     int x = 0;
@@ -172,24 +172,39 @@ class Filler {
         const bool uniform = Packed(c0) == Packed(c1) && Packed(c1) == Packed(c2);
         for (int y = 0; y < r.h; ++y) {
             // The row's span: where every edge function (plus its bias) is at
-            // least zero, found from each edge's linear step.
-            long long lo = 0;
-            long long hi = r.w - 1;
-            for (int e = 0; e < 3 && lo <= hi; ++e) {
-                const long long a = static_cast<long long>(row[e]) + bias[e];
-                const long long s = stepX[e];
-                if (s > 0) {
-                    lo = std::max(lo, CeilDiv(-a, s));
-                } else if (s < 0) {
-                    hi = std::min(hi, FloorDiv(a, -s));
-                } else if (a < 0) {
-                    hi = -1;
+            // least zero. A narrow box is tried pixel by pixel (the inside of a
+            // row is one run); a wide one is cut from each edge's linear step.
+            int lo = 0;
+            int hi = r.w - 1;
+            if (r.w <= kNarrow) {
+                auto inside = [&](int x) {
+                    return row[0] + bias[0] + x * stepX[0] >= 0 &&
+                           row[1] + bias[1] + x * stepX[1] >= 0 &&
+                           row[2] + bias[2] + x * stepX[2] >= 0;
+                };
+                while (lo < r.w && !inside(lo))
+                    ++lo;
+                hi = lo;
+                while (hi + 1 < r.w && inside(hi + 1))
+                    ++hi;
+                if (lo == r.w) hi = -1;
+            } else {
+                for (int e = 0; e < 3 && lo <= hi; ++e) {
+                    const int a = row[e] + bias[e];
+                    const int step = stepX[e];
+                    if (step > 0) {
+                        lo = std::max(lo, CeilDiv(-a, step));
+                    } else if (step < 0) {
+                        hi = std::min(hi, FloorDiv(a, -step));
+                    } else if (a < 0) {
+                        hi = -1;
+                    }
                 }
             }
             if (lo <= hi) {
                 uint32_t* out = Row(r.y + y) + r.x;
-                const int first = static_cast<int>(lo);
-                const int last = static_cast<int>(hi);
+                const int first = lo;
+                const int last = hi;
                 if (uniform) {
                     if (!blend) {
                         std::fill(out + first, out + last + 1, Rgb(c0.r, c0.g, c0.b));
@@ -224,12 +239,14 @@ class Filler {
     }
 
   private:
-    static long long FloorDiv(long long a, long long b) {
-        const long long q = a / b;
+    // Boxes at most this wide find a row's span pixel by pixel.
+    static constexpr int kNarrow = 12;
+    static int FloorDiv(int a, int b) {
+        const int q = a / b;
         return (a % b != 0 && a < 0) ? q - 1 : q;
     }
-    static long long CeilDiv(long long a, long long b) {
-        const long long q = a / b;
+    static int CeilDiv(int a, int b) {
+        const int q = a / b;
         return (a % b != 0 && a > 0) ? q + 1 : q;
     }
 

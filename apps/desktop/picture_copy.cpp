@@ -1,6 +1,5 @@
 #include "picture_copy.hpp"
 
-#include <array>
 #include <cstdint>
 
 #include "triangle_fill.hpp"
@@ -16,21 +15,6 @@ const uint32_t* PictureRow(const PictureView& s, int y) {
 uint32_t* WindowRow(SDL_Surface* s, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
                                        static_cast<ptrdiff_t>(y) * s->pitch);
-}
-
-// a * x / 255 rounded down for every pair of bytes: the general blit's
-// divisions, looked up instead of worked out four to ten times a pixel.
-using Scaled = std::array<std::array<uint8_t, 256>, 256>;
-const Scaled& Times() {
-    static const Scaled table = [] {
-        Scaled t{};
-        for (unsigned a = 0; a < 256; ++a) {
-            for (unsigned x = 0; x < 256; ++x)
-                t[a][x] = static_cast<uint8_t>(a * x / 255);
-        }
-        return t;
-    }();
-    return table;
 }
 
 // Where a picture's red and blue are: ARGB8888 (red in the third byte) or
@@ -91,7 +75,7 @@ void PlainSwapped(uint32_t* d, const uint32_t* s, int n) {
 // alpha unless opaque, and the window keeps (255 - alpha) / 255 of its own
 // (all of it under a clear pixel, none under an opaque one).
 void Tinted(uint32_t* d, const uint32_t* s, int n, SDL_Color mod, Layout at) {
-    const Scaled& times = Times();
+    const ScaledBytes& times = TimesOver255();
     const auto& tintR = times[mod.r];
     const auto& tintG = times[mod.g];
     const auto& tintB = times[mod.b];

@@ -121,17 +121,18 @@ class Filler {
         }
         // Premultiplied colour plus the window's share, each divided by 255
         // rounding down.
-        const unsigned keep = 255u - c.a;
-        const unsigned pr = c.r * c.a / 255u;
-        const unsigned pg = c.g * c.a / 255u;
-        const unsigned pb = c.b * c.a / 255u;
+        const auto& times = TimesOver255();
+        const auto& keep = times[255u - c.a];
+        const unsigned pr = times[c.a][c.r];
+        const unsigned pg = times[c.a][c.g];
+        const unsigned pb = times[c.a][c.b];
         for (int py = r.y; py < r.y + r.h; ++py) {
             uint32_t* p = Row(py) + r.x;
             for (int i = 0; i < r.w; ++i) {
                 const uint32_t d = p[i];
-                const unsigned nr = keep * ((d >> 16) & 0xFF) / 255u + pr;
-                const unsigned ng = keep * ((d >> 8) & 0xFF) / 255u + pg;
-                const unsigned nb = keep * (d & 0xFF) / 255u + pb;
+                const unsigned nr = keep[(d >> 16) & 0xFF] + pr;
+                const unsigned ng = keep[(d >> 8) & 0xFF] + pg;
+                const unsigned nb = keep[d & 0xFF] + pb;
                 p[i] = Rgb(nr, ng, nb);
             }
         }
@@ -255,6 +256,18 @@ class Filler {
 };
 
 }  // namespace
+
+const ScaledBytes& TimesOver255() {
+    static const ScaledBytes table = [] {
+        ScaledBytes t{};
+        for (unsigned a = 0; a < 256; ++a) {
+            for (unsigned x = 0; x < 256; ++x)
+                t[a][x] = static_cast<uint8_t>(a * x / 255);
+        }
+        return t;
+    }();
+    return table;
+}
 
 bool FillCan(const SDL_Surface* surface) {
     return surface != nullptr && surface->pixels != nullptr && surface->format != nullptr &&

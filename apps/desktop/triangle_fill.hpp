@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <cstdint>
+
 namespace tilerise::desktop {
 
 // Untextured triangles (one colour per corner) drawn straight into a window's
@@ -14,6 +17,11 @@ namespace tilerise::desktop {
 // Only 32-bit pixels without alpha, red in the third byte (SDL's RGB888, what a
 // window on this desktop has) are drawn; FillCan says so beforehand.
 bool FillCan(const SDL_Surface* surface);
+
+// a * x / 255 rounded down for every pair of bytes ([a][x]): SDL's blends
+// divide by 255 several times a pixel; its fillers look the quotient up.
+using ScaledBytes = std::array<std::array<uint8_t, 256>, 256>;
+const ScaledBytes& TimesOver255();
 
 // Draws triangles of `vertices` as SDL_RenderGeometry does with no texture,
 // the renderer's blend mode BLEND or (`blend` false) NONE, into `surface`

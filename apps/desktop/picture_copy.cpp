@@ -93,6 +93,15 @@ void Tinted(uint32_t* d, const uint32_t* s, int n, SDL_Color mod, Layout at) {
             continue;
         }
         const auto& own = times[a];
+        // A plate's inside is one pixel over and over: blended as a run.
+        int run = 1;
+        while (i + run < n && s[i + run] == p)
+            ++run;
+        if (run >= 4) {
+            BlendRun(d + i, run, 255 - a, (own[r] << 16) | (own[g] << 8) | own[b]);
+            i += run - 1;
+            continue;
+        }
         const auto& keep = times[255 - a];
         const uint32_t q = d[i];
         const uint32_t nr = own[r] + keep[(q >> 16) & 0xFF];

@@ -122,20 +122,9 @@ class Filler {
         // Premultiplied colour plus the window's share, each divided by 255
         // rounding down.
         const auto& times = TimesOver255();
-        const auto& keep = times[255u - c.a];
-        const unsigned pr = times[c.a][c.r];
-        const unsigned pg = times[c.a][c.g];
-        const unsigned pb = times[c.a][c.b];
-        for (int py = r.y; py < r.y + r.h; ++py) {
-            uint32_t* p = Row(py) + r.x;
-            for (int i = 0; i < r.w; ++i) {
-                const uint32_t d = p[i];
-                const unsigned nr = keep[(d >> 16) & 0xFF] + pr;
-                const unsigned ng = keep[(d >> 8) & 0xFF] + pg;
-                const unsigned nb = keep[d & 0xFF] + pb;
-                p[i] = Rgb(nr, ng, nb);
-            }
-        }
+        const uint32_t add = Rgb(times[c.a][c.r], times[c.a][c.g], times[c.a][c.b]);
+        for (int py = r.y; py < r.y + r.h; ++py)
+            BlendRun(Row(py) + r.x, r.w, 255u - c.a, add);
     }
 
     void Triangle(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2,
@@ -267,6 +256,19 @@ const ScaledBytes& TimesOver255() {
         return t;
     }();
     return table;
+}
+
+void BlendRun(uint32_t* p, int n, unsigned keep, uint32_t add) {
+    // x / 255 == (x + 1 + (x >> 8)) >> 8 for every x up to 255 * 255, which
+    // leaves each product in its own 16 bits: red and blue go together.
+    for (int i = 0; i < n; ++i) {
+        const uint32_t d = p[i];
+        uint32_t rb = (d & 0x00FF00FFu) * keep;
+        uint32_t g = ((d >> 8) & 0xFFu) * keep;
+        rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        g = ((g + 1u + (g >> 8)) >> 8) & 0xFFu;
+        p[i] = (rb | (g << 8)) + add;
+    }
 }
 
 bool FillCan(const SDL_Surface* surface) {

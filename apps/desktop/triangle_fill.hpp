@@ -23,6 +23,11 @@ bool FillCan(const SDL_Surface* surface);
 using ScaledBytes = std::array<std::array<uint8_t, 256>, 256>;
 const ScaledBytes& TimesOver255();
 
+// `n` window pixels each keeping keep / 255 of every channel (rounded down),
+// plus `add` (a colour already scaled, packed as the window's): one blend
+// colour over a run, two channels to a multiply.
+void BlendRun(uint32_t* p, int n, unsigned keep, uint32_t add);
+
 // Draws triangles of `vertices` as SDL_RenderGeometry does with no texture,
 // the renderer's blend mode BLEND or (`blend` false) NONE, into `surface`
 // within `clip`: `count` corners taken in turn, or, with `indices`, `count`

@@ -23,6 +23,7 @@ struct Case {
     bool tint = false;
     bool fade = false;
     bool clipped = false;
+    bool plate = false;  // one colour inside, soft at the left and right edges
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -59,6 +60,15 @@ TEST_P(PictureCopy, LeavesThePixelsSdlLeaves) {
         SDL_Surface* theirs = Noise(kWidth, kHeight, SDL_PIXELFORMAT_RGB888, rng);
         SDL_Surface* ours = SDL_ConvertSurfaceFormat(theirs, SDL_PIXELFORMAT_RGB888, 0);
         SDL_Surface* picture = Noise(side(rng), side(rng), c.format, rng);
+        if (c.plate) {
+            const Uint32 inside = rng() | 0xFF000000u;
+            for (int y = 0; y < picture->h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) +
+                                                      y * picture->pitch);
+                for (int x = 1; x + 1 < picture->w; ++x)
+                    row[x] = inside;
+            }
+        }
         SDL_Color mod{255, 255, 255, 255};
         if (c.tint)
             mod = SDL_Color{static_cast<Uint8>(byte(rng)), static_cast<Uint8>(byte(rng)),
@@ -109,6 +119,8 @@ const Case kCases[] = {
     {"OtherChannelOrderPlain", SDL_PIXELFORMAT_ABGR8888, false, false, false},
     {"OtherChannelOrderTinted", SDL_PIXELFORMAT_ABGR8888, true, false, true},
     {"OtherChannelOrderFaded", SDL_PIXELFORMAT_ABGR8888, true, true, false},
+    {"FadedPlates", SDL_PIXELFORMAT_ABGR8888, true, true, false, true},
+    {"FadedPlatesClipped", SDL_PIXELFORMAT_ARGB8888, false, true, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Desktop, PictureCopy, ::testing::ValuesIn(kCases),

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -141,9 +142,27 @@ SDL_Surface* PaintPicture(const std::string& name) {
     return surface;
 }
 
+SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (surface == nullptr) return nullptr;
+    SDL_RendererInfo info{};
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
+                          std::string_view(info.name) == "software";
+    const Uint32 format = surface->format->format;
+    if (!software || (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888))
+        return SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (texture == nullptr) return SDL_CreateTextureFromSurface(renderer, surface);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
 SDL_Texture* PictureTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (surface == nullptr) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Texture* texture = TextureOf(renderer, surface);
     SDL_FreeSurface(surface);
     if (texture != nullptr) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

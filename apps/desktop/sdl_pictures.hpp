@@ -26,4 +26,9 @@ SDL_Texture* PictureTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 // the interface pictures' size).
 SDL_Texture* MakePicture(SDL_Renderer* renderer, const rt::VectorPicture& picture, int size = 0);
 
+// A texture of the surface's pixels and format. On SDL's software renderer it
+// is a streaming one, so that the desktop can read its pixels in place to copy
+// them itself (see picture_copy.hpp); elsewhere SDL_CreateTextureFromSurface's.
+SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface);
+
 }  // namespace tilerise::desktop

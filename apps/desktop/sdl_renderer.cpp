@@ -5,8 +5,10 @@
 #include <string_view>
 #include <utility>
 
+#include "picture_copy.hpp"
 #include "platform/render/vector_picture.hpp"
 #include "sdl_pictures.hpp"
+#include "triangle_fill.hpp"
 
 namespace tilerise::desktop {
 namespace {
@@ -372,6 +374,7 @@ std::vector<SDL_Rect> SdlRenderer::ChangedRegions(const rt::DrawList& list) {
 
 void SdlRenderer::DrawRegion(const rt::DrawList& list, int height, const SDL_Rect& region) {
     SDL_RenderSetClipRect(renderer_, &region);
+    clip_ = region;
     // SDL's clear ignores the clip: the region is filled instead, the same colour.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
@@ -393,6 +396,57 @@ void SdlRenderer::DrawRegion(const rt::DrawList& list, int height, const SDL_Rec
         if (!only_.empty()) DrawTriangles(command, height, &only_);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_ = SDL_Rect{0, 0, 0, 0};
+}
+
+// SDL's software renderer fills a triangle by walking its bounding box pixel
+// by pixel, and blends a translucent one through a surface of its own made
+// and freed for each triangle: the same pixels are drawn here straight into
+// the window's (see triangle_fill.hpp), once SDL has drawn what it was given.
+SDL_Surface* SdlRenderer::OwnPixels() {
+    if (!keepsPixels_ || SDL_GetRenderTarget(renderer_) != nullptr) return nullptr;
+    if (SDL_RenderFlush(renderer_) != 0) return nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
+    if (surface == nullptr || surface->w != width_ || surface->h != height_) return nullptr;
+    return surface;
+}
+
+bool SdlRenderer::FillOwn(const SDL_Vertex* vertices, int count, bool blend, const int* indices) {
+    SDL_Surface* surface = OwnPixels();
+    if (surface == nullptr) return false;
+    const SDL_Rect clip = clip_.w > 0 && clip_.h > 0 ? clip_ : SDL_Rect{0, 0, width_, height_};
+    return FillTriangles(surface, clip, vertices, count, blend, indices);
+}
+
+// SDL copies a tinted or faded picture through its general blitter, a branch
+// and a division per channel and pixel; the same pixels are copied here (see
+// picture_copy.hpp) when the copy is at the picture's own size, as SDL places
+// it: each of the corner and the size cut to whole pixels.
+bool SdlRenderer::CopyOwn(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color mod) {
+    Uint32 format = 0;
+    int access = 0;
+    int w = 0;
+    int h = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(texture, &blend) != 0 ||
+        blend != SDL_BLENDMODE_BLEND)
+        return false;
+    if (!(std::abs(dst.x) < 1.0e6f && std::abs(dst.y) < 1.0e6f)) return false;
+    if (static_cast<int>(dst.w) != w || static_cast<int>(dst.h) != h) return false;
+    const SDL_FRect window{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+    SDL_Surface* surface = OwnPixels();
+    if (surface == nullptr) return false;
+    if (!SDL_HasIntersectionF(&dst, &window)) return true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    const PictureView picture{pixels, pitch, w, h, format};
+    const SDL_Rect clip = clip_.w > 0 && clip_.h > 0 ? clip_ : SDL_Rect{0, 0, width_, height_};
+    const bool done =
+        CopyPicture(surface, clip, picture, static_cast<int>(dst.x), static_cast<int>(dst.y), mod);
+    SDL_UnlockTexture(texture);
+    return done;
 }
 
 // Opaque triangles are drawn without blending: the same pixels, since an opaque
@@ -424,12 +478,14 @@ void SdlRenderer::DrawTriangles(const rt::DrawCommand& command, int height,
         size_t end = first + 3;
         while (end < n && opaque(end) == solid)
             end += 3;
-        SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + first,
-                           static_cast<int>(end - first), nullptr, 0);
+        if (!FillOwn(vertices_.data() + first, static_cast<int>(end - first), !solid)) {
+            SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + first,
+                               static_cast<int>(end - first), nullptr, 0);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
         first = end;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 // A rounded plate as one picture of its own size on the screen, copied pixel
@@ -445,6 +501,9 @@ void SdlRenderer::DrawRounded(float x0, float y0, float x1, float y1, float r, S
     if (width <= 0 || height <= 0) return;
     SDL_Texture* plate = Plate(width, height, r);
     if (plate == nullptr) return;
+    const SDL_FRect own{static_cast<float>(left), static_cast<float>(top),
+                        static_cast<float>(width), static_cast<float>(height)};
+    if (CopyOwn(plate, own, c)) return;
     SDL_SetTextureColorMod(plate, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(plate, c.a);
     const SDL_Rect dst{left, top, width, height};
@@ -491,7 +550,7 @@ SDL_Texture* SdlRenderer::Plate(int width, int height, float r) {
         }
     }
     SDL_UnlockSurface(surface);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* texture = TextureOf(renderer_, surface);
     SDL_FreeSurface(surface);
     if (texture == nullptr) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -573,9 +632,13 @@ void SdlRenderer::PaintBackdrop(SDL_Color tint) {
     vertices_.push_back(Corner(x1, y1, at(y1), 0, 0));
     vertices_.push_back(Corner(x0, y1, at(y1), 0, 0));
     // By rows only where the backdrop covers what is under it: a translucent one
-    // (a fade) might be blended over more than the clear colour.
-    FillDownwardGradient(renderer_, vertices_.data(), width_, height_,
-                         keepsPixels_ && tint.a == 255);
+    // (a fade) might be blended over more than the clear colour, and goes to
+    // our own filler where it can.
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (keepsPixels_ && tint.a == 255)
+        FillDownwardGradient(renderer_, vertices_.data(), width_, height_, true);
+    else if (!FillOwn(vertices_.data(), 6, true, kQuad))
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), 4, kQuad, 6);
     // The skyline: pale blocks standing on the bottom edge.
     const SDL_Color sky{0xC8, 0xD8, 0xFF, static_cast<Uint8>(std::lround(kSkylineAlpha * tint.a))};
     vertices_.clear();
@@ -587,9 +650,9 @@ void SdlRenderer::PaintBackdrop(SDL_Color tint) {
              {std::pair{bx0, top}, {bx1, top}, {bx1, y1}, {bx0, top}, {bx1, y1}, {bx0, y1}})
             vertices_.push_back(Corner(x, y, sky, 0, 0));
     }
-    if (!vertices_.empty())
-        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                           nullptr, 0);
+    const int n = static_cast<int>(vertices_.size());
+    if (n > 0 && !FillOwn(vertices_.data(), n, true))
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), n, nullptr, 0);
 }
 
 void FillDownwardGradient(SDL_Renderer* renderer, const SDL_Vertex* corners, int width, int height,
@@ -674,6 +737,7 @@ void SdlRenderer::DrawImage(const rt::DrawCommand& command, int height) {
         vertices_.push_back(ToVertex(command.vertices[i], height));
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_Texture* texture = command.texture.empty() ? nullptr : Picture(command.texture);
+    if (texture == nullptr && FillOwn(vertices_.data(), 6, true, kQuad)) return;
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), 4, kQuad, 6);
 }
 
@@ -706,9 +770,10 @@ bool SdlRenderer::DrawVectorPictureAtSize(const rt::DrawCommand& command, int he
     SDL_Texture* texture = SizedPicture(*picture, size);
     if (texture == nullptr) return false;
     const SDL_Color c = ToColor(v[0].color);
+    const SDL_FRect dst{lo.x, static_cast<float>(height) - hi.y, w, h};
+    if (CopyOwn(texture, dst, c)) return true;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    const SDL_FRect dst{lo.x, static_cast<float>(height) - hi.y, w, h};
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     return true;
 }
@@ -773,7 +838,7 @@ const SdlRenderer::CachedText* SdlRenderer::Text(const std::string& text, int pi
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* texture = TextureOf(renderer_, surface);
     CachedText entry;
     entry.width = surface->w;
     entry.height = surface->h;
@@ -813,6 +878,7 @@ void SdlRenderer::DrawText(const rt::DrawCommand& command, int height) {
     const CachedText* text = PlaceText(command, height, &dst);
     if (text == nullptr) return;
     const SDL_Color c = ToColor(command.color);
+    if (CopyOwn(text->texture, dst, c)) return;
     SDL_SetTextureColorMod(text->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(text->texture, c.a);
     SDL_RenderCopyF(renderer_, text->texture, nullptr, &dst);

@@ -95,6 +95,14 @@ class SdlRenderer {
     void DrawRegion(const rt::DrawList& list, int height, const SDL_Rect& region);
     void DrawTriangles(const rt::DrawCommand& command, int height,
                        const std::vector<int>* only = nullptr);
+    // Untextured triangles straight into the window's pixels where SDL's
+    // software renderer draws there; false: left for SDL_RenderGeometry.
+    bool FillOwn(const SDL_Vertex* vertices, int count, bool blend, const int* indices = nullptr);
+    // A texture copied at its own size, tinted `mod`, as SDL_RenderCopyF would
+    // to `dst`, straight into the window's pixels; false: left for SDL.
+    bool CopyOwn(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color mod);
+    // The window's pixels, SDL's drawing done, where they can be drawn into.
+    SDL_Surface* OwnPixels();
     void DrawImage(const rt::DrawCommand& command, int height);
     bool DrawShaped(const rt::DrawCommand& command, int height);
     void DrawRounded(float x0, float y0, float x1, float y1, float r, SDL_Color c);
@@ -141,6 +149,7 @@ class SdlRenderer {
     std::vector<Part> parts_, next_;
     std::vector<int> only_;
     float drawnShare_ = 1.0f;
+    SDL_Rect clip_{0, 0, 0, 0};  // the region being drawn again; empty: none
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     int width_ = 0;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,7 +131,9 @@ class WebApp {
     PackedFrame shown_;
     long long redraws_ = 0;
     bool redrawDue_ = true;  // a resized or uncovered canvas no longer shows shown_
-    std::deque<PointerEvent> pointer_;
+    // A vector, not a deque: filled and emptied once a frame, and the module
+    // then carries no deque.
+    std::vector<PointerEvent> pointer_;
     host::FrameStats cpu_;
     std::unique_ptr<host::ReplayOpening> replayOpening_;
     long long frame_ = 0;

@@ -24,8 +24,8 @@ Group FindGroup(const Board& board, int origin, const RuleParams& params) {
     group.members.push_back({origin, 0});
     const int target = board.Number(origin);
     if (target != 0) {
-        std::vector<bool> inGroup(board.size(), false);
-        inGroup[At(origin)] = true;
+        std::vector<char> inGroup(board.size(), 0);  // bytes: no bit vector in the module
+        inGroup[At(origin)] = 1;
         // Each sweep visits only the ring the previous one found: a cell found
         // earlier has had all its equal neighbours taken in already, so going
         // over it again would add nothing.
@@ -35,7 +35,7 @@ Group FindGroup(const Board& board, int origin, const RuleParams& params) {
             for (std::size_t i = ringBegin; i < ringEnd; ++i) {
                 for (int neighbour : board.Neighbours(group.members[i].cell)) {
                     if (inGroup[At(neighbour)] || board.Number(neighbour) != target) continue;
-                    inGroup[At(neighbour)] = true;
+                    inGroup[At(neighbour)] = 1;
                     group.members.push_back({neighbour, distance});
                 }
             }
@@ -112,13 +112,13 @@ TapChain PlanTapChain(const Board& board, int tapped, const RuleParams& params) 
 
 CascadeWave FindWave(const Board& board, const std::vector<int>& landed, const RuleParams& params) {
     CascadeWave wave;
-    std::vector<bool> seen(board.size(), false);
+    std::vector<char> seen(board.size(), 0);
     for (int cell : landed) {
         if (seen[At(cell)]) continue;
         Group group = FindGroup(board, cell, params);
         wave.searched.push_back(cell);
         for (const GroupMember& member : group.members)
-            seen[At(member.cell)] = true;
+            seen[At(member.cell)] = 1;
         if (!group.merges) continue;
         wave.greatestDistance = std::max(wave.greatestDistance, group.GreatestDistance());
         wave.merges.push_back(std::move(group));

@@ -10,6 +10,7 @@
 #include "platform/core/world.hpp"
 #include "platform/log/log.hpp"
 #include "platform/services/services.hpp"
+#include "platform/storage/bounded_json.hpp"
 
 namespace tilerise {
 namespace {
@@ -36,12 +37,13 @@ void LogFailure(std::string_view why) {
 }  // namespace
 
 std::optional<RealTime> RealTime::Parse(std::string_view body, std::string* why) {
-    nlohmann::ordered_json json =
-        nlohmann::ordered_json::parse(body, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) {
+    std::optional<nlohmann::ordered_json> parsed =
+        rt::ParseBoundedJson<nlohmann::ordered_json>(body);
+    if (!parsed) {
         if (why != nullptr) *why = "the answer is not JSON";
         return std::nullopt;
     }
+    const nlohmann::ordered_json& json = *parsed;
     if (!json.is_object()) {
         if (why != nullptr) *why = "the answer is not a JSON object";
         return std::nullopt;

@@ -40,3 +40,9 @@ add_compile_options(-fno-rtti)
 # object's destructor would never run: without them the module no longer
 # carries each destructor and its registration (0.8 KB served).
 add_compile_options(-fno-c++-static-destructors)
+# The link sees the whole program, so a virtual function that no call can
+# reach leaves with its class's table. That needs the classes' tables to be
+# the module's own (hidden): the page's entry points are exported by name at
+# the link, not by visibility. 8.7 KB of code, 1.8 KB served.
+add_compile_options(-fvisibility=hidden -fwhole-program-vtables -fvirtual-function-elimination)
+add_link_options(-fwhole-program-vtables -fvirtual-function-elimination)

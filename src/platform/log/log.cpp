@@ -47,7 +47,10 @@ void Log::Write(LogLevel level, std::string_view text) {
         // stdio, not std::cerr: a stream would pull the C++ locale machinery into
         // the browser build for this one line.
         if (Echo()) {
-            std::fprintf(stderr, "[%s] ", LogLevelName(level));
+            // Nor fprintf: the browser build would carry the C library's printf for it.
+            std::fputc('[', stderr);
+            std::fputs(LogLevelName(level), stderr);
+            std::fputs("] ", stderr);
             std::fwrite(text.data(), 1, text.size(), stderr);
             std::fputc('\n', stderr);
         }

@@ -24,10 +24,10 @@ void HeadlessSocialSdk::Pump() {
         // Copied: the callback may call Init again.
         if (auto callback = onInitComplete_) callback();
     }
-    std::vector<bool> notices;
+    std::vector<char> notices;
     notices.swap(shownNotices_);
-    for (bool shown : notices) {
-        if (auto callback = onGameShown_) callback(shown);
+    for (const char shown : notices) {
+        if (auto callback = onGameShown_) callback(shown != 0);
     }
 }
 

@@ -45,7 +45,7 @@ class HeadlessSocialSdk : public ISocialSdk {
     int activateCount_ = 0;
     InitCallback onInitComplete_;
     GameShownCallback onGameShown_;
-    std::vector<bool> shownNotices_;
+    std::vector<char> shownNotices_;  // bytes: the browser's module then carries no bit vector
 };
 
 }  // namespace rt

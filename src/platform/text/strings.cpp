@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/asset_store.hpp"
+#include "platform/storage/bounded_json.hpp"
 #include "platform/storage/persistent_data.hpp"
 
 namespace rt {
@@ -71,11 +72,11 @@ std::optional<Strings::Table> Strings::ReadTable(std::string_view code) {
     const std::optional<std::string> text =
         Files::ReadAllText(Folder() / (std::string(code) + ".json"), kMaxTableBytes);
     if (!text) return std::nullopt;
-    // Read as a view, as every other reader does: one parser in the module.
-    const auto json = nlohmann::ordered_json::parse(std::string_view(*text), nullptr, false);
-    if (!json.is_object()) return std::nullopt;
+    // Read as every other reader does: one parser in the module.
+    const auto json = ParseBoundedJson<nlohmann::ordered_json>(*text);
+    if (!json || !json->is_object()) return std::nullopt;
     Table table;
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& [key, value] : json->items()) {
         if (!value.is_string()) return std::nullopt;
         table.emplace(key, value.get<std::string>());
     }

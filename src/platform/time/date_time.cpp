@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 
 namespace rt {
@@ -131,10 +130,37 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
 }
 
 std::string DateTime::ToString() const {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute,
-                  second);
-    return buf;
+    // By hand, not snprintf: the browser build would carry the C library's
+    // printf for it. Each field zero-filled to its width, a year's sign first.
+    std::string text;
+    auto field = [&text](int value, int width) {
+        auto magnitude = static_cast<unsigned>(value);
+        if (value < 0) {
+            text += '-';
+            magnitude = 0U - magnitude;
+            --width;
+        }
+        char digits[12];
+        int count = 0;
+        for (unsigned rest = magnitude; rest != 0 || count == 0; rest /= 10)
+            digits[count++] = static_cast<char>('0' + rest % 10);
+        for (; width > count; --width)
+            text += '0';
+        while (count > 0)
+            text += digits[--count];
+    };
+    field(year, 4);
+    text += '-';
+    field(month, 2);
+    text += '-';
+    field(day, 2);
+    text += 'T';
+    field(hour, 2);
+    text += ':';
+    field(minute, 2);
+    text += ':';
+    field(second, 2);
+    return text;
 }
 
 DateTime LocalClock::Now() {

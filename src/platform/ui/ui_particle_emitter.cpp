@@ -15,7 +15,7 @@ void UiParticleEmitter::Play() {
     playing_ = true;
     elapsed_ = 0.0;
     emittedThisPlay_ = !particles_.empty();  // those still flying end this play too
-    fired_.assign(bursts.size(), false);
+    fired_.assign(bursts.size(), 0);
     ++playCount_;
     EmitDue();
 }
@@ -63,10 +63,10 @@ void UiParticleEmitter::Emit(int count) {
 
 void UiParticleEmitter::EmitDue() {
     // Bursts may have been edited since Play; new entries count from now.
-    if (fired_.size() < bursts.size()) fired_.resize(bursts.size(), false);
+    if (fired_.size() < bursts.size()) fired_.resize(bursts.size(), 0);
     for (size_t i = 0; i < bursts.size(); ++i) {
         if (!fired_[i] && elapsed_ >= static_cast<double>(bursts[i].time)) {
-            fired_[i] = true;
+            fired_[i] = 1;
             Emit(bursts[i].count);
         }
     }
@@ -93,7 +93,7 @@ void UiParticleEmitter::Update() {
     std::erase_if(particles_, [&](const Particle& p) { return p.age >= lifetime; });
     EmitDue();
 
-    bool burstsLeft = std::find(fired_.begin(), fired_.end(), false) != fired_.end();
+    bool burstsLeft = std::find(fired_.begin(), fired_.end(), 0) != fired_.end();
     if (!burstsLeft && particles_.empty()) {
         playing_ = false;
         bool notify = emittedThisPlay_;

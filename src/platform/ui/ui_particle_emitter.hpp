@@ -77,7 +77,7 @@ class UiParticleEmitter : public Component {
     glm::vec3 TargetPoint() const;
 
     std::vector<Particle> particles_;
-    std::vector<bool> fired_;
+    std::vector<char> fired_;  // bytes: the browser's module then carries no bit vector
     double elapsed_ = 0.0;
     bool playing_ = false;
     bool emittedThisPlay_ = false;

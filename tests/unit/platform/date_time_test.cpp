@@ -40,4 +40,21 @@ TEST(DateTime, AddSecondsCrossesMidnightAndYears) {
     EXPECT_EQ(dt.AddSeconds(45).ToString(), "2024-01-01T00:00:15");
 }
 
+TEST(DateTime, ToStringZeroFillsEachFieldToItsWidth) {
+    struct Case {
+        rt::DateTime date;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 0, 0, 0, 0}, "0001-01-01T00:00:00"},
+        {{2023, 12, 28, 11, 22, 50, 360}, "2023-12-28T11:22:50"},
+        {{9999, 12, 31, 23, 59, 59, 999}, "9999-12-31T23:59:59"},
+        {{12345, 6, 7, 8, 9, 10, 0}, "12345-06-07T08:09:10"},
+        {{0, 1, 1, 0, 0, 0, 0}, "0000-01-01T00:00:00"},
+        {{-5, 3, 4, 5, 6, 7, 0}, "-005-03-04T05:06:07"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.date.ToString(), c.text);
+}
+
 }  // namespace

@@ -46,3 +46,8 @@ add_compile_options(-fno-c++-static-destructors)
 # the link, not by visibility. 8.7 KB of code, 1.8 KB served.
 add_compile_options(-fvisibility=hidden -fwhole-program-vtables -fvirtual-function-elimination)
 add_link_options(-fwhole-program-vtables -fvirtual-function-elimination)
+# std::function in the library's smaller form: each wrapped callable brings one
+# table of three plain functions (call, copy, destroy) instead of a class with
+# seven virtual ones. It changes the type's layout, which only this build's
+# own code ever sees: the module is linked from nothing else.
+add_compile_definitions(_LIBCPP_ABI_OPTIMIZED_FUNCTION)

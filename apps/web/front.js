@@ -718,13 +718,26 @@
   // A first visit waits tens of milliseconds for the game's lock and again for
   // the database to open; opened while the lock is asked for, the read after it
   // finds the connection there. Opening reads nothing.
+  // The page's head opened the database as it began; the file system takes
+  // that connection when it is the one it would open itself (same version and
+  // store), else opens its own.
+  const earlyDb = (window.tileriseEarly && window.tileriseEarly.db) || Promise.resolve(null);
   function openStoredFolder() {
-    if (!storageThere("indexedDB")) return;
-    try {
-      (Module.IDBFS || IDBFS).getDB(DATA_FOLDER, () => {});
-    } catch (e) {
-      // The read reports what is wrong, as before.
-    }
+    if (!storageThere("indexedDB")) return Promise.resolve();
+    return earlyDb.then((db) => {
+      const idbfs = Module.IDBFS || IDBFS;
+      if (db && !idbfs.dbs[DATA_FOLDER] && db.version === idbfs.DB_VERSION &&
+          db.objectStoreNames.contains(idbfs.DB_STORE_NAME)) {
+        idbfs.dbs[DATA_FOLDER] = db;
+        return;
+      }
+      if (db) db.close();
+      try {
+        idbfs.getDB(DATA_FOLDER, () => {});
+      } catch (e) {
+        // The read reports what is wrong, as before.
+      }
+    });
   }
 
   function mountData() {
@@ -757,14 +770,25 @@
   // here, the stored data folder as soon as tilerise.js has run (preInit, while
   // the WebAssembly is still compiling; preRun would come only after it).
   const fontLoaded = loadFont();
+  // The game's lock is asked for at once: it needs nothing of the module.
+  const held = holdGame();
   // The module is fetched and compiled as it streams in from here, instead of
   // once tilerise.js has arrived and run; but only after the page's first
   // painted frame (the loading notice). On a fast network the whole module can
   // be there before that paint, and a first paint that waited for it is one
   // a slow network would see as late as the module is large; the game's first
-  // frame also hides the notice, and should never be the first paint. A page
-  // opened in the background gets no animation frames: a timer stands in.
+  // frame also hides the notice, and should never be the first paint. This
+  // script runs once the page is read, mostly after that paint: then the fetch
+  // starts at once. A page opened in the background gets no animation frames:
+  // a timer stands in.
   const painted = new Promise((resolve) => {
+    try {
+      // Told as soon as the browser has the paint's time, often before the
+      // next animation frame; at once when that is known already.
+      new PerformanceObserver(resolve).observe({ type: "paint", buffered: true });
+    } catch (e) {
+      // An older browser: the animation frame alone.
+    }
     requestAnimationFrame(() => setTimeout(resolve, 0));
     setTimeout(resolve, 250);
   });
@@ -793,8 +817,8 @@
         Module.addRunDependency("tilerise-start");
         // The folder is read only once this tab holds the game; the font loads
         // and the folder's database opens meanwhile.
-        openStoredFolder();
-        Promise.all([fontLoaded, holdGame().then(mountData)]).then(() => {
+        const opened = openStoredFolder();
+        Promise.all([fontLoaded, Promise.all([held, opened]).then(mountData)]).then(() => {
           if (!standing) Module.removeRunDependency("tilerise-start");
         });
       },

@@ -777,15 +777,17 @@
   // painted frame (the loading notice). On a fast network the whole module can
   // be there before that paint, and a first paint that waited for it is one
   // a slow network would see as late as the module is large; the game's first
-  // frame also hides the notice, and should never be the first paint. This
-  // script runs once the page is read, mostly after that paint: then the fetch
-  // starts at once. A page opened in the background gets no animation frames:
-  // a timer stands in.
+  // frame also hides the notice, and should never be the first paint. The
+  // paint is told by a paint observer or, whichever comes first, by a task
+  // after the next animation frame. A page opened in the background gets no
+  // animation frames: a timer stands in.
   const painted = new Promise((resolve) => {
     try {
-      // Told as soon as the browser has the paint's time, often before the
-      // next animation frame; at once when that is known already.
-      new PerformanceObserver(resolve).observe({ type: "paint", buffered: true });
+      const observer = new PerformanceObserver(() => {
+        observer.disconnect();
+        resolve();
+      });
+      observer.observe({ type: "paint", buffered: true });
     } catch (e) {
       // An older browser: the animation frame alone.
     }
@@ -802,6 +804,14 @@
     return WebAssembly.compileStreaming(fetch(url, { credentials: "same-origin" })).catch(whole);
   }
   const compiled = painted.then(compileModule);
+  // The module's script too: its evaluation takes milliseconds of the main
+  // thread, which before the paint would hold up the paint and the fetch
+  // behind it; after it, it runs while the module streams in.
+  painted.then(() => {
+    const script = document.createElement("script");
+    script.src = "tilerise.js";
+    document.body.append(script);
+  });
   window.Module = {
     canvas,
     print: (text) => console.log(text),

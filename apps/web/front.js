@@ -716,11 +716,10 @@
   }
 
   // A first visit waits tens of milliseconds for the game's lock and again for
-  // the database to open; opened while the lock is asked for, the read after it
-  // finds the connection there. Opening reads nothing.
-  // The page's head opened the database as it began; the file system takes
+  // the database to open; the page's head opened the database as it began, so
+  // the read after the lock finds the connection there. The file system takes
   // that connection when it is the one it would open itself (same version and
-  // store), else opens its own.
+  // store), else opens its own. Opening reads nothing.
   const earlyDb = (window.tileriseEarly && window.tileriseEarly.db) || Promise.resolve(null);
   function openStoredFolder() {
     if (!storageThere("indexedDB")) return Promise.resolve();
@@ -766,11 +765,11 @@
   // The exported calls exist as wrappers before the WebAssembly is instantiated
   // and throw when called that early; the probes wait for this instead.
   let runtimeReady = false;
-  // What the first frame waits for goes at once, side by side: the font from
-  // here, the stored data folder as soon as tilerise.js has run (preInit, while
-  // the WebAssembly is still compiling; preRun would come only after it).
+  // What the first frame waits for goes at once, side by side: the font and
+  // the game's lock from here, the stored data folder as soon as tilerise.js
+  // has run (preInit, while the WebAssembly is still compiling; preRun would
+  // come only after it).
   const fontLoaded = loadFont();
-  // The game's lock is asked for at once: it needs nothing of the module.
   const held = holdGame();
   // The module is fetched and compiled as it streams in from here, instead of
   // once tilerise.js has arrived and run; but only after the page's first

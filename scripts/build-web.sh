@@ -22,9 +22,22 @@ cmake --build "$build" -j "$jobs" --target tilerise_web tilerise_web_min
 rm -rf "$dist"
 mkdir -p "$dist/fonts"
 cp "$build/bin/tilerise.js" "$build/bin/tilerise.wasm" "$dist/"
-for f in index.html style.css front.js canvas_renderer.js web_audio.js; do
+for f in index.html front.js canvas_renderer.js web_audio.js; do
   cp "$root/apps/web/$f" "$dist/"
 done
+# The style sheet goes into the page itself: a linked one holds up the first
+# paint by one more request.
+python3 - "$root/apps/web/style.css" "$dist/index.html" <<'EOF_STYLE'
+import sys
+from pathlib import Path
+css = Path(sys.argv[1]).read_text(encoding="utf-8")
+index = Path(sys.argv[2])
+html = index.read_text(encoding="utf-8")
+link = '<link rel="stylesheet" href="style.css">'
+if html.count(link) != 1:
+    sys.exit(f"build-web: {index} needs exactly one {link}")
+index.write_text(html.replace(link, "<style>\n" + css + "</style>"), encoding="utf-8")
+EOF_STYLE
 cp "$root/assets/fonts/LICENSE-DejaVu.txt" "$dist/fonts/"
 # The font cut down to the game's own characters; fontTools may live in the
 # system's python only when python3 on PATH is another one.

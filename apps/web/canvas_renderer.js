@@ -30,8 +30,10 @@ class TileriseCanvas {
     const measure = document.createElement("canvas");
     measure.width = measure.height = 4;
     this.measureCtx = measure.getContext("2d");
+    // Each picture is drawn into its canvas the first time a frame shows it:
+    // a start-up draws only the few its first screen needs.
     for (const name of ["button", "card", "video", "hand", "spark", "disc", "icons:4"]) {
-      this.pictures.set(name, TileriseCanvas.makePicture(name));
+      this.pictures.set(name, () => TileriseCanvas.makePicture(name));
     }
     this.ownColours = new Set(["icons:4"]);
   }
@@ -50,7 +52,7 @@ class TileriseCanvas {
   // colours, like the desktop's.
   setPictures(numbers, bytes) {
     for (const picture of TileriseCanvas.unpackPictures(numbers, bytes)) {
-      this.pictures.set(picture.name, TileriseCanvas.makeVectorPicture(picture.shapes));
+      this.pictures.set(picture.name, () => TileriseCanvas.makeVectorPicture(picture.shapes));
       this.ownColours.add(picture.name);
     }
   }
@@ -311,10 +313,21 @@ class TileriseCanvas {
     return i + 9;
   }
 
+  // The named picture's canvas, drawn now if it was not yet; null for a name
+  // it does not know.
+  picture(name) {
+    let picture = this.pictures.get(name);
+    if (typeof picture === "function") {
+      picture = picture();
+      this.pictures.set(name, picture);
+    }
+    return picture || null;
+  }
+
   // The white pictures take the tint's colour (the energy bolt keeps its own
   // yellow, as inline sprites draw untinted); the opacity comes at drawing.
   tintedPicture(name, r, g, b) {
-    const base = this.pictures.get(name);
+    const base = this.picture(name);
     if (!base) return null;
     if (this.ownColours.has(name)) return base;
     const key = name + "|" + TileriseCanvas.colorKey(r, g, b, 1);

@@ -716,15 +716,27 @@
   }
 
   // A first visit waits tens of milliseconds for the game's lock and again for
-  // the database to open; opened while the lock is asked for, the read after it
-  // finds the connection there. Opening reads nothing.
+  // the database to open; the page's head opened the database as it began, so
+  // the read after the lock finds the connection there. The file system takes
+  // that connection when it is the one it would open itself (same version and
+  // store), else opens its own. Opening reads nothing.
+  const earlyDb = (window.tileriseEarly && window.tileriseEarly.db) || Promise.resolve(null);
   function openStoredFolder() {
-    if (!storageThere("indexedDB")) return;
-    try {
-      (Module.IDBFS || IDBFS).getDB(DATA_FOLDER, () => {});
-    } catch (e) {
-      // The read reports what is wrong, as before.
-    }
+    if (!storageThere("indexedDB")) return Promise.resolve();
+    return earlyDb.then((db) => {
+      const idbfs = Module.IDBFS || IDBFS;
+      if (db && !idbfs.dbs[DATA_FOLDER] && db.version === idbfs.DB_VERSION &&
+          db.objectStoreNames.contains(idbfs.DB_STORE_NAME)) {
+        idbfs.dbs[DATA_FOLDER] = db;
+        return;
+      }
+      if (db) db.close();
+      try {
+        idbfs.getDB(DATA_FOLDER, () => {});
+      } catch (e) {
+        // The read reports what is wrong, as before.
+      }
+    });
   }
 
   function mountData() {
@@ -753,18 +765,31 @@
   // The exported calls exist as wrappers before the WebAssembly is instantiated
   // and throw when called that early; the probes wait for this instead.
   let runtimeReady = false;
-  // What the first frame waits for goes at once, side by side: the font from
-  // here, the stored data folder as soon as tilerise.js has run (preInit, while
-  // the WebAssembly is still compiling; preRun would come only after it).
+  // What the first frame waits for goes at once, side by side: the font and
+  // the game's lock from here, the stored data folder as soon as tilerise.js
+  // has run (preInit, while the WebAssembly is still compiling; preRun would
+  // come only after it).
   const fontLoaded = loadFont();
+  const held = holdGame();
   // The module is fetched and compiled as it streams in from here, instead of
   // once tilerise.js has arrived and run; but only after the page's first
   // painted frame (the loading notice). On a fast network the whole module can
   // be there before that paint, and a first paint that waited for it is one
   // a slow network would see as late as the module is large; the game's first
-  // frame also hides the notice, and should never be the first paint. A page
-  // opened in the background gets no animation frames: a timer stands in.
+  // frame also hides the notice, and should never be the first paint. The
+  // paint is told by a paint observer or, whichever comes first, by a task
+  // after the next animation frame. A page opened in the background gets no
+  // animation frames: a timer stands in.
   const painted = new Promise((resolve) => {
+    try {
+      const observer = new PerformanceObserver(() => {
+        observer.disconnect();
+        resolve();
+      });
+      observer.observe({ type: "paint", buffered: true });
+    } catch (e) {
+      // An older browser: the animation frame alone.
+    }
     requestAnimationFrame(() => setTimeout(resolve, 0));
     setTimeout(resolve, 250);
   });
@@ -778,6 +803,14 @@
     return WebAssembly.compileStreaming(fetch(url, { credentials: "same-origin" })).catch(whole);
   }
   const compiled = painted.then(compileModule);
+  // The module's script too: its evaluation takes milliseconds of the main
+  // thread, which before the paint would hold up the paint and the fetch
+  // behind it; after it, it runs while the module streams in.
+  painted.then(() => {
+    const script = document.createElement("script");
+    script.src = "tilerise.js";
+    document.body.append(script);
+  });
   window.Module = {
     canvas,
     print: (text) => console.log(text),
@@ -793,8 +826,8 @@
         Module.addRunDependency("tilerise-start");
         // The folder is read only once this tab holds the game; the font loads
         // and the folder's database opens meanwhile.
-        openStoredFolder();
-        Promise.all([fontLoaded, holdGame().then(mountData)]).then(() => {
+        const opened = openStoredFolder();
+        Promise.all([fontLoaded, Promise.all([held, opened]).then(mountData)]).then(() => {
           if (!standing) Module.removeRunDependency("tilerise-start");
         });
       },

@@ -250,7 +250,10 @@ describe("the packaged build", () => {
     }
     // Zoom is the reader's to allow; the page holds still through touch-action instead.
     for (const part of parts) assert.doesNotMatch(part, /^(maximum-scale|user-scalable)=/, `viewport allows zoom: ${viewport[1]}`);
-    const css = readFileSync(path.join(DIST, "style.css"), "utf8");
+    // The build writes the style sheet into the page.
+    const style = html.match(/<style>([\s\S]*?)<\/style>/);
+    assert.ok(style, "the page's style in the page");
+    const css = style[1];
     assert.match(css, /#game\s*\{[^}]*touch-action:\s*none/, "the canvas takes no touch gestures");
     const description = html.match(/<meta name="description" content="([^"]+)">/);
     assert.ok(description && /merge/i.test(description[1]) && description[1].length <= 160, "a short description of the game");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -167,23 +168,25 @@ void SdlRenderer::Draw(const rt::DrawList& list) {
     height_ = height;
     clear_ = ToColor(list.clearColor);
     if (!keepsPixels_) {
-        DrawAll(list, height);
+        DrawAll(list, height, false);
         return;
     }
     MakeParts(list, height, next_);
-    if (whole_ || resized || !(shown_.clearColor == list.clearColor)) {
-        DrawAll(list, height);
+    const bool likeShown = !whole_ && !resized && shown_.clearColor == list.clearColor;
+    if (!likeShown) {
+        DrawAll(list, height, false);
     } else {
-        const std::vector<SDL_Rect> regions = ChangedRegions(list);
+        const size_t kept = BaseKept(list);
+        const std::vector<SDL_Rect> regions = ChangedRegions(list, kept);
         double area = 0;
         for (const SDL_Rect& r : regions)
             area += static_cast<double>(r.w) * r.h;
         const double screen = static_cast<double>(width) * height;
         if (area > kWholeShare * screen) {
-            DrawAll(list, height);
+            DrawAll(list, height, true);
         } else {
             for (const SDL_Rect& r : regions)
-                DrawRegion(list, height, r);
+                DrawRegion(list, height, r, kept);
             drawnShare_ = screen > 0 ? static_cast<float>(area / screen) : 0.0f;
         }
     }
@@ -192,12 +195,82 @@ void SdlRenderer::Draw(const rt::DrawList& list) {
     std::swap(parts_, next_);
 }
 
-void SdlRenderer::DrawAll(const rt::DrawList& list, int height) {
+void SdlRenderer::DrawAll(const rt::DrawList& list, int height, bool likeShown) {
+    size_t from = 0;
+    if (keepsPixels_) {
+        const size_t kept = BaseKept(list);
+        SDL_Surface* surface = kept > 0 ? OwnPixels() : nullptr;
+        if (surface != nullptr) {
+            RestoreBase(surface, SDL_Rect{0, 0, width_, height_});
+            from = kept;
+        }
+        // What stayed the same since the last frame is drawn first and kept.
+        size_t same = 0;
+        if (likeShown) {
+            while (same < list.commands.size() && same < shown_.commands.size() &&
+                   list.commands[same] == shown_.commands[same])
+                ++same;
+        }
+        if (same > from) {
+            if (from == 0) Clear();
+            for (; from < same; ++from)
+                DrawCommand(list.commands[from], height);
+            KeepBase(list, same);
+        }
+    }
+    if (from == 0) Clear();
+    for (size_t c = from; c < list.commands.size(); ++c)
+        DrawCommand(list.commands[c], height);
+    drawnShare_ = 1.0f;
+}
+
+void SdlRenderer::Clear() {
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
     SDL_RenderClear(renderer_);
-    for (const rt::DrawCommand& command : list.commands)
-        DrawCommand(command, height);
-    drawnShare_ = 1.0f;
+}
+
+// The list's first commands are often the same frame after frame while what
+// lies over them moves or fades (the backdrop and the board's cards under
+// falling tiles, a screen under a veil fading it in or out). The window's
+// pixels once those are drawn are kept, and copied back instead of drawing
+// them again while the list starts with the same commands.
+size_t SdlRenderer::BaseKept(const rt::DrawList& list) const {
+    const size_t n = base_.commands.size();
+    if (n == 0 || base_.width != width_ || base_.height != height_ ||
+        !SameColor(base_.clear, clear_) || n > list.commands.size())
+        return 0;
+    for (size_t c = 0; c < n; ++c) {
+        if (!(base_.commands[c] == list.commands[c])) return 0;
+    }
+    return n;
+}
+
+void SdlRenderer::KeepBase(const rt::DrawList& list, size_t count) {
+    base_.commands.clear();
+    // SDL's queued drawing is done before the pixels are read.
+    SDL_Surface* surface = OwnPixels();
+    if (surface == nullptr || surface->format->BytesPerPixel != 4) return;
+    const size_t row = static_cast<size_t>(width_) * 4;
+    base_.pixels.resize(row * static_cast<size_t>(height_));
+    const auto* pixels = static_cast<const unsigned char*>(surface->pixels);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(base_.pixels.data() + static_cast<size_t>(y) * row,
+                    pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch, row);
+    base_.width = width_;
+    base_.height = height_;
+    base_.clear = clear_;
+    base_.commands.assign(list.commands.begin(),
+                          list.commands.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void SdlRenderer::RestoreBase(SDL_Surface* surface, const SDL_Rect& area) {
+    const size_t row = static_cast<size_t>(width_) * 4;
+    auto* pixels = static_cast<unsigned char*>(surface->pixels);
+    const size_t left = static_cast<size_t>(area.x) * 4;
+    const size_t bytes = static_cast<size_t>(area.w) * 4;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch + left,
+                    base_.pixels.data() + static_cast<size_t>(y) * row + left, bytes);
 }
 
 void SdlRenderer::DrawCommand(const rt::DrawCommand& command, int height) {
@@ -271,10 +344,11 @@ void SdlRenderer::MakeParts(const rt::DrawList& list, int height, std::vector<Pa
                 part.box = SDL_Rect{0, 0, width_, height_};
             } else {
                 part.box = BoxOf(command.vertices.data(), 4, height);
-                // Plates and pictures are scaled copies; a flat quad is a fill.
-                part.clipSafe = command.texture.empty() ||
-                                (command.texture != "button" && command.texture != "card" &&
-                                 !HasDrawing(command.texture));
+                // Pictures are scaled copies; a flat quad is a fill, and an
+                // upright plate a copy at its own size.
+                const bool plate = command.texture == "button" || command.texture == "card";
+                part.clipSafe = command.texture.empty() || (plate && Upright(command)) ||
+                                (!plate && !HasDrawing(command.texture));
             }
         }
         parts.push_back(part);
@@ -304,7 +378,7 @@ bool SdlRenderer::SamePart(const Part& before, const Part& now, const rt::DrawLi
 // part is drawn by the same parts in the same order in both, so it keeps its
 // colour. Parts drawn through SDL's scaled copy are drawn whole: a region
 // that reaches one grows to cover it.
-std::vector<SDL_Rect> SdlRenderer::ChangedRegions(const rt::DrawList& list) {
+std::vector<SDL_Rect> SdlRenderer::ChangedRegions(const rt::DrawList& list, size_t kept) {
     std::vector<SDL_Rect> regions;
     auto add = [&](const SDL_Rect& box) {
         if (box.w <= 0 || box.h <= 0) return;
@@ -357,7 +431,9 @@ std::vector<SDL_Rect> SdlRenderer::ChangedRegions(const rt::DrawList& list) {
     for (int round = 0; round < 8; ++round) {
         bool grown = false;
         for (const Part& part : now) {
-            if (part.clipSafe || part.box.w <= 0 || part.box.h <= 0) continue;
+            // A kept part is copied, never drawn, in a region.
+            if (part.clipSafe || part.command < kept || part.box.w <= 0 || part.box.h <= 0)
+                continue;
             for (SDL_Rect& r : regions) {
                 SDL_Rect both{};
                 if (!SDL_IntersectRect(&r, &part.box, &both)) continue;
@@ -372,15 +448,23 @@ std::vector<SDL_Rect> SdlRenderer::ChangedRegions(const rt::DrawList& list) {
     return {SDL_Rect{0, 0, width_, height_}};
 }
 
-void SdlRenderer::DrawRegion(const rt::DrawList& list, int height, const SDL_Rect& region) {
+void SdlRenderer::DrawRegion(const rt::DrawList& list, int height, const SDL_Rect& region,
+                             size_t kept) {
     SDL_RenderSetClipRect(renderer_, &region);
     clip_ = region;
-    // SDL's clear ignores the clip: the region is filled instead, the same colour.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
-    SDL_RenderFillRect(renderer_, &region);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_Surface* surface = kept > 0 ? OwnPixels() : nullptr;
     size_t p = 0;
+    if (surface != nullptr) {
+        RestoreBase(surface, region);
+        while (p < next_.size() && next_[p].command < kept)
+            ++p;
+    } else {
+        // SDL's clear ignores the clip: the region is filled instead, the same colour.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+        SDL_RenderFillRect(renderer_, &region);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
     while (p < next_.size()) {
         const Part& first = next_[p];
         const rt::DrawCommand& command = list.commands[first.command];
@@ -602,6 +686,7 @@ void SdlRenderer::ForgetBackdrop() {
 
 void SdlRenderer::Forget() {
     ForgetBackdrop();
+    base_.commands.clear();
     whole_ = true;
 }
 
@@ -699,12 +784,18 @@ void FillDownwardGradient(SDL_Renderer* renderer, const SDL_Vertex* corners, int
     SDL_SetRenderDrawColor(renderer, was.r, was.g, was.b, was.a);
 }
 
+bool SdlRenderer::Upright(const rt::DrawCommand& command) {
+    const auto& v = command.vertices;
+    return v.size() >= 4 && v[0].position.y == v[1].position.y &&
+           v[0].position.x == v[3].position.x;
+}
+
 // The interface's plates are upright rectangles; those are drawn at their size.
 bool SdlRenderer::DrawShaped(const rt::DrawCommand& command, int height) {
     const std::string& name = command.texture;
     if (name != "button" && name != "card" && name != "background") return false;
+    if (!Upright(command)) return false;
     const auto& v = command.vertices;
-    if (v[0].position.y != v[1].position.y || v[0].position.x != v[3].position.x) return false;
     const float x0 = std::min(v[0].position.x, v[2].position.x);
     const float x1 = std::max(v[0].position.x, v[2].position.x);
     const float y0 = static_cast<float>(height) - std::max(v[0].position.y, v[2].position.y);

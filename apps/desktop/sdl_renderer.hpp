@@ -87,12 +87,20 @@ class SdlRenderer {
 
     SDL_Rect BoxOf(const rt::DrawVertex* v, size_t n, int height) const;
     SDL_Rect Clamped(float x0, float y0, float x1, float y1) const;
-    void DrawAll(const rt::DrawList& list, int height);
+    // `likeShown`: the window shows the last list at this size and clear colour.
+    void DrawAll(const rt::DrawList& list, int height, bool likeShown);
+    void Clear();
+    // How many of the list's first commands the kept pixels show; 0: none.
+    size_t BaseKept(const rt::DrawList& list) const;
+    // Keeps the window's pixels as those of the list's first `count` commands.
+    void KeepBase(const rt::DrawList& list, size_t count);
+    void RestoreBase(SDL_Surface* surface, const SDL_Rect& area);
     void DrawCommand(const rt::DrawCommand& command, int height);
     void MakeParts(const rt::DrawList& list, int height, std::vector<Part>& parts);
     bool SamePart(const Part& before, const Part& now, const rt::DrawList& list) const;
-    std::vector<SDL_Rect> ChangedRegions(const rt::DrawList& list);
-    void DrawRegion(const rt::DrawList& list, int height, const SDL_Rect& region);
+    // `kept`: the list's first commands copied from the kept pixels, not drawn.
+    std::vector<SDL_Rect> ChangedRegions(const rt::DrawList& list, size_t kept);
+    void DrawRegion(const rt::DrawList& list, int height, const SDL_Rect& region, size_t kept);
     void DrawTriangles(const rt::DrawCommand& command, int height,
                        const std::vector<int>* only = nullptr);
     // Untextured triangles straight into the window's pixels where SDL's
@@ -105,6 +113,8 @@ class SdlRenderer {
     SDL_Surface* OwnPixels();
     void DrawImage(const rt::DrawCommand& command, int height);
     bool DrawShaped(const rt::DrawCommand& command, int height);
+    // A quad standing upright on the screen, as the interface lays out its plates.
+    static bool Upright(const rt::DrawCommand& command);
     void DrawRounded(float x0, float y0, float x1, float y1, float r, SDL_Color c);
     void DrawBackdrop(SDL_Color tint, SDL_Color clear);
     void PaintBackdrop(SDL_Color tint);
@@ -140,6 +150,16 @@ class SdlRenderer {
         SDL_Color clear{0, 0, 0, 0};
     };
     Backdrop backdrop_;
+    // The window's pixels with the list's first commands drawn (see BaseKept),
+    // rows packed, and those commands; none: nothing kept.
+    struct Base {
+        std::vector<unsigned char> pixels;
+        std::vector<rt::DrawCommand> commands;
+        int width = 0;
+        int height = 0;
+        SDL_Color clear{0, 0, 0, 0};
+    };
+    Base base_;
     SDL_Color clear_{0, 0, 0, 255};
     // What the window shows: the list last drawn and its parts. Kept only
     // where the window keeps its pixels (SDL's software renderer).

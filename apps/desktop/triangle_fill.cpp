@@ -72,25 +72,23 @@ void Over(uint32_t& d, unsigned r, unsigned g, unsigned b, unsigned a) {
 
 // A run of pixels under one translucent colour, as Over does each: the
 // colour's share is the same for every pixel, so the loop is only the
-// window's share (one the compiler can widen).
+// window's share. Each channel's product with `keep` fits in 16 bits, so two
+// channels go to a multiply (red with blue, alpha with green), and no sum of
+// the two shares passes 254: the colour's share is added to all four at once.
 void OverSpan(uint32_t* p, int n, unsigned r, unsigned g, unsigned b, unsigned a) {
     if (a == 0) return;
     if (a == 255) {
         std::fill_n(p, n, 0xFF000000u | Rgb(r, g, b));
         return;
     }
-    const unsigned keep = 255 - a;
-    const unsigned sr = (r * a) >> 8;
-    const unsigned sg = (g * a) >> 8;
-    const unsigned sb = (b * a) >> 8;
-    const unsigned sa = (255 * a) >> 8;
+    const uint32_t keep = 255 - a;
+    const uint32_t add =
+        (((255 * a) >> 8) << 24) | (((r * a) >> 8) << 16) | (((g * a) >> 8) << 8) | ((b * a) >> 8);
     for (int i = 0; i < n; ++i) {
         const uint32_t d = p[i];
-        const uint32_t nr = sr + ((((d >> 16) & 0xFF) * keep) >> 8);
-        const uint32_t ng = sg + ((((d >> 8) & 0xFF) * keep) >> 8);
-        const uint32_t nb = sb + (((d & 0xFF) * keep) >> 8);
-        const uint32_t na = sa + (((d >> 24) * keep) >> 8);
-        p[i] = (na << 24) | (nr << 16) | (ng << 8) | nb;
+        const uint32_t rb = (((d & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
+        const uint32_t ag = (((d >> 8) & 0x00FF00FFu) * keep) & 0xFF00FF00u;
+        p[i] = (rb | ag) + add;
     }
 }
 

@@ -29,6 +29,8 @@ struct Frame {
     // Only some of the window is drawn again (SDL's software renderer keeps
     // the window's pixels): checked where it must be.
     bool part = false;
+    float veil = 0;           // a flat quad over the whole window, its alpha; 0: none
+    std::string over = "ok";  // a label over the veil
 };
 
 struct Case {
@@ -58,6 +60,9 @@ rt::DrawList ListOf(const Frame& f) {
     const auto h = static_cast<float>(f.height);
     list.commands.push_back(
         Quad(rt::DrawCommand::Kind::Image, "background", {0, 0}, {w, h}, f.tint));
+    // A translucent card the tiles move over, copied at its own size.
+    list.commands.push_back(
+        Quad(rt::DrawCommand::Kind::Image, "card", {6, 30}, {114, 150}, {0.9f, 0.9f, 1.0f, 0.35f}));
     // A solid block and a fading one over it, as a tile's faces come.
     rt::DrawCommand tris;
     tris.kind = rt::DrawCommand::Kind::Triangles;
@@ -89,6 +94,17 @@ rt::DrawList ListOf(const Frame& f) {
                                  {76, f.spark + 16}, {1, 1, 0.8f, 0.9f}));
     list.commands.push_back(Quad(rt::DrawCommand::Kind::Image, "button", {20, h - 50},
                                  {100, h - 20}, {0.3f, 0.6f, 1.0f, 1.0f}));
+    if (f.veil > 0) {
+        list.commands.push_back(
+            Quad(rt::DrawCommand::Kind::Image, "", {0, 0}, {w, h}, {0.0f, 0.0f, 0.1f, f.veil}));
+        // Drawn over the veil: a label of the screen coming in.
+        rt::DrawCommand over;
+        over.kind = rt::DrawCommand::Kind::Text;
+        over.text = f.over;
+        over.size = 16.0f;
+        over.origin = {40.0f, 0.5f * h};
+        list.commands.push_back(over);
+    }
     return list;
 }
 
@@ -235,6 +251,64 @@ const Case kCases[] = {
           f.part = true;
       }),
       With([](Frame& f) { f.label = "48"; }), Frame{}}},
+    // Kept under the veil while the scene stands still, drawn again as it moves.
+    {"VeilFadesOverTheScene",
+     {With([](Frame& f) { f.veil = 0.1f; }), With([](Frame& f) { f.veil = 0.3f; }),
+      With([](Frame& f) { f.veil = 0.5f; }), With([](Frame& f) {
+          f.veil = 0.6f;
+          f.shift = 5.0f;
+      }),
+      With([](Frame& f) {
+          f.veil = 0.7f;
+          f.shift = 5.0f;
+          f.label = "24";
+      }),
+      With([](Frame& f) {
+          f.veil = 0.8f;
+          f.shift = 5.0f;
+          f.tint = {0.5f, 0.6f, 0.7f, 1};
+      }),
+      With([](Frame& f) {
+          f.veil = 0.9f;
+          f.shift = 5.0f;
+          f.forget = true;
+      }),
+      With([](Frame& f) {
+          f.veil = 0.9f;
+          f.shift = 5.0f;
+          f.width = 150;
+      }),
+      With([](Frame& f) { f.shift = 5.0f; }), With([](Frame& f) { f.veil = 0.4f; })}},
+    // Drawn again over what was kept of the last frames, only where they changed.
+    {"OverAKeptScene",
+     {Frame{}, With([](Frame& f) { f.veil = 0.5f; }), With([](Frame& f) {
+          f.veil = 0.5f;
+          f.over = "no";
+          f.part = true;
+      }),
+      With([](Frame& f) {
+          f.veil = 0.6f;
+          f.over = "no";
+      }),
+      With([](Frame& f) {
+          f.veil = 0.6f;
+          f.over = "on";
+          f.part = true;
+      }),
+      With([](Frame& f) {
+          f.veil = 0.6f;
+          f.shift = 3.0f;
+      }),
+      With([](Frame& f) {
+          f.veil = 0.7f;
+          f.shift = 3.0f;
+      }),
+      With([](Frame& f) {
+          f.veil = 0.7f;
+          f.shift = 3.0f;
+          f.over = "12";
+          f.part = true;
+      })}},
     {"PicturesForgotten",
      {Frame{}, Frame{}, With([](Frame& f) { f.forget = true; }), Frame{},
       With([](Frame& f) { f.forget = true; })}},

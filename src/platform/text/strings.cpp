@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/asset_store.hpp"
+#include "platform/math/heap_sort.hpp"
 #include "platform/storage/bounded_json.hpp"
 #include "platform/storage/paths.hpp"
 #include "platform/storage/persistent_data.hpp"
@@ -92,7 +94,7 @@ std::vector<std::string> Strings::Languages() {
                            name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
         if (table) out.push_back(name.substr(0, name.size() - kSuffix.size()));
     }
-    std::sort(out.begin(), out.end());
+    HeapSort(out.begin(), out.end(), std::less<>());
     return out;
 }
 

@@ -37,6 +37,7 @@
 #include "platform/services/file_analytics.hpp"
 #include "platform/services/interface_reachability.hpp"
 #include "platform/services/services.hpp"
+#include "platform/storage/paths.hpp"
 #include "png_writer.hpp"
 #include "sdl_audio.hpp"
 #include "sdl_input.hpp"
@@ -124,7 +125,7 @@ std::vector<std::string> PreferredLocales() {
 }
 
 std::string FontPath() {
-    return (rt::AssetStore::Root() / "fonts" / "DejaVuSans-Bold.ttf").string();
+    return rt::Paths::Join(rt::AssetStore::Root(), "fonts/DejaVuSans-Bold.ttf");
 }
 
 class Desktop {

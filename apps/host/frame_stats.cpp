@@ -1,6 +1,9 @@
 #include "host/frame_stats.hpp"
 
 #include <algorithm>
+#include <functional>
+
+#include "platform/math/heap_sort.hpp"
 
 namespace tilerise::host {
 
@@ -8,7 +11,7 @@ FrameStats::Summary FrameStats::Summarise() const {
     Summary out;
     if (samples_.empty()) return out;
     std::vector<double> sorted = samples_;
-    std::sort(sorted.begin(), sorted.end());
+    rt::HeapSort(sorted.begin(), sorted.end(), std::less<>());
     auto at = [&](double q) {
         return sorted[std::min(sorted.size() - 1,
                                static_cast<size_t>(q * static_cast<double>(sorted.size())))];

@@ -176,9 +176,8 @@ int HeadlessRun::Setup() {
 
     StartOptions startOptions;
     startOptions.dataFolder = dataDir_;
-    startOptions.assetsFolder = options_.assetsDir.empty()
-                                    ? rt::AssetStore::SearchedRoot()
-                                    : std::filesystem::path(options_.assetsDir);
+    startOptions.assetsFolder =
+        options_.assetsDir.empty() ? rt::AssetStore::SearchedRoot() : options_.assetsDir;
     startOptions.seed = options_.seed;
     startOptions.configOverrides = options_.sets;
     startOptions.scene = options_.scene;
@@ -204,7 +203,7 @@ int HeadlessRun::Setup() {
     };
     if (options_.fontMetrics) {
         const std::filesystem::path font =
-            startOptions.assetsFolder / "fonts" / "DejaVuSans-Bold.ttf";
+            std::filesystem::path(startOptions.assetsFolder) / "fonts" / "DejaVuSans-Bold.ttf";
         auto metrics = FontAdvanceMetrics::Load(font);
         if (metrics == nullptr) {
             std::cerr << "tilerise-sim: cannot read the font " << font.string() << "\n";

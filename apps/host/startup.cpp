@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <system_error>
 
 #include "content/scenes.hpp"
 #include "foundation/configuration/configuration.hpp"
@@ -13,6 +12,7 @@
 #include "platform/core/world.hpp"
 #include "platform/random/random.hpp"
 #include "platform/storage/data_folder_lock.hpp"
+#include "platform/storage/paths.hpp"
 #include "platform/storage/persistent_data.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "platform/text/strings.hpp"
@@ -27,26 +27,22 @@ std::optional<StartFailure> StartGame(rt::World& world, const StartOptions& opti
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     if (!options.dataFolder.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options.dataFolder, ec);
-        if (ec) {
-            return StartFailure{1, "Cannot use the data folder " + options.dataFolder.string() +
-                                       ": " + ec.message()};
-        }
+        std::string why;
+        if (!rt::Paths::CreateFolders(options.dataFolder, &why))
+            return StartFailure{1, "Cannot use the data folder " + options.dataFolder + ": " + why};
         rt::PersistentData::SetPath(options.dataFolder);
     }
     // Before any file in the folder is read: a second game on it would lose one run.
-    const std::filesystem::path folder = rt::PersistentData::Path();
+    const std::string folder = rt::PersistentData::Path();
     std::string lockError;
     switch (rt::DataFolderLock::Hold(folder, &lockError)) {
         case rt::DataFolderLock::Outcome::Held:
             break;
         case rt::DataFolderLock::Outcome::InUse:
-            return StartFailure{
-                1, "the data folder " + folder.string() + " is in use by another Tilerise", true};
+            return StartFailure{1, "the data folder " + folder + " is in use by another Tilerise",
+                                true};
         case rt::DataFolderLock::Outcome::Failed:
-            return StartFailure{1,
-                                "Cannot use the data folder " + folder.string() + ": " + lockError};
+            return StartFailure{1, "Cannot use the data folder " + folder + ": " + lockError};
     }
 
     // A file that is there but cannot be read is not a damaged one: playing on

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,8 +14,8 @@ namespace tilerise::host {
 
 // How a front-end wants the game started.
 struct StartOptions {
-    std::filesystem::path dataFolder;    // empty: the runtime's own persistent data folder
-    std::filesystem::path assetsFolder;  // empty: the asset store's own search
+    std::string dataFolder;    // empty: the runtime's own persistent data folder
+    std::string assetsFolder;  // empty: the asset store's own search
     uint32_t seed = 1;
     std::vector<std::string> configOverrides;  // "Class.Field=VALUE"
     std::optional<int> scene;  // none: the consent question first when the game has it

@@ -1,10 +1,12 @@
 #include "board/board_snapshot.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "board/grid_node.hpp"
 #include "board/tile.hpp"
+#include "platform/math/heap_sort.hpp"
 
 namespace tilerise {
 
@@ -14,7 +16,7 @@ BoardSnapshot::BoardSnapshot(const std::vector<GridNode*>& nodes) : cells_(nodes
         index_.emplace_back(cells_[i], static_cast<int>(i));
     // A node listed twice keeps its first cell, as the map's first insert did:
     // the pairs sort by node, then by cell.
-    std::sort(index_.begin(), index_.end());
+    rt::HeapSort(index_.begin(), index_.end(), std::less<>());
 
     board_.numbers.reserve(cells_.size());
     board_.neighbours.reserve(cells_.size());

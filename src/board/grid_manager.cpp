@@ -26,6 +26,7 @@
 #include "model/reshuffle_rules.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/math/heap_sort.hpp"
 #include "platform/math/vector_text.hpp"
 #include "platform/tween/tweens.hpp"
 
@@ -143,7 +144,7 @@ rt::Sequence GridManager::DelayedSlideTiles(int /*x*/, glm::vec3 /*pos*/) {
 
     // The rules visit cells in the board's index order, so sorting the nodes
     // bottom row first is what makes every tile land on what settled below it.
-    std::sort(Nodes.begin(), Nodes.end(), PositionSort::DownTopLeftRightOrder{});
+    rt::HeapSort(Nodes.begin(), Nodes.end(), PositionSort::DownTopLeftRightOrder{});
     const BoardSnapshot snapshot(Nodes);
     std::vector<int> visitOrder(Nodes.size());
     std::iota(visitOrder.begin(), visitOrder.end(), 0);

@@ -1,6 +1,5 @@
 #include "gameflow/player_progress_helper.hpp"
 
-#include <filesystem>
 #include <optional>
 #include <system_error>
 
@@ -9,6 +8,7 @@
 #include "platform/log/log.hpp"
 #include "platform/storage/base64.hpp"
 #include "platform/storage/bounded_json.hpp"
+#include "platform/storage/paths.hpp"
 #include "platform/storage/persistent_data.hpp"
 
 namespace tilerise {
@@ -56,7 +56,7 @@ std::string Encryptor::DecryptBase64(const std::string& value) {
 
 const std::string& PlayerProgressHelper::SaveFilePath() {
     auto& slot = SavePathSlot();
-    if (!slot) slot = (rt::PersistentData::Path() / "qzpp").string();
+    if (!slot) slot = rt::Paths::Join(rt::PersistentData::Path(), "qzpp");
     return *slot;
 }
 
@@ -66,21 +66,21 @@ void PlayerProgressHelper::ResetSaveFilePathForTests() {
 }
 
 std::optional<std::string> PlayerProgressHelper::ReadProblem() {
-    const std::filesystem::path path = SaveFilePath();
+    const std::string& path = SaveFilePath();
     const rt::Files::ReadResult read = rt::Files::Read(path, rt::Files::kRecordCap);
     if (read.status != rt::Files::ReadStatus::Failed) return std::nullopt;
-    return "Cannot read the save file " + path.string() + ": " + read.error;
+    return "Cannot read the save file " + path + ": " + read.error;
 }
 
 PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
-    const std::filesystem::path path = SaveFilePath();
+    const std::string path = SaveFilePath();
     // No record of ours comes near the cap: a bigger file is damage, kept aside unread.
     const rt::Files::ReadResult read = rt::Files::Read(path, rt::Files::kRecordCap);
     if (read.status == rt::Files::ReadStatus::Failed) {
         // The bytes may be fine; only getting at them failed. Nothing is moved
         // and nothing written, so the record is there once the fault is gone.
         SavesOff() = true;
-        rt::Log::Error("Cannot read the save file " + path.string() + ": " + read.error +
+        rt::Log::Error("Cannot read the save file " + path + ": " + read.error +
                        "; playing on a fresh record and not saving this session");
         return PlayerProgress{};
     }
@@ -100,20 +100,20 @@ PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
         // An empty file holds nothing to keep.
         const bool holdsNothing = decoded && decoded->empty();
         if (!holdsNothing) {
-            std::filesystem::path backup;
+            std::string backup;
             std::string error;
             if (!rt::Files::KeepAside(path, ".bak", kBackupsKept, &backup, &error)) {
                 // Any save now would destroy the only copy.
                 SavesOff() = true;
-                rt::Log::Warning("Save file " + path.string() + " is unreadable (" +
+                rt::Log::Warning("Save file " + path + " is unreadable (" +
                                  (tooLarge ? read.error : Problem(decoded, json)) +
                                  ") and could not be kept aside: " + error +
                                  "; playing on a fresh record and not saving this session");
                 return PlayerProgress{};
             }
-            rt::Log::Warning("Save file " + path.string() + " is unreadable (" +
+            rt::Log::Warning("Save file " + path + " is unreadable (" +
                              (tooLarge ? read.error : Problem(decoded, json)) + "); kept it as " +
-                             backup.string() + " and started a fresh record");
+                             backup + " and started a fresh record");
         }
     }
     PlayerProgress fresh;

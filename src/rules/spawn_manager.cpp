@@ -19,6 +19,7 @@
 #include "model/spawn_rules.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/math/heap_sort.hpp"
 #include "platform/tween/tweens.hpp"
 #include "rules/run_owner_link.hpp"
 #include "rules/score_manager.hpp"
@@ -100,7 +101,7 @@ void SpawnManager::SpawnTiles() {
 }
 
 void SpawnManager::SpawnFirstTutorial() {
-    std::sort(nodes.begin(), nodes.end(), PositionSort::TopDownLeftRightOrder{});
+    rt::HeapSort(nodes.begin(), nodes.end(), PositionSort::TopDownLeftRightOrder{});
     const std::vector<int> levels = model::FirstTutorialLevels(static_cast<int>(nodes.size()));
     for (std::size_t i = 0; i < levels.size(); ++i) {
         Tile* tile = TakeTile(pooler, nodes[i]->Position());

@@ -4,6 +4,7 @@
 
 #include "platform/log/log.hpp"
 #include "platform/storage/bounded_json.hpp"
+#include "platform/storage/paths.hpp"
 #include "platform/storage/persistent_data.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "platform/text/format.hpp"
@@ -87,11 +88,11 @@ void GameplayConfiguration::ReadFields(rt::ConfigReader& reader, const Configura
 }
 
 bool GameplayConfiguration::ClearAllGameFiles() {
-    const auto saveFile = rt::PersistentData::Path() / "qzpp";
+    const std::string saveFile = rt::Paths::Join(rt::PersistentData::Path(), "qzpp");
     bool deleted = true;
     std::string error;
     if (rt::Files::Exists(saveFile) && !rt::Files::Delete(saveFile, &error)) {
-        rt::Log::Error("Could not delete " + saveFile.string() + ": " + error);
+        rt::Log::Error("Could not delete " + saveFile + ": " + error);
         deleted = false;
     }
     rt::SettingsStore::DeleteAll();

@@ -1,18 +1,20 @@
 #include "platform/assets/asset_store.hpp"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
-#include <system_error>
 
 #include "platform/storage/bounded_json.hpp"
+#include "platform/storage/paths.hpp"
 #include "platform/text/format.hpp"
 
 namespace rt {
 namespace {
 
 struct Roots {
-    std::filesystem::path explicitRoot;
-    std::filesystem::path fallback;
+    std::string explicitRoot;
+    std::string fallback;
 };
 
 Roots& State() {
@@ -20,59 +22,55 @@ Roots& State() {
     return roots;
 }
 
-std::filesystem::path ExecutableDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    return exe.parent_path();
+std::string ExecutableDir() {
+    return Paths::Parent(Paths::LinkTarget("/proc/self/exe"));
 }
 
-bool HasConfigurationFolder(const std::filesystem::path& root) {
-    std::error_code ec;
-    return !root.empty() &&
-           std::filesystem::is_directory(root / AssetStore::kConfigurationFolder, ec);
+bool HasConfigurationFolder(const std::string& root) {
+    return !root.empty() && Paths::IsFolder(Paths::Join(root, AssetStore::kConfigurationFolder));
 }
 
 }  // namespace
 
-void AssetStore::SetRoot(std::filesystem::path root) {
+void AssetStore::SetRoot(std::string root) {
     State().explicitRoot = std::move(root);
 }
 
-void AssetStore::SetFallbackRoot(std::filesystem::path root) {
+void AssetStore::SetFallbackRoot(std::string root) {
     State().fallback = std::move(root);
 }
 
-std::filesystem::path AssetStore::Root() {
+std::string AssetStore::Root() {
     const Roots& roots = State();
     if (!roots.explicitRoot.empty()) return roots.explicitRoot;
     return SearchedRoot();
 }
 
-std::filesystem::path AssetStore::SearchedRoot() {
-    if (auto dir = ExecutableDir(); !dir.empty()) {
+std::string AssetStore::SearchedRoot() {
+    if (const std::string dir = ExecutableDir(); !dir.empty()) {
         // An installed copy first: it must not pick up a source tree that happens
         // to still exist where it was built.
-        for (const auto& candidate : {dir.parent_path() / "share" / "tilerise",
-                                      dir.parent_path() / "assets", dir / "assets"}) {
+        const std::string up = Paths::Parent(dir);
+        for (const auto& candidate : {Paths::Join(up, "share/tilerise"), Paths::Join(up, "assets"),
+                                      Paths::Join(dir, "assets")}) {
             if (HasConfigurationFolder(candidate)) return candidate;
         }
     }
     return State().fallback;
 }
 
-std::filesystem::path AssetStore::ConfigurationPath(std::string_view className) {
-    return Root() / kConfigurationFolder / (std::string(className) + ".json");
+std::string AssetStore::ConfigurationPath(std::string_view className) {
+    return Paths::Join(Paths::Join(Root(), kConfigurationFolder), std::string(className) + ".json");
 }
 
 std::optional<nlohmann::ordered_json> AssetStore::ReadConfiguration(std::string_view className) {
     const std::string fileName = std::string(className) + ".json";
     if (Root().empty()) return std::nullopt;
     const auto path = ConfigurationPath(className);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
-    if (!std::filesystem::is_regular_file(path, ec))
-        throw ConfigError(rt::Format("{}: is not a file ({})", fileName, path.string()));
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    if (!S_ISREG(info.st_mode))
+        throw ConfigError(rt::Format("{}: is not a file ({})", fileName, path));
 
     // C stdio rather than a file stream: streams bring the whole of the C++
     // locale machinery into the browser build, for a plain read of bytes.
@@ -89,7 +87,7 @@ std::optional<nlohmann::ordered_json> AssetStore::ReadConfiguration(std::string_
             break;
         }
     }
-    if (failed) throw ConfigError(rt::Format("{}: cannot be read ({})", fileName, path.string()));
+    if (failed) throw ConfigError(rt::Format("{}: cannot be read ({})", fileName, path));
     return ParseConfiguration(className, text);
 }
 

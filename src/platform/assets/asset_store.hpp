@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,15 +20,15 @@ class AssetStore {
     static constexpr std::string_view kConfigurationFolder = "_Configuration";
 
     // An explicit root wins over every search; an empty path clears it.
-    static void SetRoot(std::filesystem::path root);
-    static void SetFallbackRoot(std::filesystem::path root);
+    static void SetRoot(std::string root);
+    static void SetFallbackRoot(std::string root);
     // The root in use: the explicit one, else the first searched folder that has
     // a _Configuration folder, else the fallback (possibly empty).
-    static std::filesystem::path Root();
+    static std::string Root();
     // The root the search finds, ignoring an explicit one: what a run that was
     // given no folder should use even after an earlier run in the process set one.
-    static std::filesystem::path SearchedRoot();
-    static std::filesystem::path ConfigurationPath(std::string_view className);
+    static std::string SearchedRoot();
+    static std::string ConfigurationPath(std::string_view className);
 
     // The parsed file of a configuration class, or nullopt when there is no such
     // file. A file that exists but cannot be read or parsed is a ConfigError that

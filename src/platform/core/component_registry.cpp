@@ -1,4 +1,5 @@
 #include "platform/core/component_registry.hpp"
+#include "platform/math/heap_sort.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -59,7 +60,7 @@ void ComponentRegistry::Settle() {
         std::remove_if(waiting_.begin(), waiting_.end(), [&](Component* c) { return !keep(c); }),
         waiting_.end());
     if (!waiting_.empty()) {
-        std::sort(waiting_.begin(), waiting_.end(), Earlier);
+        HeapSort(waiting_.begin(), waiting_.end(), Earlier);
         merged_.clear();
         merged_.reserve(entries_.size() + waiting_.size());
         std::merge(entries_.begin(), entries_.end(), waiting_.begin(), waiting_.end(),

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,7 +27,7 @@ class Prefab;
 struct WorldSetup {
     RandomSource random;  // its own generator, already seeded
     // Its persistent data folder; none: the default (PersistentData::DefaultPath).
-    std::optional<std::filesystem::path> dataFolder;
+    std::optional<std::string> dataFolder;
 
     // What was set before any world was made, through the static calls
     // (Random::InitState, PersistentData::SetPath): the start-up source and folder.
@@ -179,7 +178,7 @@ class World {
     RandomSource& random() { return random_; }
     // The world's persistent data folder (what PersistentData uses while it is
     // current); none: the default.
-    std::optional<std::filesystem::path>& dataFolder() { return dataFolder_; }
+    std::optional<std::string>& dataFolder() { return dataFolder_; }
     Scheduler& scheduler() { return scheduler_; }
     TweenManager& tweens() { return *tweens_; }
     InputSystem& input() { return *input_; }
@@ -221,7 +220,7 @@ class World {
     uint64_t id_;
     Clock clock_;
     RandomSource random_;
-    std::optional<std::filesystem::path> dataFolder_;
+    std::optional<std::string> dataFolder_;
     Scheduler scheduler_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<InputSystem> input_;

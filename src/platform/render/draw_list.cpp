@@ -13,6 +13,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/math/heap_sort.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_shape.hpp"
 #include "platform/render/particle_system.hpp"
@@ -1002,7 +1003,7 @@ class Builder {
             order.resize(items.size());
             for (uint32_t i = 0; i < order.size(); ++i)
                 order[i] = i;
-            std::sort(order.begin(), order.end(), before);
+            HeapSort(order.begin(), order.end(), before);
         }
         DrawCommand* triangles = nullptr;
         for (uint32_t index : order) {

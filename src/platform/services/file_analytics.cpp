@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.hpp"
+#include "platform/storage/paths.hpp"
 #include "platform/storage/persistent_data.hpp"
 
 namespace rt {
@@ -35,11 +36,11 @@ std::string Line(const nlohmann::ordered_json& object) {
 
 }  // namespace
 
-std::filesystem::path FileAnalytics::DefaultPath() {
-    return PersistentData::Path() / kFileName;
+std::string FileAnalytics::DefaultPath() {
+    return Paths::Join(PersistentData::Path(), kFileName);
 }
 
-FileAnalytics::FileAnalytics(std::filesystem::path path, std::shared_ptr<IAnalytics> forward)
+FileAnalytics::FileAnalytics(std::string path, std::shared_ptr<IAnalytics> forward)
     : path_(std::move(path)), forward_(std::move(forward)) {}
 
 FileAnalytics::~FileAnalytics() {
@@ -84,15 +85,14 @@ bool FileAnalytics::Open() {
 
 bool FileAnalytics::StartAfresh() {
     CloseFile();
-    std::filesystem::path kept;
+    std::string kept;
     std::string error;
     if (!Files::KeepAside(path_, ".old", 1, &kept, &error)) {
         Fail("is full and cannot be moved aside (" + error + ")");
         return false;
     }
-    Log::Info("Analytics file " + path_.string() + " reached its cap of " +
-              std::to_string(Files::kRecordCap) + " bytes; kept as " + kept.string() +
-              ", starting afresh");
+    Log::Info("Analytics file " + path_ + " reached its cap of " +
+              std::to_string(Files::kRecordCap) + " bytes; kept as " + kept + ", starting afresh");
     brokenLine_ = false;
     return Open();
 }
@@ -132,7 +132,7 @@ void FileAnalytics::Fail(const std::string& why) {
     CloseFile();
     if (warned_) return;
     warned_ = true;
-    Log::Warning("Analytics file " + path_.string() + " " + why +
+    Log::Warning("Analytics file " + path_ + " " + why +
                  "; analytics lines that cannot be written are dropped");
 }
 

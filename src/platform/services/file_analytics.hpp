@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,9 +25,9 @@ class FileAnalytics : public IAnalytics {
   public:
     static constexpr std::string_view kFileName = "analytics.jsonl";
     // "analytics.jsonl" in the persistent data folder of this moment.
-    static std::filesystem::path DefaultPath();
+    static std::string DefaultPath();
 
-    explicit FileAnalytics(std::filesystem::path path, std::shared_ptr<IAnalytics> forward = {});
+    explicit FileAnalytics(std::string path, std::shared_ptr<IAnalytics> forward = {});
     ~FileAnalytics() override;
     FileAnalytics(const FileAnalytics&) = delete;
     FileAnalytics& operator=(const FileAnalytics&) = delete;
@@ -37,7 +36,7 @@ class FileAnalytics : public IAnalytics {
     void Progression(ProgressionStatus status, std::string_view name) override;
     void Design(std::string_view eventName, int value) override;
 
-    const std::filesystem::path& FilePath() const { return path_; }
+    const std::string& FilePath() const { return path_; }
 
   private:
     bool Open();
@@ -46,7 +45,7 @@ class FileAnalytics : public IAnalytics {
     void Fail(const std::string& why);
     void CloseFile();
 
-    std::filesystem::path path_;
+    std::string path_;
     std::shared_ptr<IAnalytics> forward_;
     int fd_ = -1;              // opened on the first line, reopened after a failure
     std::uintmax_t size_ = 0;  // of the open file

@@ -9,6 +9,11 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/storage/paths.hpp"
 #endif
 
 namespace rt {
@@ -16,7 +21,7 @@ namespace rt {
 #ifdef __EMSCRIPTEN__
 
 // A browser tab has no file locks; two tabs on one origin are not guarded here.
-DataFolderLock::Outcome DataFolderLock::Hold(const std::filesystem::path&, std::string*) {
+DataFolderLock::Outcome DataFolderLock::Hold(const std::string&, std::string*) {
     return Outcome::Held;
 }
 
@@ -37,25 +42,24 @@ std::mutex& HeldLocksMutex() {
 
 }  // namespace
 
-DataFolderLock::Outcome DataFolderLock::Hold(const std::filesystem::path& folder,
-                                             std::string* error) {
+DataFolderLock::Outcome DataFolderLock::Hold(const std::string& folder, std::string* error) {
     std::error_code ec;
     std::filesystem::path key = std::filesystem::weakly_canonical(folder, ec);
     if (ec) key = folder;
     const std::lock_guard<std::mutex> guard(HeldLocksMutex());
     if (HeldLocks().count(key.string()) != 0) return Outcome::Held;
 
-    const std::filesystem::path file = folder / kFileName;
+    const std::string file = Paths::Join(folder, kFileName);
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        if (error) *error = "cannot open '" + file.string() + "': " + std::strerror(errno);
+        if (error) *error = "cannot open '" + file + "': " + std::strerror(errno);
         return Outcome::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
         ::close(fd);
         if (why == EWOULDBLOCK) return Outcome::InUse;
-        if (error) *error = "cannot lock '" + file.string() + "': " + std::strerror(why);
+        if (error) *error = "cannot lock '" + file + "': " + std::strerror(why);
         return Outcome::Failed;
     }
     HeldLocks().emplace(key.string(), fd);

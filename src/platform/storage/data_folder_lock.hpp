@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 namespace rt {
@@ -20,7 +19,7 @@ class DataFolderLock {
     // Takes the folder's lock for the rest of the process's life; the folder
     // must exist. Taking it again in the same process is a no-op. Without file
     // locks (the browser build) every folder counts as held.
-    static Outcome Hold(const std::filesystem::path& folder, std::string* error = nullptr);
+    static Outcome Hold(const std::string& folder, std::string* error = nullptr);
 
     static constexpr const char* kFileName = ".lock";
 };

@@ -16,39 +16,39 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
-#include <system_error>
 #include <vector>
 
 #include "platform/core/world.hpp"
 #include "platform/log/log.hpp"
+#include "platform/storage/paths.hpp"
 
 namespace rt {
 namespace {
 
-std::optional<std::filesystem::path>& StartupFolder() {
-    static std::optional<std::filesystem::path> path;
+std::optional<std::string>& StartupFolder() {
+    static std::optional<std::string> path;
     return path;
 }
 
 // The folder the calls act on right now: the current world's, else the start-up one.
-std::optional<std::filesystem::path>& ConfiguredPath() {
+std::optional<std::string>& ConfiguredPath() {
     World* world = World::CurrentOrNull();
     return world != nullptr ? world->dataFolder() : StartupFolder();
 }
 
 std::string ErrnoText(int err) {
-    return std::error_code(err, std::generic_category()).message();
+    return Paths::ErrorText(err);
 }
 
 void SetError(std::string* error, std::string text) {
     if (error != nullptr) *error = std::move(text);
 }
 
-std::filesystem::path HomeFolder() {
+std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
     if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr)
         return pw->pw_dir;
-    return std::filesystem::current_path();
+    return Paths::CurrentFolder();
 }
 
 // Closes a descriptor on every path out of a function.
@@ -145,12 +145,10 @@ bool IsStaleTemporary(std::string_view name, std::string_view prefix) {
 
 // Without this every kill in the middle of a save would leave a file behind for
 // good.
-void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& prefix) {
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        if (IsStaleTemporary(it->path().filename().string(), prefix))
-            ::unlink(it->path().c_str());  // a folder of that name stays; so be it
+void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
+    for (const std::string& name : Paths::FolderNames(folder)) {
+        if (IsStaleTemporary(name, prefix))
+            ::unlink(Paths::Join(folder, name).c_str());  // a folder of that name stays; so be it
     }
 }
 
@@ -158,7 +156,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::stri
 
 // --- PersistentData -------------------------------------------------------------
 
-void PersistentData::SetPath(std::filesystem::path path) {
+void PersistentData::SetPath(std::string path) {
     ConfiguredPath() = std::move(path);
 }
 
@@ -166,17 +164,15 @@ void PersistentData::ResetPath() {
     ConfiguredPath().reset();
 }
 
-const std::optional<std::filesystem::path>& PersistentData::StartupPath() {
+const std::optional<std::string>& PersistentData::StartupPath() {
     return StartupFolder();
 }
 
-std::filesystem::path PersistentData::DefaultPath() {
+std::string PersistentData::DefaultPath() {
     // A relative XDG_DATA_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
-        std::filesystem::path base(xdg);
-        if (base.is_absolute()) return base / "tilerise";
-    }
-    return HomeFolder() / ".local" / "share" / "tilerise";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && Paths::IsAbsolute(xdg))
+        return Paths::Join(xdg, "tilerise");
+    return Paths::Join(Paths::Join(HomeFolder(), ".local/share"), "tilerise");
 }
 
 namespace {
@@ -191,26 +187,22 @@ void PersistentData::NoteWrite() {
     ++writeGeneration;
 }
 
-std::filesystem::path PersistentData::Path() {
-    std::filesystem::path path = ConfiguredPath().value_or(DefaultPath());
+std::string PersistentData::Path() {
+    std::string path = ConfiguredPath().value_or(DefaultPath());
     // Asked for rarely (once per file), so check every time: the folder may
     // have been removed since.
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (ec)
-        Log::Warning("Cannot create the persistent data folder '" + path.string() +
-                     "': " + ec.message());
+    std::string why;
+    if (!Paths::CreateFolders(path, &why))
+        Log::Warning("Cannot create the persistent data folder '" + path + "': " + why);
     return path;
 }
 
 // --- Files ----------------------------------------------------------------------
 
-std::optional<std::string> Files::ReadAllText(const std::filesystem::path& path,
-                                              std::uintmax_t maxBytes) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > maxBytes) return std::nullopt;
+std::optional<std::string> Files::ReadAllText(const std::string& path, std::uintmax_t maxBytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return std::nullopt;
     // C stdio, not a file stream: streams pull the C++ locale machinery into
     // the browser build.
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
@@ -227,7 +219,7 @@ std::optional<std::string> Files::ReadAllText(const std::filesystem::path& path,
     return text;
 }
 
-Files::ReadResult Files::Read(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+Files::ReadResult Files::Read(const std::string& path, std::uintmax_t maxBytes) {
     ReadResult result;
     // Non-blocking, so that a pipe in the file's place is refused instead of
     // waiting for a writer that never comes.
@@ -274,7 +266,7 @@ Files::ReadResult Files::Read(const std::filesystem::path& path, std::uintmax_t 
 namespace {
 
 // rename that refuses to replace: false with errno EEXIST when `to` is taken.
-bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+bool RenameNoReplace(const std::string& from, const std::string& to) {
 #if defined(__EMSCRIPTEN__)
     // The page's file system lives in memory and belongs to this page alone, so
     // looking first cannot race another writer (it has no renameat2 and no links).
@@ -297,11 +289,11 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
 
 }  // namespace
 
-bool Files::KeepAside(const std::filesystem::path& path, const std::string& suffix, int keep,
-                      std::filesystem::path* keptAs, std::string* error) {
-    std::vector<std::filesystem::path> names;
+bool Files::KeepAside(const std::string& path, const std::string& suffix, int keep,
+                      std::string* keptAs, std::string* error) {
+    std::vector<std::string> names;
     for (int i = 0; i < std::max(keep, 1); ++i)
-        names.emplace_back(path.string() + suffix + (i == 0 ? "" : "." + std::to_string(i)));
+        names.emplace_back(path + suffix + (i == 0 ? "" : "." + std::to_string(i)));
     for (int round = 0; round < 2; ++round) {
         for (const auto& name : names) {
             if (RenameNoReplace(path, name)) {
@@ -316,13 +308,12 @@ bool Files::KeepAside(const std::filesystem::path& path, const std::string& suff
         }
         if (round == 1) break;
         // Every name is taken: the oldest goes, the newest keep - 1 stay.
-        const std::filesystem::path* oldest = nullptr;
-        std::filesystem::file_time_type oldestTime = std::filesystem::file_time_type::max();
+        const std::string* oldest = nullptr;
+        std::int64_t oldestTime = INT64_MAX;
         for (const auto& name : names) {
-            std::error_code ec;
-            auto time = std::filesystem::last_write_time(name, ec);
-            if (!ec && time < oldestTime) {
-                oldestTime = time;
+            const std::optional<std::int64_t> time = Paths::ModifiedNanoseconds(name);
+            if (time && *time < oldestTime) {
+                oldestTime = *time;
                 oldest = &name;
             }
         }
@@ -336,51 +327,50 @@ bool Files::KeepAside(const std::filesystem::path& path, const std::string& suff
     return false;
 }
 
-bool Files::Exists(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+bool Files::Exists(const std::string& path) {
+    return Paths::IsFile(path);
 }
 
-bool Files::Delete(const std::filesystem::path& path, std::string* error) {
-    std::error_code ec;
-    auto status = std::filesystem::symlink_status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return true;
-    if (status.type() == std::filesystem::file_type::directory) {
-        SetError(error, "cannot delete '" + path.string() + "': it is a folder");
+bool Files::Delete(const std::string& path, std::string* error) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return true;
+    } else if (S_ISDIR(info.st_mode)) {
+        SetError(error, "cannot delete '" + path + "': it is a folder");
         return false;
     }
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        SetError(error, "cannot delete '" + path.string() + "': " + ErrnoText(errno));
+        SetError(error, "cannot delete '" + path + "': " + ErrnoText(errno));
         return false;
     }
     PersistentData::NoteWrite();
     return true;
 }
 
-bool Files::WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text,
-                               std::string* error) {
-    const std::filesystem::path target = path;
-    std::filesystem::path folder = target.parent_path();
+bool Files::WriteAllTextAtomic(const std::string& path, std::string_view text, std::string* error) {
+    const std::string& target = path;
+    std::string folder = Paths::Parent(target);
     if (folder.empty()) folder = ".";
-    if (target.filename().empty()) {
-        SetError(error, "cannot write '" + target.string() + "': not a file name");
+    const std::string_view fileName = Paths::FileName(target);
+    if (fileName.empty()) {
+        SetError(error, "cannot write '" + target + "': not a file name");
         return false;
     }
 
     // A name no other writer of this process or another one picks at the same time.
     static std::atomic<unsigned> counter{0};
-    const std::string tempPrefix = "." + target.filename().string() + ".tmp.";
-    std::filesystem::path temp;
+    const std::string tempPrefix = "." + std::string(fileName) + ".tmp.";
+    std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = folder / (tempPrefix + std::to_string(::getpid()) + "." + std::to_string(counter++) +
-                         "." + ProcessNonce());
+        temp = Paths::Join(folder, tempPrefix + std::to_string(::getpid()) + "." +
+                                       std::to_string(counter++) + "." + ProcessNonce());
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
-        SetError(error, "cannot create a temporary file for '" + target.string() + "' in '" +
-                            folder.string() + "': " + ErrnoText(errno));
+        SetError(error, "cannot create a temporary file for '" + target + "' in '" + folder +
+                            "': " + ErrnoText(errno));
         return false;
     }
     Fd file(fd);
@@ -388,7 +378,7 @@ bool Files::WriteAllTextAtomic(const std::filesystem::path& path, std::string_vi
     auto fail = [&](const std::string& what, int err) {
         if (file.get() >= 0) file.Close();
         ::unlink(temp.c_str());
-        SetError(error, "cannot write '" + target.string() + "': " + what + ": " + ErrnoText(err));
+        SetError(error, "cannot write '" + target + "': " + what + ": " + ErrnoText(err));
         return false;
     };
 
@@ -403,8 +393,8 @@ bool Files::WriteAllTextAtomic(const std::filesystem::path& path, std::string_vi
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0 && ::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP) {
         // The new text is in place; only its durability is in doubt.
-        SetError(error, "wrote '" + target.string() +
-                            "' but could not sync its folder: " + ErrnoText(errno));
+        SetError(error,
+                 "wrote '" + target + "' but could not sync its folder: " + ErrnoText(errno));
         return false;
     }
     RemoveStaleTemporaries(folder, tempPrefix);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,14 +18,14 @@ namespace rt {
 // (WorldSetup::FromStartup).
 class PersistentData {
   public:
-    static void SetPath(std::filesystem::path path);
-    static std::filesystem::path Path();
+    static void SetPath(std::string path);
+    static std::string Path();
     // Forgets a path set with SetPath: the next Path() is the default again.
     static void ResetPath();
-    static std::filesystem::path DefaultPath();
+    static std::string DefaultPath();
     // The folder a world made now without one of its own takes over (unset: the
     // default).
-    static const std::optional<std::filesystem::path>& StartupPath();
+    static const std::optional<std::string>& StartupPath();
 
     // Rises with every file this process replaces or deletes through Files and
     // every line the analytics sink appends: a front-end whose storage needs an
@@ -35,7 +34,8 @@ class PersistentData {
     static void NoteWrite();
 };
 
-// Whole-file text access. Text is taken and returned as raw bytes.
+// Whole-file text access. Text is taken and returned as raw bytes; paths are
+// strings (platform/storage/paths.hpp).
 class Files {
   public:
     // No cap on what ReadAllText takes in.
@@ -47,7 +47,7 @@ class Files {
     // The whole content, or nothing when the file cannot be read (missing, a
     // folder, no permission, a read error) or is larger than maxBytes, which
     // is then left unread.
-    static std::optional<std::string> ReadAllText(const std::filesystem::path& path,
+    static std::optional<std::string> ReadAllText(const std::string& path,
                                                   std::uintmax_t maxBytes = kNoCap);
     // What Read found: the content, no file at all, a file larger than the
     // reader's cap (left unread: no record of ours is that big), or a file that
@@ -59,28 +59,28 @@ class Files {
         std::string text;
         std::string error;  // for Failed: why, readable
     };
-    static ReadResult Read(const std::filesystem::path& path, std::uintmax_t maxBytes = kNoCap);
+    static ReadResult Read(const std::string& path, std::uintmax_t maxBytes = kNoCap);
 
     // Moves the file aside under the first free name of path + suffix,
     // path + suffix + ".1" ... ".<keep - 1>", never over another file; with all of
     // them taken the oldest one goes to make room, so the newest `keep` stay.
     // The name used goes to keptAs. False with a readable error when the file
     // stays where it is.
-    static bool KeepAside(const std::filesystem::path& path, const std::string& suffix, int keep,
-                          std::filesystem::path* keptAs, std::string* error = nullptr);
+    static bool KeepAside(const std::string& path, const std::string& suffix, int keep,
+                          std::string* keptAs, std::string* error = nullptr);
 
     // True when path names a regular file (after following links).
-    static bool Exists(const std::filesystem::path& path);
+    static bool Exists(const std::string& path);
     // Removes the file. True when no file is there afterwards (a missing file
     // counts as deleted); false with a readable error otherwise.
-    static bool Delete(const std::filesystem::path& path, std::string* error = nullptr);
+    static bool Delete(const std::string& path, std::string* error = nullptr);
 
     // Replaces the file's content as a whole: writes a temporary file next to
     // it, flushes it to disk, renames it over the target and syncs the folder.
     // Whenever the process stops, the target holds either the old or the new
     // text, never part of one. On failure the old file is untouched, the
     // temporary is removed and error (if given) says what went wrong.
-    static bool WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text,
+    static bool WriteAllTextAtomic(const std::string& path, std::string_view text,
                                    std::string* error = nullptr);
 };
 

@@ -4,12 +4,12 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.hpp"
 #include "platform/storage/bounded_json.hpp"
+#include "platform/storage/paths.hpp"
 #include "platform/storage/persistent_data.hpp"
 
 namespace rt {
@@ -18,7 +18,7 @@ namespace {
 struct State {
     bool loaded = false;
     bool savesOff = false;  // the file on disk must not be written over
-    std::filesystem::path file;
+    std::string file;
     std::map<std::string, int, std::less<>> values;
 };
 
@@ -63,7 +63,7 @@ State& Loaded() {
     State& s = Store();
     if (s.loaded) return s;
     s.loaded = true;
-    s.file = PersistentData::Path() / "settings.json";
+    s.file = Paths::Join(PersistentData::Path(), "settings.json");
     s.values.clear();
 
     s.savesOff = false;
@@ -74,7 +74,7 @@ State& Loaded() {
     if (read.status == Files::ReadStatus::Missing) return s;
     if (read.status == Files::ReadStatus::Failed) {
         s.savesOff = true;
-        Log::Warning("Settings file '" + s.file.string() + "' cannot be read (" + read.error +
+        Log::Warning("Settings file '" + s.file + "' cannot be read (" + read.error +
                      "): starting with empty settings and leaving the file as it is");
         return s;
     }
@@ -87,16 +87,16 @@ State& Loaded() {
         return s;
     }
 
-    std::filesystem::path bad;
+    std::string bad;
     std::string error;
     std::string kept;
     if (Files::KeepAside(s.file, ".bad", 5, &bad, &error)) {
-        kept = "kept it as '" + bad.string() + "'";
+        kept = "kept it as '" + bad + "'";
     } else {
         s.savesOff = true;
         kept = "could not move it aside (" + error + "); settings are not saved this session";
     }
-    Log::Warning("Settings file '" + s.file.string() + "' is unusable (" + reason +
+    Log::Warning("Settings file '" + s.file + "' is unusable (" + reason +
                  "): starting with empty settings, " + kept);
     return s;
 }
@@ -151,13 +151,13 @@ bool SettingsStore::Save() {
 }
 
 std::optional<std::string> SettingsStore::ReadProblem() {
-    const std::filesystem::path file = PersistentData::Path() / "settings.json";
+    const std::string file = Paths::Join(PersistentData::Path(), "settings.json");
     const Files::ReadResult read = Files::Read(file, Files::kRecordCap);
     if (read.status != Files::ReadStatus::Failed) return std::nullopt;
-    return "Cannot read the settings file " + file.string() + ": " + read.error;
+    return "Cannot read the settings file " + file + ": " + read.error;
 }
 
-std::filesystem::path SettingsStore::FilePath() {
+std::string SettingsStore::FilePath() {
     return Loaded().file;
 }
 

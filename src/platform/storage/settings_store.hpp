@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +26,7 @@ class SettingsStore {
     static bool Save();
 
     // The file the store reads and writes (fixed when the store is first used).
-    static std::filesystem::path FilePath();
+    static std::string FilePath();
     // Forgets what is in memory without saving; the next use reads the file
     // again from the persistent data folder of that moment. For tests and for
     // a front-end that changes the data folder.

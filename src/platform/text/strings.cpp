@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/asset_store.hpp"
+#include "platform/math/heap_sort.hpp"
 #include "platform/storage/bounded_json.hpp"
+#include "platform/storage/paths.hpp"
 #include "platform/storage/persistent_data.hpp"
 
 namespace rt {
@@ -31,15 +33,15 @@ State& S() {
     return state;
 }
 
-std::filesystem::path Folder() {
-    return AssetStore::Root() / std::string(Strings::kFolder);
+std::string Folder() {
+    return Paths::Join(AssetStore::Root(), Strings::kFolder);
 }
 
 // Kept by file rather than by language: a run (or a test) that moves the assets
 // root reads the tables of the new root, not the ones it read before.
 const Strings::Table* TableOf(std::string_view code) {
     auto& tables = S().tables;
-    const std::string file = (Folder() / (std::string(code) + ".json")).string();
+    const std::string file = Paths::Join(Folder(), std::string(code) + ".json");
     auto it = tables.find(file);
     if (it == tables.end()) it = tables.emplace(file, Strings::ReadTable(code)).first;
     return it->second ? &*it->second : nullptr;
@@ -70,7 +72,7 @@ std::optional<Strings::Table> Strings::ReadTable(std::string_view code) {
     // The game's one JSON type and C stdio: a second JSON type or a file
     // stream would each add their weight to the browser's module.
     const std::optional<std::string> text =
-        Files::ReadAllText(Folder() / (std::string(code) + ".json"), kMaxTableBytes);
+        Files::ReadAllText(Paths::Join(Folder(), std::string(code) + ".json"), kMaxTableBytes);
     if (!text) return std::nullopt;
     // Read as every other reader does: one parser in the module.
     const auto json = ParseBoundedJson<nlohmann::ordered_json>(*text);
@@ -85,11 +87,14 @@ std::optional<Strings::Table> Strings::ReadTable(std::string_view code) {
 
 std::vector<std::string> Strings::Languages() {
     std::vector<std::string> out;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(Folder(), ec)) {
-        if (entry.path().extension() == ".json") out.push_back(entry.path().stem().string());
+    constexpr std::string_view kSuffix = ".json";
+    for (const std::string& name : Paths::FolderNames(Folder())) {
+        // "de.json", not ".json" alone: a name that starts with its only dot has no suffix.
+        const bool table = name.size() > kSuffix.size() &&
+                           name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+        if (table) out.push_back(name.substr(0, name.size() - kSuffix.size()));
     }
-    std::sort(out.begin(), out.end());
+    HeapSort(out.begin(), out.end(), std::less<>());
     return out;
 }
 

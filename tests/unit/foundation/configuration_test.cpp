@@ -735,7 +735,7 @@ TEST_F(ShippedAssets, TileColoursStayApartInLightness) {
 
 TEST_F(ShippedAssets, AreFoundWithoutAnExplicitRoot) {
     rt::AssetStore::SetRoot({});
-    EXPECT_TRUE(fs::is_directory(rt::AssetStore::Root() / "_Configuration"));
+    EXPECT_TRUE(fs::is_directory(fs::path(rt::AssetStore::Root()) / "_Configuration"));
     EXPECT_TRUE(rt::AssetStore::ReadConfiguration("LevelsConfiguration").has_value());
 }
 

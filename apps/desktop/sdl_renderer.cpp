@@ -9,6 +9,7 @@
 #include "platform/render/vector_picture.hpp"
 #include "sdl_pictures.hpp"
 #include "triangle_fill.hpp"
+#include "ttf_library.hpp"
 
 namespace tilerise::desktop {
 namespace {
@@ -858,7 +859,7 @@ const SdlRenderer::CachedText* SdlRenderer::Text(const std::string& text, int pi
     if (font == nullptr) return nullptr;
     // White, so one texture serves every colour and fade through the colour mod.
     SDL_Surface* surface =
-        TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        TtfLibrary::Get()->renderUtf8Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) return nullptr;
     SDL_Texture* texture = TextureOf(renderer_, surface);
     CachedText entry;

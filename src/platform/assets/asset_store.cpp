@@ -50,14 +50,20 @@ std::filesystem::path AssetStore::Root() {
 }
 
 std::filesystem::path AssetStore::SearchedRoot() {
-    if (auto dir = ExecutableDir(); !dir.empty()) {
-        // An installed copy first: it must not pick up a source tree that happens
-        // to still exist where it was built.
-        for (const auto& candidate : {dir.parent_path() / "share" / "tilerise",
-                                      dir.parent_path() / "assets", dir / "assets"}) {
-            if (HasConfigurationFolder(candidate)) return candidate;
+    // The folders beside the program are looked for once: every configuration
+    // read asks for the root, and they do not come and go while it runs.
+    static const std::filesystem::path beside = [] {
+        if (auto dir = ExecutableDir(); !dir.empty()) {
+            // An installed copy first: it must not pick up a source tree that
+            // happens to still exist where it was built.
+            for (const auto& candidate : {dir.parent_path() / "share" / "tilerise",
+                                          dir.parent_path() / "assets", dir / "assets"}) {
+                if (HasConfigurationFolder(candidate)) return candidate;
+            }
         }
-    }
+        return std::filesystem::path();
+    }();
+    if (!beside.empty()) return beside;
     return State().fallback;
 }
 

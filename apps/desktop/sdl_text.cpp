@@ -9,6 +9,8 @@
 namespace tilerise::desktop {
 
 FontSet::~FontSet() {
+    // A font opened means the library is loaded; none opened, none to wait for.
+    if (fonts_.empty()) return;
     const TtfLibrary* ttf = TtfLibrary::Get();
     for (auto& [size, font] : fonts_)
         ttf->closeFont(font);

@@ -45,6 +45,7 @@
 #include "sdl_services.hpp"
 #include "sdl_share.hpp"
 #include "sdl_text.hpp"
+#include "ttf_library.hpp"
 #include "window_icon.hpp"
 
 namespace {
@@ -186,10 +187,11 @@ int Desktop::Open() {
         std::cerr << "tilerise: cannot start the video system: " << SDL_GetError() << "\n";
         return 1;
     }
-    // The first screens' pictures are painted while the window, the renderer
-    // and the font open. Not sooner: SDL_Init may fork (the session bus's
-    // launcher), and a child forked while another thread holds a lock of the
-    // allocator's waits for it for ever.
+    // The first screens' pictures are painted, and the font library loaded,
+    // while the window and the renderer open. Not sooner: SDL_Init may fork
+    // (the session bus's launcher), and a child forked while another thread
+    // holds a lock of the allocator's or the loader's waits for it for ever.
+    TtfLibrary::OpenAhead();
     auto ahead = std::make_shared<PicturesAhead>(
         std::vector<std::string>(std::begin(kFirstPictures), std::end(kFirstPictures)));
     ChooseRenderer();
@@ -212,8 +214,11 @@ int Desktop::Open() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl_, &info);
     rt::Log::Info(std::string("Renderer: ") + info.name);
-    if (TTF_Init() != 0) {
-        std::cerr << "tilerise: cannot start the font system: " << TTF_GetError() << "\n";
+    std::string why;
+    const TtfLibrary* ttf = TtfLibrary::Get(&why);
+    if (ttf == nullptr || ttf->init() != 0) {
+        std::cerr << "tilerise: cannot start the font system: "
+                  << (ttf != nullptr ? TTF_GetError() : why) << "\n";
         return 1;
     }
     ttf_ = true;
@@ -313,7 +318,7 @@ void Desktop::Close() {
     rt::TextMetrics::Install(nullptr);
     audio_.reset();
     rt::Services::Reset();
-    if (ttf_) TTF_Quit();
+    if (ttf_) TtfLibrary::Get()->quit();
     ttf_ = false;
     if (sdl_ != nullptr) SDL_DestroyRenderer(sdl_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);

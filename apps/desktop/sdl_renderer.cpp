@@ -10,6 +10,7 @@
 #include "platform/render/vector_picture.hpp"
 #include "sdl_pictures.hpp"
 #include "triangle_fill.hpp"
+#include "ttf_library.hpp"
 
 namespace tilerise::desktop {
 namespace {
@@ -605,38 +606,60 @@ SDL_Texture* SdlRenderer::Plate(int width, int height, float r) {
             SDL_DestroyTexture(texture);
         plates_.clear();
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) return nullptr;
-    SDL_LockSurface(surface);
+    // The software renderer's texture is plain memory: the plate is painted
+    // straight into it. Any other renderer gets it from a surface.
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (keepsPixels_) {
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                    width, height);
+        if (texture != nullptr && SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+    }
+    if (texture == nullptr) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface == nullptr) return nullptr;
+        SDL_LockSurface(surface);
+        pixels = surface->pixels;
+        pitch = surface->pitch;
+    }
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
+    // The columns a corner reaches at each side; between them a row is whole.
+    const int side = std::min(width, static_cast<int>(std::ceil(r)) + 1);
     for (int py = 0; py < height; ++py) {
-        auto* row =
-            reinterpret_cast<uint8_t*>(static_cast<char*>(surface->pixels) + py * surface->pitch);
+        auto* row = static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(py) * pitch;
+        std::fill_n(row, static_cast<size_t>(width) * 4, uint8_t{255});
         const float y = static_cast<float>(py) + 0.5f;
         const float dy = std::max(std::abs(y - 0.5f * h) - (0.5f * h - r), 0.0f);
-        // A row between the corners is whole (no corner reaches it): filled at once.
-        if (dy <= 0.0f) {
-            std::fill_n(row, static_cast<size_t>(width) * 4, uint8_t{255});
-            continue;
-        }
-        for (int px = 0; px < width; ++px) {
+        // A row between the corners is whole (no corner reaches it).
+        if (dy <= 0.0f) continue;
+        auto edge = [&](int px) {
             // Distance outside the rounded rectangle at the pixel's centre; half a
             // pixel either side of the edge is the smooth part.
             const float x = static_cast<float>(px) + 0.5f;
             const float dx = std::max(std::abs(x - 0.5f * w) - (0.5f * w - r), 0.0f);
-            const float inCorner = dx > 0.0f && dy > 0.0f ? std::hypot(dx, dy) - r : -1.0f;
+            const float inCorner = dx > 0.0f ? std::hypot(dx, dy) - r : -1.0f;
             const float coverage = std::clamp(0.5f - inCorner, 0.0f, 1.0f);
-            uint8_t* p = row + px * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(std::lround(coverage * 255.0f));
-        }
+            row[px * 4 + 3] = static_cast<uint8_t>(std::lround(coverage * 255.0f));
+        };
+        for (int px = 0; px < std::min(side, width); ++px)
+            edge(px);
+        for (int px = std::max(side, width - side); px < width; ++px)
+            edge(px);
     }
-    SDL_UnlockSurface(surface);
-    SDL_Texture* texture = TextureOf(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (texture == nullptr) return nullptr;
+    if (surface != nullptr) {
+        SDL_UnlockSurface(surface);
+        texture = TextureOf(renderer_, surface);
+        SDL_FreeSurface(surface);
+        if (texture == nullptr) return nullptr;
+    } else {
+        SDL_UnlockTexture(texture);
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     plates_.emplace(key, texture);
     return texture;
@@ -927,7 +950,7 @@ const SdlRenderer::CachedText* SdlRenderer::Text(const std::string& text, int pi
     if (font == nullptr) return nullptr;
     // White, so one texture serves every colour and fade through the colour mod.
     SDL_Surface* surface =
-        TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        TtfLibrary::Get()->renderUtf8Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) return nullptr;
     SDL_Texture* texture = TextureOf(renderer_, surface);
     CachedText entry;

@@ -4,12 +4,16 @@
 #include <cmath>
 
 #include "platform/log/log.hpp"
+#include "ttf_library.hpp"
 
 namespace tilerise::desktop {
 
 FontSet::~FontSet() {
+    // A font opened means the library is loaded; none opened, none to wait for.
+    if (fonts_.empty()) return;
+    const TtfLibrary* ttf = TtfLibrary::Get();
     for (auto& [size, font] : fonts_)
-        TTF_CloseFont(font);
+        ttf->closeFont(font);
 }
 
 // Every font size opened costs a face and its caches, and animated labels sweep
@@ -24,9 +28,12 @@ int FontSet::PixelSize(float size) {
 TTF_Font* FontSet::At(int pixels) {
     auto it = fonts_.find(pixels);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(path_.c_str(), pixels);
+    std::string why;
+    const TtfLibrary* ttf = TtfLibrary::Get(&why);
+    TTF_Font* font = ttf != nullptr ? ttf->openFont(path_.c_str(), pixels) : nullptr;
     if (font == nullptr) {
-        if (!reported_) rt::Log::Error("Cannot open the font " + path_ + ": " + TTF_GetError());
+        if (ttf != nullptr) why = TTF_GetError();
+        if (!reported_) rt::Log::Error("Cannot open the font " + path_ + ": " + why);
         reported_ = true;
         return nullptr;
     }
@@ -42,7 +49,7 @@ float SdlTextMetrics::Width(std::string_view utf8, float size) const {
     std::string text(utf8);
     int w = 0;
     int h = 0;
-    if (font == nullptr || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) {
+    if (font == nullptr || TtfLibrary::Get()->sizeUtf8(font, text.c_str(), &w, &h) != 0) {
         return rt::HeadlessTextMetrics{}.Width(utf8, size);
     }
     // Drawn at the whole pixel size, so a fractional size scales the measure.

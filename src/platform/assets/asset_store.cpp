@@ -47,15 +47,21 @@ std::string AssetStore::Root() {
 }
 
 std::string AssetStore::SearchedRoot() {
-    if (const std::string dir = ExecutableDir(); !dir.empty()) {
-        // An installed copy first: it must not pick up a source tree that happens
-        // to still exist where it was built.
-        const std::string up = Paths::Parent(dir);
-        for (const auto& candidate : {Paths::Join(up, "share/tilerise"), Paths::Join(up, "assets"),
-                                      Paths::Join(dir, "assets")}) {
-            if (HasConfigurationFolder(candidate)) return candidate;
+    // The folders beside the program are looked for once: every configuration
+    // read asks for the root, and they do not come and go while it runs.
+    static const std::string beside = [] {
+        if (const std::string dir = ExecutableDir(); !dir.empty()) {
+            // An installed copy first: it must not pick up a source tree that
+            // happens to still exist where it was built.
+            const std::string up = Paths::Parent(dir);
+            for (const auto& candidate : {Paths::Join(up, "share/tilerise"),
+                                          Paths::Join(up, "assets"), Paths::Join(dir, "assets")}) {
+                if (HasConfigurationFolder(candidate)) return candidate;
+            }
         }
-    }
+        return std::string();
+    }();
+    if (!beside.empty()) return beside;
     return State().fallback;
 }
 

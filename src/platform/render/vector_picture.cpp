@@ -107,6 +107,72 @@ bool Covers(const PictureShape& shape, float x, float y) {
     return false;
 }
 
+namespace {
+
+// The columns of one row of samples a shape covers, [first, last) for
+// columns begin..end (the samples' x in xs). A rounded rectangle and an
+// ellipse meet a row in one run: each test is a sum of squares of distances
+// that shrink towards the middle and grow past it, in monotone float steps, so
+// the run's ends are found by testing inward from either side. A polygon's
+// test counts the edges whose crossing lies right of the sample; the crossings
+// are the same numbers for every sample of the row, so they are worked out
+// once and the samples walked past them in order. Either way each sample is
+// judged exactly as Covers judges it.
+struct RowRuns {
+    std::vector<float> crossings;
+    std::vector<std::pair<int, int>> runs;
+};
+
+void CoveredRuns(const PictureShape& shape, const std::vector<float>& xs, float y, int begin,
+                 int end, RowRuns& out) {
+    out.runs.clear();
+    if (begin >= end) return;
+    if (shape.kind != PictureShape::Kind::Polygon) {
+        int first = begin;
+        while (first < end && !Covers(shape, xs[static_cast<size_t>(first)], y))
+            ++first;
+        if (first == end) return;
+        int last = end;
+        while (last > first + 1 && !Covers(shape, xs[static_cast<size_t>(last - 1)], y))
+            --last;
+        out.runs.emplace_back(first, last);
+        return;
+    }
+    const std::vector<float>& n = shape.numbers;
+    const size_t corners = n.size() / 2;
+    if (corners < 3) return;
+    std::vector<float>& cross = out.crossings;
+    cross.clear();
+    for (size_t i = 0, j = corners - 1; i < corners; j = i++) {
+        const float ax = n[2 * i], ay = n[2 * i + 1];
+        const float bx = n[2 * j], by = n[2 * j + 1];
+        if ((ay > y) == (by > y)) continue;
+        // No sample lies left of a crossing that is not a number: it never counts.
+        const float at = (bx - ax) * (y - ay) / (by - ay) + ax;
+        if (!std::isnan(at)) cross.push_back(at);
+    }
+    std::sort(cross.begin(), cross.end());
+    // Inside where an odd number of crossings lie strictly right of x.
+    size_t passed = 0;  // crossings at or left of x
+    int runStart = -1;
+    for (int c = begin; c < end; ++c) {
+        const float x = xs[static_cast<size_t>(c)];
+        while (passed < cross.size() && cross[passed] <= x)
+            ++passed;
+        const bool inside = (cross.size() - passed) % 2 == 1;
+        if (inside && runStart < 0) runStart = c;
+        if (!inside && runStart >= 0) {
+            out.runs.emplace_back(runStart, c);
+            runStart = -1;
+        }
+        // Past the last crossing nothing more is inside.
+        if (passed == cross.size() && runStart < 0) break;
+    }
+    if (runStart >= 0) out.runs.emplace_back(runStart, end);
+}
+
+}  // namespace
+
 std::vector<uint8_t> RasterisePicture(const VectorPicture& picture, int size, int samples) {
     size = std::max(size, 0);
     samples = std::max(samples, 1);
@@ -114,35 +180,72 @@ std::vector<uint8_t> RasterisePicture(const VectorPicture& picture, int size, in
     const float step = 1.0f / static_cast<float>(samples);
     const float total = static_cast<float>(samples * samples);
     const float pixel = 1.0f / static_cast<float>(std::max(size, 1));
+    const size_t shapes = picture.shapes.size();
     std::vector<Bounds> bounds;
-    bounds.reserve(picture.shapes.size());
+    bounds.reserve(shapes);
     for (const PictureShape& shape : picture.shapes)
         bounds.push_back(BoundsOf(shape));
+    // A sample's place across (or down): the same for every row (or column).
+    const size_t across = static_cast<size_t>(size) * static_cast<size_t>(samples);
+    std::vector<float> at(across);
+    for (int p = 0; p < size; ++p) {
+        for (int k = 0; k < samples; ++k) {
+            at[static_cast<size_t>(p) * static_cast<size_t>(samples) + static_cast<size_t>(k)] =
+                (static_cast<float>(p) + (static_cast<float>(k) + 0.5f) * step) /
+                static_cast<float>(size);
+        }
+    }
+    // The pixels of a row each shape's box reaches: those alone are sampled for it.
+    std::vector<std::pair<int, int>> reach(shapes, {0, 0});
+    for (size_t k = 0; k < shapes; ++k) {
+        const Bounds& box = bounds[k];
+        int lo = size;
+        int hi = 0;
+        for (int px = 0; px < size; ++px) {
+            const float left = static_cast<float>(px) * pixel;
+            if (box.x1 < left || box.x0 > left + pixel) continue;
+            lo = std::min(lo, px);
+            hi = px + 1;
+        }
+        reach[k] = {lo, hi};
+    }
+    // Samples covered in each pixel of the row, by shape.
+    std::vector<int> covered(shapes * static_cast<size_t>(size));
+    RowRuns row;
     for (int py = 0; py < size; ++py) {
+        std::fill(covered.begin(), covered.end(), 0);
+        const float top = static_cast<float>(py) * pixel;
+        for (size_t k = 0; k < shapes; ++k) {
+            const Bounds& box = bounds[k];
+            if (box.y1 < top || box.y0 > top + pixel) continue;
+            const auto [lo, hi] = reach[k];
+            // Pixels within the reach may still lie outside the box (a box
+            // between two pixels' edges): those are skipped when counting.
+            int* counts = covered.data() + k * static_cast<size_t>(size);
+            for (int sy = 0; sy < samples; ++sy) {
+                const float y = at[static_cast<size_t>(py) * static_cast<size_t>(samples) +
+                                   static_cast<size_t>(sy)];
+                CoveredRuns(picture.shapes[k], at, y, lo * samples, hi * samples, row);
+                for (const auto& [first, last] : row.runs) {
+                    for (int px = first / samples; px * samples < last; ++px) {
+                        counts[px] +=
+                            std::min(last, (px + 1) * samples) - std::max(first, px * samples);
+                    }
+                }
+            }
+        }
         for (int px = 0; px < size; ++px) {
             float r = 0, g = 0, b = 0, a = 0;
             const float left = static_cast<float>(px) * pixel;
-            const float top = static_cast<float>(py) * pixel;
-            for (size_t k = 0; k < picture.shapes.size(); ++k) {
+            for (size_t k = 0; k < shapes; ++k) {
                 const PictureShape& shape = picture.shapes[k];
                 const Bounds& box = bounds[k];
                 if (box.x1 < left || box.x0 > left + pixel || box.y1 < top || box.y0 > top + pixel)
                     continue;
-                int covered = 0;
-                for (int sy = 0; sy < samples; ++sy) {
-                    for (int sx = 0; sx < samples; ++sx) {
-                        const float x =
-                            (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) * step) /
-                            static_cast<float>(size);
-                        const float y =
-                            (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) * step) /
-                            static_cast<float>(size);
-                        if (Covers(shape, x, y)) ++covered;
-                    }
-                }
-                if (covered == 0) continue;
+                const int n = covered[k * static_cast<size_t>(size) + static_cast<size_t>(px)];
+                if (n == 0) continue;
                 // Straight colour "over" straight colour.
-                const float c = static_cast<float>(covered) / total * shape.color.w;
+                const float c = static_cast<float>(n) / total * shape.color.w;
                 const float out = c + a * (1.0f - c);
                 if (out <= 0.0f) continue;
                 r = (shape.color.x * c + r * a * (1.0f - c)) / out;

@@ -3,7 +3,6 @@
 // it, each frame with a renderer made for that frame alone: the kept one must
 // show exactly the pixels the new one draws, whatever changed in between.
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +11,7 @@
 
 #include "sdl_renderer.hpp"
 #include "sdl_text.hpp"
+#include "ttf_library.hpp"
 
 namespace tilerise::desktop {
 namespace {
@@ -119,10 +119,13 @@ class KeptFrames : public ::testing::TestWithParam<Case> {
     static void SetUpTestSuite() {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        std::string why;
+        const TtfLibrary* ttf = TtfLibrary::Get(&why);
+        ASSERT_NE(ttf, nullptr) << why;
+        ASSERT_EQ(ttf->init(), 0) << TTF_GetError();
     }
     static void TearDownTestSuite() {
-        TTF_Quit();
+        if (const TtfLibrary* ttf = TtfLibrary::Get()) ttf->quit();
         SDL_Quit();
     }
 };

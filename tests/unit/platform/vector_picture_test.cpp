@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +73,109 @@ INSTANTIATE_TEST_SUITE_P(
                       Probe{"above the flat ellipse", kEllipse, 5, 1, false},
                       Probe{"triangle's base", kTriangle, 5, 9, true},
                       Probe{"beside the triangle's point", kTriangle, 0, 1, false}));
+
+// The picture sampled the plain way: every sample of every pixel tested
+// against every shape whose box the pixel meets. The rasteriser finds the
+// covered samples row by row; it must come to the same bytes.
+std::vector<uint8_t> SampledOneByOne(const rt::VectorPicture& picture, int size, int samples) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
+    const float step = 1.0f / static_cast<float>(samples);
+    const float pixel = 1.0f / static_cast<float>(size);
+    for (int py = 0; py < size; ++py) {
+        for (int px = 0; px < size; ++px) {
+            float r = 0, g = 0, b = 0, a = 0;
+            const float left = static_cast<float>(px) * pixel;
+            const float top = static_cast<float>(py) * pixel;
+            for (const rt::PictureShape& shape : picture.shapes) {
+                float x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+                const std::vector<float>& n = shape.numbers;
+                if (shape.kind == Kind::RoundedRect && n.size() >= 4) {
+                    x0 = n[0], y0 = n[1], x1 = n[2], y1 = n[3];
+                } else if (shape.kind == Kind::Ellipse && n.size() >= 4) {
+                    x0 = n[0] - n[2], y0 = n[1] - n[3], x1 = n[0] + n[2], y1 = n[1] + n[3];
+                } else if (shape.kind == Kind::Polygon) {
+                    x0 = y0 = 1e9f;
+                    x1 = y1 = -1e9f;
+                    for (size_t i = 0; i + 1 < n.size(); i += 2) {
+                        x0 = std::min(x0, n[i]), y0 = std::min(y0, n[i + 1]);
+                        x1 = std::max(x1, n[i]), y1 = std::max(y1, n[i + 1]);
+                    }
+                }
+                if (x1 < left || x0 > left + pixel || y1 < top || y0 > top + pixel) continue;
+                int covered = 0;
+                for (int sy = 0; sy < samples; ++sy) {
+                    for (int sx = 0; sx < samples; ++sx) {
+                        const float x =
+                            (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) * step) /
+                            static_cast<float>(size);
+                        const float y =
+                            (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) * step) /
+                            static_cast<float>(size);
+                        if (rt::Covers(shape, x, y)) ++covered;
+                    }
+                }
+                if (covered == 0) continue;
+                const float c = static_cast<float>(covered) /
+                                static_cast<float>(samples * samples) * shape.color.w;
+                const float out = c + a * (1.0f - c);
+                if (out <= 0.0f) continue;
+                r = (shape.color.x * c + r * a * (1.0f - c)) / out;
+                g = (shape.color.y * c + g * a * (1.0f - c)) / out;
+                b = (shape.color.z * c + b * a * (1.0f - c)) / out;
+                a = out;
+            }
+            uint8_t* p = &pixels[(static_cast<size_t>(py) * static_cast<size_t>(size) +
+                                  static_cast<size_t>(px)) *
+                                 4];
+            auto channel = [](float v) {
+                return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            };
+            p[0] = channel(r), p[1] = channel(g), p[2] = channel(b), p[3] = channel(a);
+        }
+    }
+    return pixels;
+}
+
+TEST_F(PictureTable, RowByRowGivesTheBytesOfSamplingEachPointAlone) {
+    tilerise::RegisterGameMark();
+    tilerise::RegisterBuildingPictures();
+    std::vector<rt::VectorPicture> pictures = rt::VectorPictures::All();
+    const rt::PictureShape kThin{Kind::RoundedRect, {1, 0, 0, 0.5f}, {0.3f, 0.0f, 0.31f, 1.0f, 0}};
+    pictures.push_back(
+        {"odd shapes",
+         {kRounded,
+          kThin,
+          // A radius past half the side, a box beyond the picture.
+          {Kind::RoundedRect, {0, 1, 0, 1}, {0.2f, 0.6f, 0.5f, 1.4f, 3.0f}},
+          {Kind::RoundedRect, {0, 1, 1, 1}, {-0.5f, -0.5f, 0.1f, 0.1f, 0.05f}},
+          // Smaller than a sample, and flat.
+          {Kind::Ellipse, {1, 1, 0, 1}, {0.51f, 0.52f, 0.004f, 0.004f}},
+          {Kind::Ellipse, {1, 1, 0, 1}, {0.5f, 0.5f, 0.0f, 0.3f}},
+          {Kind::Ellipse, {0.2f, 0.4f, 0.6f, 0.7f}, {0.9f, 0.1f, 0.4f, 0.25f}},
+          // A star (concave), a polygon with flat edges and corners on the sample
+          // grid, one folded over itself, one with too few corners.
+          {Kind::Polygon,
+           {1, 0.5f, 0, 0.8f},
+           {0.5f, 0.0f, 0.6f, 0.4f, 1.0f, 0.5f, 0.6f, 0.6f, 0.5f, 1.0f, 0.4f, 0.6f, 0.0f, 0.5f,
+            0.4f, 0.4f}},
+          {Kind::Polygon,
+           {0, 0, 1, 1},
+           {0.125f, 0.125f, 0.875f, 0.125f, 0.875f, 0.5f, 0.5f, 0.5f, 0.5f, 0.875f, 0.125f,
+            0.875f}},
+          {Kind::Polygon, {1, 1, 1, 0.3f}, {0.1f, 0.1f, 0.9f, 0.9f, 0.9f, 0.1f, 0.1f, 0.9f}},
+          {Kind::Polygon, {1, 1, 1, 1}, {0.1f, 0.1f, 0.9f, 0.9f}},
+          kEllipse,
+          kTriangle}});
+    for (const rt::VectorPicture& picture : pictures) {
+        for (const int size : {1, 3, 16, 45, 128, 200}) {
+            for (const int samples : {1, 2, 4}) {
+                EXPECT_EQ(rt::RasterisePicture(picture, size, samples),
+                          SampledOneByOne(picture, size, samples))
+                    << picture.name << " at " << size << " px, " << samples << " samples";
+            }
+        }
+    }
+}
 
 TEST(PictureLayers, ALaterShapeIsPaintedOverAnEarlierOne) {
     const rt::VectorPicture picture{"flag",

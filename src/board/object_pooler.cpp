@@ -9,6 +9,7 @@
 #include "foundation/configuration/assets_configuration.hpp"
 #include "foundation/configuration/color_theme.hpp"
 #include "foundation/helpers/collections_extensions.hpp"
+#include "foundation/helpers/reduced_motion.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 
@@ -56,6 +57,16 @@ Tile* ObjectPooler::TileOf(rt::GameObject* obj) const {
     Tile* tile = obj->GetComponent<Tile>();
     tiles_.emplace(obj, tile);
     return tile;
+}
+
+// A board at rest is a pool of idle tiles: only this looks at the motion
+// choice every frame, and the tiles in play follow it when it changes.
+void ObjectPooler::Update() {
+    const bool reduced = ReducedMotion();
+    if (reduced == reducedMotion_) return;
+    reducedMotion_ = reduced;
+    for (Tile* tile : GetActiveTiles())
+        tile->FollowMotionChoice();
 }
 
 std::vector<Tile*> ObjectPooler::GetActiveTiles() const {

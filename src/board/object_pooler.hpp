@@ -44,6 +44,7 @@ class ObjectPooler : public SingletonBehaviour<ObjectPooler> {
 
   protected:
     void Awake() override;
+    void Update() override;
 
   private:
     rt::GameObject* CreatePooled(const glm::vec3& pos);
@@ -51,6 +52,8 @@ class ObjectPooler : public SingletonBehaviour<ObjectPooler> {
     // Each pooled object's tile, found once: the spawn draw asks for the active
     // tiles once per new tile, and a component search per object adds up.
     mutable std::unordered_map<const rt::GameObject*, Tile*> tiles_;
+    // The motion choice the tiles in play were last asked to follow.
+    bool reducedMotion_ = false;
 };
 
 }  // namespace tilerise

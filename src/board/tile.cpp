@@ -199,9 +199,13 @@ void Tile::ApplyTrails() {
     if (shortTrail != nullptr) shortTrail->SetActive(shortTrailWanted_ && !trailsStill_);
 }
 
-void Tile::Update() {
+void Tile::FollowMotionChoice() {
     // Only a change of the choice during a move needs the trails again.
     if (ReducedMotion() != trailsStill_) ApplyTrails();
+}
+
+void Tile::OnEnable() {
+    FollowMotionChoice();
 }
 
 void Tile::SetTrailColor(rt::GameObject* trail, const glm::vec4& color) {

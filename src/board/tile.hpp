@@ -84,6 +84,11 @@ class Tile : public rt::Component {
     void ShowShortTrail();
     void HideShortTrail();
     void SetTrailColor(rt::GameObject* trail, const glm::vec4& color);
+    // Reduced motion may be asked for at any moment: the trails follow it. The
+    // pool asks its tiles in play when the choice changes (one look at the
+    // choice a frame, not one per tile); a tile coming back into play asks
+    // itself.
+    void FollowMotionChoice();
 
     // White or dark ink, whichever reads better on the material.
     static glm::vec4 LabelInk(const glm::vec4& material);
@@ -93,8 +98,7 @@ class Tile : public rt::Component {
 
   protected:
     void Awake() override;
-    // Reduced motion may be asked for at any moment: the trails follow it.
-    void Update() override;
+    void OnEnable() override;
 
   private:
     void PlayState(const char* state);

@@ -181,6 +181,29 @@ class ReducedMotionEffects : public ReducedMotionGame {
     rt::DrawList list_;
 };
 
+// The choice may change at any moment, by either asker: the tiles' trails
+// follow it at the next frame, both ways, without a tile looking for itself.
+TEST_F(ReducedMotionEffects, TheTilesTrailsFollowTheChoiceAtTheNextFrame) {
+    Ask(false, false);
+    game_.Settle();
+    const auto trailsShown = [&] {
+        int shown = 0;
+        for (const rt::TrailRenderer* trail : world_.FindObjectsOfType<rt::TrailRenderer>())
+            shown += trail->gameObject().activeInHierarchy() ? 1 : 0;
+        return shown;
+    };
+    const int inFullMotion = trailsShown();
+    ASSERT_GT(inFullMotion, 0) << "the tiles in play keep their short trails in full motion";
+    for (const bool system : {true, false}) {
+        Ask(system, !system);
+        world_.Step(tilerise_support::GameHarness::kFrame);
+        EXPECT_EQ(trailsShown(), 0) << (system ? "the system" : "the player") << " asked";
+        Ask(false, false);
+        world_.Step(tilerise_support::GameHarness::kFrame);
+        EXPECT_EQ(trailsShown(), inFullMotion) << "the trails come back with full motion";
+    }
+}
+
 struct Effect {
     const char* name;
     bool Seen::*shown;

@@ -6,16 +6,16 @@ byte for byte as it was.
 
 Run: python3 tests/web/merge_data_segments_test.py
 """
-import importlib.util
 import os
 import pathlib
+import sys
 import tempfile
 import unittest
 
 SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "apps" / "web" / "merge_data_segments.py"
-spec = importlib.util.spec_from_file_location("merge_data_segments", SCRIPT)
-merge = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(merge)
+sys.dont_write_bytecode = True  # nothing left beside the build script
+sys.path.insert(0, str(SCRIPT.parent))
+import merge_data_segments as merge  # noqa: E402
 
 HEADER = b"\0asm\x01\x00\x00\x00"
 MEMORY = bytes([5]) + merge.uleb(3) + b"\x01\x00\x02"  # one memory, 2 pages

@@ -1,11 +1,10 @@
 #include "platform/services/curl_library.hpp"
 
-#include <dlfcn.h>
-
 #include <map>
 #include <mutex>
 
 #include "platform/log/log.hpp"
+#include "platform/services/shared_library.hpp"
 
 namespace rt {
 namespace {
@@ -16,41 +15,23 @@ struct Loaded {
     std::string why;
 };
 
-// Reads one call out of the library into a typed pointer.
-template <class F>
-bool Find(void* handle, const char* symbol, F& into, std::string& why) {
-    void* found = dlsym(handle, symbol);
-    if (found == nullptr) {
-        why = std::string("it has no ") + symbol;
-        return false;
-    }
-    // POSIX guarantees a data pointer from dlsym converts to a function pointer.
-    into = reinterpret_cast<F>(found);  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
-    return true;
-}
-
 Loaded Open(const std::string& name) {
     Loaded out;
     // Kept open for the life of the process: workers may still be in a transfer
     // when a client goes, and the library's global state lives as long.
-    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* error = dlerror();
-        out.why = "the HTTP library " + name + " cannot be loaded" +
-                  (error != nullptr ? std::string(": ") + error : std::string());
-        return out;
-    }
+    void* handle = OpenSharedLibrary(name, "the HTTP library", out.why);
+    if (handle == nullptr) return out;
     CurlLibrary& l = out.library;
     std::string why;
-    const bool all = Find(handle, "curl_global_init", l.globalInit, why) &&
-                     Find(handle, "curl_easy_init", l.easyInit, why) &&
-                     Find(handle, "curl_easy_setopt", l.easySetopt, why) &&
-                     Find(handle, "curl_easy_perform", l.easyPerform, why) &&
-                     Find(handle, "curl_easy_getinfo", l.easyGetinfo, why) &&
-                     Find(handle, "curl_easy_cleanup", l.easyCleanup, why) &&
-                     Find(handle, "curl_easy_strerror", l.easyStrerror, why) &&
-                     Find(handle, "curl_slist_append", l.slistAppend, why) &&
-                     Find(handle, "curl_slist_free_all", l.slistFreeAll, why);
+    const bool all = FindSymbol(handle, "curl_global_init", l.globalInit, why) &&
+                     FindSymbol(handle, "curl_easy_init", l.easyInit, why) &&
+                     FindSymbol(handle, "curl_easy_setopt", l.easySetopt, why) &&
+                     FindSymbol(handle, "curl_easy_perform", l.easyPerform, why) &&
+                     FindSymbol(handle, "curl_easy_getinfo", l.easyGetinfo, why) &&
+                     FindSymbol(handle, "curl_easy_cleanup", l.easyCleanup, why) &&
+                     FindSymbol(handle, "curl_easy_strerror", l.easyStrerror, why) &&
+                     FindSymbol(handle, "curl_slist_append", l.slistAppend, why) &&
+                     FindSymbol(handle, "curl_slist_free_all", l.slistFreeAll, why);
     if (!all) {
         out.why = "the HTTP library " + name + " is not usable: " + why;
         return out;

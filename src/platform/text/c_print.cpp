@@ -37,7 +37,7 @@ class Sink {
 
 enum class Length { None, Char, Short, Long, LongLong, Size, Max, Diff, LongDouble };
 
-struct Spec {
+struct Flags {
     bool left = false;
     bool zero = false;
     bool plus = false;
@@ -49,23 +49,23 @@ struct Spec {
 };
 
 // A field of prefix (sign, 0x), leading zeros and body, padded to the width.
-void Field(Sink& sink, const Spec& spec, const char* prefix, std::size_t prefixLength, int zeros,
+void Field(Sink& sink, const Flags& flags, const char* prefix, std::size_t prefixLength, int zeros,
            const char* body, std::size_t bodyLength) {
     const int content =
         static_cast<int>(prefixLength) + (zeros > 0 ? zeros : 0) + static_cast<int>(bodyLength);
-    int pad = spec.width > content ? spec.width - content : 0;
-    if (!spec.left && spec.zero) {
+    int pad = flags.width > content ? flags.width - content : 0;
+    if (!flags.left && flags.zero) {
         zeros += pad;
         pad = 0;
     }
-    if (!spec.left) sink.Repeat(' ', pad);
+    if (!flags.left) sink.Repeat(' ', pad);
     sink.Text(prefix, prefixLength);
     sink.Repeat('0', zeros);
     sink.Text(body, bodyLength);
-    if (spec.left) sink.Repeat(' ', pad);
+    if (flags.left) sink.Repeat(' ', pad);
 }
 
-void Integer(Sink& sink, Spec spec, std::uintmax_t magnitude, bool negative, char conversion) {
+void Integer(Sink& sink, Flags flags, std::uintmax_t magnitude, bool negative, char conversion) {
     const bool signedConversion = conversion == 'd' || conversion == 'i';
     const unsigned base = conversion == 'o'                          ? 8
                           : (conversion == 'x' || conversion == 'X') ? 16
@@ -77,24 +77,25 @@ void Integer(Sink& sink, Spec spec, std::uintmax_t magnitude, bool negative, cha
         body[--at] = digits[rest % base];
     const auto bodyLength = static_cast<int>(sizeof body - at);
     // A precision is the least count of digits and turns the zero flag off.
-    int zeros = spec.precision > bodyLength ? spec.precision - bodyLength : 0;
-    if (spec.precision >= 0) spec.zero = false;
-    if (spec.precision < 0 && magnitude == 0) zeros = 1;
+    int zeros = flags.precision > bodyLength ? flags.precision - bodyLength : 0;
+    if (flags.precision >= 0) flags.zero = false;
+    if (flags.precision < 0 && magnitude == 0) zeros = 1;
     char prefix[2];
     std::size_t prefixLength = 0;
     if (signedConversion && negative)
         prefix[prefixLength++] = '-';
-    else if (signedConversion && spec.plus)
+    else if (signedConversion && flags.plus)
         prefix[prefixLength++] = '+';
-    else if (signedConversion && spec.space)
+    else if (signedConversion && flags.space)
         prefix[prefixLength++] = ' ';
-    if (spec.alternate && base == 16 && magnitude != 0) {
+    if (flags.alternate && base == 16 && magnitude != 0) {
         prefix[prefixLength++] = '0';
         prefix[prefixLength++] = conversion;
     }
-    if (spec.alternate && base == 8 && zeros == 0 && (bodyLength == 0 || body[at] != '0'))
+    if (flags.alternate && base == 8 && zeros == 0 && (bodyLength == 0 || body[at] != '0'))
         zeros = 1;
-    Field(sink, spec, prefix, prefixLength, zeros, body + at, static_cast<std::size_t>(bodyLength));
+    Field(sink, flags, prefix, prefixLength, zeros, body + at,
+          static_cast<std::size_t>(bodyLength));
 }
 
 std::intmax_t SignedArgument(Length length, std::va_list& args) {
@@ -189,59 +190,59 @@ Length ReadLength(const char*& at) {
 // One conversion, from just past its '%'; returns where the format goes on.
 const char* Convert(Sink& sink, const char* start, std::va_list& args) {
     const char* at = start;
-    Spec spec;
+    Flags flags;
     for (;; ++at) {
         if (*at == '-')
-            spec.left = true;
+            flags.left = true;
         else if (*at == '0')
-            spec.zero = true;
+            flags.zero = true;
         else if (*at == '+')
-            spec.plus = true;
+            flags.plus = true;
         else if (*at == ' ')
-            spec.space = true;
+            flags.space = true;
         else if (*at == '#')
-            spec.alternate = true;
+            flags.alternate = true;
         else
             break;
     }
-    spec.width = Count(at, args);
-    if (spec.width < 0) {
-        spec.left = true;
-        spec.width = -spec.width;
+    flags.width = Count(at, args);
+    if (flags.width < 0) {
+        flags.left = true;
+        flags.width = -flags.width;
     }
     if (*at == '.') {
         ++at;
-        spec.precision = Count(at, args);
-        if (spec.precision < 0) spec.precision = -1;
+        flags.precision = Count(at, args);
+        if (flags.precision < 0) flags.precision = -1;
     }
-    spec.length = ReadLength(at);
+    flags.length = ReadLength(at);
     const char conversion = *at;
     switch (conversion) {
         case 'd':
         case 'i': {
-            const std::intmax_t value = SignedArgument(spec.length, args);
+            const std::intmax_t value = SignedArgument(flags.length, args);
             const std::uintmax_t magnitude = value < 0 ? 0 - static_cast<std::uintmax_t>(value)
                                                        : static_cast<std::uintmax_t>(value);
-            Integer(sink, spec, magnitude, value < 0, conversion);
+            Integer(sink, flags, magnitude, value < 0, conversion);
             break;
         }
         case 'u':
         case 'x':
         case 'X':
         case 'o':
-            Integer(sink, spec, UnsignedArgument(spec.length, args), false, conversion);
+            Integer(sink, flags, UnsignedArgument(flags.length, args), false, conversion);
             break;
         case 'p': {
-            spec.alternate = true;
-            spec.length = Length::None;
+            flags.alternate = true;
+            flags.length = Length::None;
             const auto address = reinterpret_cast<std::uintptr_t>(va_arg(args, void*));
-            Integer(sink, spec, address, false, 'x');
+            Integer(sink, flags, address, false, 'x');
             break;
         }
         case 'c': {
             const char c = static_cast<char>(va_arg(args, int));
-            spec.zero = false;
-            Field(sink, spec, "", 0, 0, &c, 1);
+            flags.zero = false;
+            Field(sink, flags, "", 0, 0, &c, 1);
             break;
         }
         case 's': {
@@ -249,10 +250,10 @@ const char* Convert(Sink& sink, const char* start, std::va_list& args) {
             if (text == nullptr) text = "(null)";
             std::size_t length = 0;
             while (text[length] != '\0' &&
-                   (spec.precision < 0 || length < static_cast<std::size_t>(spec.precision)))
+                   (flags.precision < 0 || length < static_cast<std::size_t>(flags.precision)))
                 ++length;
-            spec.zero = false;
-            Field(sink, spec, "", 0, 0, text, length);
+            flags.zero = false;
+            Field(sink, flags, "", 0, 0, text, length);
             break;
         }
         case 'e':
@@ -263,12 +264,12 @@ const char* Convert(Sink& sink, const char* start, std::va_list& args) {
         case 'G':
         case 'a':
         case 'A':
-            if (spec.length == Length::LongDouble)
+            if (flags.length == Length::LongDouble)
                 static_cast<void>(va_arg(args, long double));
             else
                 static_cast<void>(va_arg(args, double));
-            spec.zero = false;
-            Field(sink, spec, "", 0, 0, "?", 1);
+            flags.zero = false;
+            Field(sink, flags, "", 0, 0, "?", 1);
             break;
         case '%':
             sink.Put('%');

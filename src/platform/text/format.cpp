@@ -224,7 +224,7 @@ void AppendFixed(std::string& out, double magnitude, int decimals) {
     }
 }
 
-struct Spec {
+struct FieldLayout {
     bool zero = false;
     int width = 0;
     int precision = -1;
@@ -232,7 +232,7 @@ struct Spec {
 };
 
 // "[0][width][.precision][f|g]"; false when it is anything else.
-bool ParseSpec(std::string_view s, Spec& spec) {
+bool ParseField(std::string_view s, FieldLayout& layout) {
     size_t i = 0;
     const auto number = [&](int& into) {
         const size_t start = i;
@@ -246,19 +246,19 @@ bool ParseSpec(std::string_view s, Spec& spec) {
         return i > start;
     };
     if (i < s.size() && s[i] == '0') {
-        spec.zero = true;
+        layout.zero = true;
         ++i;
     }
-    if (i < s.size() && s[i] >= '1' && s[i] <= '9') number(spec.width);
+    if (i < s.size() && s[i] >= '1' && s[i] <= '9') number(layout.width);
     if (i < s.size() && s[i] == '.') {
         ++i;
-        if (!number(spec.precision)) return false;
+        if (!number(layout.precision)) return false;
     }
-    if (i < s.size() && (s[i] == 'f' || s[i] == 'g')) spec.type = s[i++];
+    if (i < s.size() && (s[i] == 'f' || s[i] == 'g')) layout.type = s[i++];
     return i == s.size();
 }
 
-void AppendReal(std::string& out, const FormatArg& arg, const Spec& spec) {
+void AppendReal(std::string& out, const FormatArg& arg, const FieldLayout& layout) {
     const double v = arg.real;
     if (std::signbit(v)) out += '-';
     if (std::isnan(v)) {
@@ -271,10 +271,10 @@ void AppendReal(std::string& out, const FormatArg& arg, const Spec& spec) {
     }
     const double magnitude = std::fabs(v);
     const bool single = arg.kind == FormatArg::Kind::Float;
-    if (spec.type == 'f') {
-        AppendFixed(out, magnitude, spec.precision < 0 ? 6 : spec.precision);
-    } else if (spec.type == 'g') {
-        int p = spec.precision < 0 ? 6 : spec.precision;
+    if (layout.type == 'f') {
+        AppendFixed(out, magnitude, layout.precision < 0 ? 6 : layout.precision);
+    } else if (layout.type == 'g') {
+        int p = layout.precision < 0 ? 6 : layout.precision;
         if (p == 0) p = 1;
         AppendGeneral(out, RoundTo(Scientific(ExactOf(magnitude)), p), p);
     } else if (magnitude == 0.0) {
@@ -295,14 +295,14 @@ void AppendUnsigned(std::string& out, uint64_t v) {
 }
 
 // One field's value written and padded to its width; false when the
-// specification does not fit the value.
-bool AppendField(std::string& out, const FormatArg& arg, const Spec& spec) {
+// field layout does not fit the value.
+bool AppendField(std::string& out, const FormatArg& arg, const FieldLayout& layout) {
     using Kind = FormatArg::Kind;
     const bool real = arg.kind == Kind::Float || arg.kind == Kind::Double;
     const bool integer = arg.kind == Kind::Signed || arg.kind == Kind::Unsigned;
-    if ((spec.type != 0 || spec.precision >= 0) && !real) return false;
-    if (spec.type == 0 && spec.precision >= 0) return false;
-    if (spec.zero && !real && !integer) return false;
+    if ((layout.type != 0 || layout.precision >= 0) && !real) return false;
+    if (layout.type == 0 && layout.precision >= 0) return false;
+    if (layout.zero && !real && !integer) return false;
 
     const size_t start = out.size();
     switch (arg.kind) {
@@ -328,19 +328,19 @@ bool AppendField(std::string& out, const FormatArg& arg, const Spec& spec) {
             break;
         case Kind::Float:
         case Kind::Double:
-            AppendReal(out, arg, spec);
+            AppendReal(out, arg, layout);
             break;
     }
 
     const size_t length = out.size() - start;
-    const size_t width = static_cast<size_t>(spec.width);
+    const size_t width = static_cast<size_t>(layout.width);
     if (length >= width) return true;
     const size_t fill = width - length;
     const bool finite = integer || (real && std::isfinite(arg.real));
-    if (finite && spec.zero) {
+    if (finite && layout.zero) {
         const size_t sign = out[start] == '-' ? 1 : 0;
         out.insert(start + sign, fill, '0');
-    } else if (finite || spec.zero) {
+    } else if (finite || layout.zero) {
         out.insert(start, fill, ' ');
     } else {
         // Texts, and nan or inf unless zero-filled, as the game's texts always
@@ -395,10 +395,10 @@ std::optional<std::string> TryFormatArgs(std::string_view pattern,
             }
         }
         if (at >= args.size()) return std::nullopt;
-        Spec spec;
-        if (colon != std::string_view::npos && !ParseSpec(field.substr(colon + 1), spec))
+        FieldLayout layout;
+        if (colon != std::string_view::npos && !ParseField(field.substr(colon + 1), layout))
             return std::nullopt;
-        if (!AppendField(out, args[at], spec)) return std::nullopt;
+        if (!AppendField(out, args[at], layout)) return std::nullopt;
         i = close;
     }
     return out;

@@ -60,7 +60,7 @@ struct FormatArg {
 //
 // Anything else is a malformed pattern: a lone brace, a field that does not
 // close, an index past the values, fields both numbered and not, a
-// specification not listed above or not fitting its value (decimals of an
+// field layout not listed above or not fitting its value (decimals of an
 // integer, zeros before a text). Format throws std::invalid_argument for it;
 // TryFormat answers nullopt, for patterns that come from outside the code.
 std::optional<std::string> TryFormatArgs(std::string_view pattern, std::span<const FormatArg> args);
